@@ -1,0 +1,272 @@
+#include "infobase/database.h"
+
+#include "utilities/texts.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace zev {
+
+struct Database::BusyState {
+    bool writing = false;
+    int writeRetries = 2;
+};
+
+namespace {
+
+QAtomicInteger<quint64> g_connectionCounter;
+
+// A writer is retried a fixed number of times, then its commit fails and the user is told;
+// a reader waits a little longer, because another workstation holds the file only while it commits.
+int busyHandler(void* context, int count) {
+    auto* state = static_cast<Database::BusyState*>(context);
+    if (state->writing) {
+        if (count >= state->writeRetries) return 0;
+        sqlite3_sleep(100 * (count + 1));
+        return 1;
+    }
+    if (count >= 60) return 0;
+    sqlite3_sleep(50);
+    return 1;
+}
+
+void upperTrimFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString value = upperTrim(QString::fromUtf16(text, bytes / 2));
+    sqlite3_result_text16(context, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+}
+
+sqlite3* rawHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+bool isBusyCode(const QString& code) {
+    const int c = code.toInt();
+    return (c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED;
+}
+
+} // namespace
+
+std::unique_ptr<Database> Database::openSqlite(const QString& path, const Options& options, DbResult* error) {
+    if (!options.create && !QFileInfo::exists(path)) {
+        if (error) *error = DbResult::error(QStringLiteral("File does not exist: %1").arg(path), 1);
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database());
+    db->m_path = path;
+    db->m_options = options;
+    db->m_dialect = Dialect::sqlite();
+    db->m_busy = std::make_unique<BusyState>();
+    db->m_busy->writeRetries = options.writeRetries;
+    db->m_connection = QStringLiteral("zev-%1").arg(++g_connectionCounter);
+    DbResult r = db->reopen();
+    if (!r) {
+        if (error) *error = r;
+        return nullptr;
+    }
+    return db;
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+    qDeleteAll(m_statements);
+    m_statements.clear();
+    if (m_db.isValid()) {
+        if (m_inWrite) rollbackWrite();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+DbResult Database::reopen() {
+    close();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(m_path);
+    QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=0");
+    if (m_options.readOnly) connectOptions += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    m_db.setConnectOptions(connectOptions);
+    if (!m_db.open()) {
+        DbResult r = errorOf(m_db, QStringLiteral("open %1").arg(m_path));
+        close();
+        return r;
+    }
+    DbResult r = configure();
+    if (!r) close();
+    return r;
+}
+
+DbResult Database::configure() {
+    sqlite3* handle = rawHandle(m_db);
+    if (!handle) return DbResult::error(QStringLiteral("the SQLite driver gives no handle"));
+    sqlite3_busy_handler(handle, busyHandler, m_busy.get());
+    sqlite3_create_function_v2(handle, "zev_upper_trim", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                               upperTrimFunction, nullptr, nullptr, nullptr);
+    // Reading the schema proves the file is a database at all.
+    DbResult r;
+    scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &r);
+    if (!r) return r;
+    if (m_options.readOnly) return DbResult::success();
+    // A shared folder may be a network share, where a write-ahead log corrupts the file: only the
+    // rollback journal is allowed, and every commit reaches the disk before it is acknowledged.
+    const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &r).toString().toLower();
+    if (!r) return r;
+    if (mode != QLatin1String("delete"))
+        return DbResult::error(
+            QStringLiteral("the database %1 stays in journal mode %2; only DELETE is safe on a shared folder")
+                .arg(m_path, mode));
+    r = exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!r) return r;
+    return exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+}
+
+QSqlQuery& Database::prepared(const QString& sqlText) {
+    auto it = m_statements.find(sqlText);
+    if (it != m_statements.end()) return **it;
+    auto* q = new QSqlQuery(m_db);
+    q->setForwardOnly(true);
+    q->prepare(sqlText);
+    m_statements.insert(sqlText, q);
+    return *q;
+}
+
+DbResult Database::errorOf(const QSqlQuery& query, const QString& what) {
+    const QSqlError e = query.lastError();
+    const QString text = QStringLiteral("%1: %2").arg(what, e.text());
+    if (isBusyCode(e.nativeErrorCode())) return DbResult::busy(text, e.nativeErrorCode().toInt());
+    return DbResult::error(text, e.nativeErrorCode().toInt());
+}
+
+DbResult Database::errorOf(const QSqlDatabase& db, const QString& what) {
+    const QSqlError e = db.lastError();
+    const QString text = QStringLiteral("%1: %2").arg(what, e.text());
+    if (isBusyCode(e.nativeErrorCode())) return DbResult::busy(text, e.nativeErrorCode().toInt());
+    return DbResult::error(text, e.nativeErrorCode().toInt());
+}
+
+DbResult Database::run(QSqlQuery& query) {
+    if (!query.exec()) {
+        DbResult r = errorOf(query, query.lastQuery().left(120));
+        query.finish();
+        return r;
+    }
+    return DbResult::success();
+}
+
+DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
+    QSqlQuery& q = prepared(sqlText);
+    if (q.lastError().isValid() && !q.isActive() && q.lastQuery().isEmpty()) return errorOf(q, sqlText);
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    DbResult r = run(q);
+    q.finish();
+    return r;
+}
+
+QVariant Database::scalar(const QString& sqlText, const QVariantList& params, DbResult* result) {
+    QSqlQuery& q = prepared(sqlText);
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    DbResult r = run(q);
+    QVariant v;
+    if (r && q.next()) v = q.value(0);
+    else if (r && q.lastError().isValid()) r = errorOf(q, sqlText);
+    q.finish();
+    if (result) *result = r;
+    return v;
+}
+
+DbResult Database::beginWrite() {
+    m_busy->writing = true;
+    DbResult r = exec(m_dialect->beginWrite());
+    if (!r) {
+        m_busy->writing = false;
+        return r;
+    }
+    m_inWrite = true;
+    return r;
+}
+
+DbResult Database::commitWrite() {
+    DbResult r = exec(QStringLiteral("COMMIT"));
+    if (!r) {
+        rollbackWrite();
+        return r;
+    }
+    m_inWrite = false;
+    m_busy->writing = false;
+    return r;
+}
+
+void Database::rollbackWrite() {
+    // Statements still open would keep the rollback from releasing the file.
+    for (QSqlQuery* q : std::as_const(m_statements)) q->finish();
+    exec(QStringLiteral("ROLLBACK"));
+    m_inWrite = false;
+    m_busy->writing = false;
+}
+
+bool Database::tableExists(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {table})
+               .toInt() > 0;
+}
+
+QStringList Database::columnsOf(const QString& table) {
+    QStringList out;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(m_dialect->quote(table))))
+        while (q.next()) out << q.value(1).toString();
+    q.finish();
+    return out;
+}
+
+DbResult Database::ensureTable(const TableDef& table) {
+    if (!tableExists(table.name)) {
+        for (const QString& s : m_dialect->createTable(table)) {
+            QSqlQuery q(m_db);
+            if (!q.exec(s)) return errorOf(q, s);
+        }
+        return DbResult::success();
+    }
+    // Later versions add fields: an older file gets the missing columns with their blank values.
+    const QStringList have = columnsOf(table.name);
+    auto missing = [&](const QString& c) {
+        return std::none_of(have.begin(), have.end(), [&](const QString& h) { return h.compare(c, Qt::CaseInsensitive) == 0; });
+    };
+    QStringList statements;
+    for (const auto& f : table.fields)
+        if (missing(f.name)) statements << m_dialect->addColumn(table, f.name, false);
+    for (const auto& k : table.keys)
+        if (missing(k.column)) statements << m_dialect->addColumn(table, k.column, true);
+    statements << m_dialect->createIndexes(table);
+    for (const QString& s : statements) {
+        QSqlQuery q(m_db);
+        if (!q.exec(s)) return errorOf(q, s);
+    }
+    return DbResult::success();
+}
+
+int Database::schemaVersion() {
+    if (!tableExists(m_dialect->schemaTable())) return 0;
+    return scalar(QStringLiteral("SELECT max(version) FROM %1").arg(m_dialect->schemaTable())).toInt();
+}
+
+DbResult Database::setSchemaVersion(int version) {
+    DbResult r = exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)").arg(m_dialect->schemaTable()));
+    if (!r) return r;
+    r = exec(QStringLiteral("DELETE FROM %1").arg(m_dialect->schemaTable()));
+    if (!r) return r;
+    return exec(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(m_dialect->schemaTable()), {version});
+}
+
+} // namespace zev

@@ -1,0 +1,80 @@
+#pragma once
+// One connection to one database file (or server): the pragmas that make it safe on a shared folder,
+// the busy handler, the cache of prepared statements, and the short write transactions.
+#include "infobase/dialect.h"
+#include "infobase/result.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace zev {
+
+class Database {
+public:
+    struct Options {
+        bool create = true;   // create the file when it does not exist
+        bool readOnly = false;
+        int writeRetries = 2; // a busy database is retried this many times, then the write fails
+    };
+
+    // Opens an SQLite file; nullptr and the reason in `error` when it cannot be had.
+    static std::unique_ptr<Database> openSqlite(const QString& path, const Options& options, DbResult* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+    const Dialect& dialect() const { return *m_dialect; }
+    QSqlDatabase& sql() { return m_db; }
+
+    // A prepared statement for this text, kept for reuse. The caller finishes it after reading.
+    QSqlQuery& prepared(const QString& sqlText);
+    // Runs one statement with its parameters and finishes it at once.
+    DbResult exec(const QString& sqlText, const QVariantList& params = {});
+    // Runs a query and hands back its first column of the first row (an invalid QVariant when none).
+    QVariant scalar(const QString& sqlText, const QVariantList& params = {}, DbResult* result = nullptr);
+    // Runs a prepared query that was bound by the caller, mapping the driver's error.
+    DbResult run(QSqlQuery& query);
+
+    // The write transaction that applies one change set: held only for the milliseconds of applying it.
+    DbResult beginWrite();
+    DbResult commitWrite();
+    void rollbackWrite();
+    bool inWrite() const { return m_inWrite; }
+
+    bool tableExists(const QString& table);
+    QStringList columnsOf(const QString& table);
+    // Creates a missing table, adds missing columns and indexes; records the schema version.
+    DbResult ensureTable(const TableDef& table);
+    int schemaVersion();
+    DbResult setSchemaVersion(int version);
+
+    // Reopens the file (after it was replaced on disk by a repair).
+    DbResult reopen();
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+
+    static DbResult errorOf(const QSqlQuery& query, const QString& what);
+    static DbResult errorOf(const QSqlDatabase& db, const QString& what);
+
+    struct BusyState; // what the busy handler needs to know: is a write waiting
+
+private:
+    Database() = default;
+    DbResult configure();
+
+    QString m_path;
+    QString m_connection;
+    Options m_options;
+    QSqlDatabase m_db;
+    std::unique_ptr<Dialect> m_dialect;
+    QHash<QString, QSqlQuery*> m_statements;
+    bool m_inWrite = false;
+    std::unique_ptr<BusyState> m_busy;
+};
+
+} // namespace zev

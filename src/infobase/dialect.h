@@ -1,0 +1,44 @@
+#pragma once
+// Every SQL text of the store is written here, so that another server plugs in beside SQLite
+// without touching the tables, the cursors or any form.
+#include "infobase/schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace zev {
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    virtual QString name() const = 0;
+
+    QString quote(const QString& identifier) const;
+    // Statements that create a table, its key columns and its indexes, if they are missing.
+    virtual QStringList createTable(const TableDef& table) const;
+    // A statement that adds one missing column.
+    QString addColumn(const TableDef& table, const QString& column, bool keyColumn) const;
+    QStringList createIndexes(const TableDef& table) const;
+    QStringList dropIndexes(const TableDef& table) const;
+    QString schemaTable() const { return QStringLiteral("zev_schema"); }
+
+    // The upper-trimmed value of a column, for comparisons on fields that keep no key column.
+    virtual QString upperTrimmed(const QString& columnExpression) const = 0;
+    // "haystack contains needle" (both already upper-trimmed), with one parameter for the needle.
+    virtual QString containsParam(const QString& haystack) const = 0;
+    // Starts the short write transaction that applies one change set.
+    virtual QString beginWrite() const = 0;
+    // The text type of a key column: ordered by bytes on every server.
+    virtual QString keyType() const = 0;
+    virtual QString integerType() const = 0;
+    virtual QString rowIdColumn() const = 0;
+
+    static std::unique_ptr<Dialect> sqlite();
+    static std::unique_ptr<Dialect> postgres();
+
+protected:
+    QString columnDefinition(const FieldDef& field) const;
+};
+
+} // namespace zev

@@ -1,0 +1,192 @@
+#include "infobase/infobase.h"
+
+#include "infobase/paths.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QThread>
+
+namespace zev {
+
+InfoBase::InfoBase(DataSession& session) : m_session(session) {}
+
+InfoBase::~InfoBase() {
+    closeContainer();
+    closeMemory();
+}
+
+int InfoBase::slotOf(const QString& tableName) {
+    static const std::map<QString, int> slotNumbers{{QStringLiteral("memory"), 1},   {QStringLiteral("users"), 2},
+                                              {QStringLiteral("gmemory"), 3},  {QStringLiteral("category"), 5},
+                                              {QStringLiteral("contatto"), 6}, {QStringLiteral("cagenda"), 7},
+                                              {QStringLiteral("classify"), 8}};
+    auto it = slotNumbers.find(tableName.toLower());
+    return it == slotNumbers.end() ? 0 : it->second;
+}
+
+QStringList InfoBase::slotOrder() {
+    return {QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
+            QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+}
+
+DbResult prepareMemory(Database& db, const QString& programFolder) {
+    Q_UNUSED(programFolder);
+    DbResult r = db.ensureTable(schema::memory());
+    if (!r) return r;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM \"MEMORY\" WHERE deleted = 0")).toInt() > 0) return r;
+    // A new workstation: the information base in the program folder, the working year this year.
+    return db.exec(QStringLiteral("INSERT INTO \"MEMORY\" (wsname, gsanno, valuta) VALUES (1, ?, 1)"),
+                   {QDate::currentDate().year()});
+}
+
+DbResult prepareContainer(Database& db) {
+    for (const TableDef* t : schema::sharedTables()) {
+        DbResult r = db.ensureTable(*t);
+        if (!r) return r;
+    }
+    if (db.schemaVersion() < schema::kSchemaVersion) {
+        DbResult r = db.setSchemaVersion(schema::kSchemaVersion);
+        if (!r) return r;
+    }
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM gmemory WHERE deleted = 0")).toInt() == 0)
+        return db.exec(QStringLiteral("INSERT INTO gmemory (orga) VALUES ('')"));
+    return DbResult::success();
+}
+
+DbResult InfoBase::createProgramFolder(const QString& folder) {
+    QDir dir;
+    for (const QString& sub : {QString(), QStringLiteral("cache"), QStringLiteral("imago"), QStringLiteral("layouts")}) {
+        if (!dir.mkpath(folder + sub))
+            return DbResult::error(QStringLiteral("cannot create the folder %1%2").arg(folder, sub), 1105);
+    }
+    // The default pictures and layouts travel inside the program; a workstation may change its own copies.
+    for (const QString& sub : {QStringLiteral("imago"), QStringLiteral("layouts")}) {
+        QDirIterator it(QStringLiteral(":/zev/") + sub, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = folder + sub + source.mid(QStringLiteral(":/zev/").size() + sub.size());
+            if (QFile::exists(target)) continue;
+            dir.mkpath(QFileInfo(target).absolutePath());
+            if (QFile::copy(source, target)) QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    }
+    return DbResult::success();
+}
+
+DbResult InfoBase::openProgramFolder(const QString& programFolder) {
+    closeMemory();
+    m_programFolder = paths::folder(programFolder);
+    DbResult r = createProgramFolder(m_programFolder);
+    if (!r) return r;
+    m_memoryDb = Database::openSqlite(paths::memoryFile(m_programFolder), {}, &r);
+    if (!m_memoryDb) return r;
+    r = prepareMemory(*m_memoryDb, m_programFolder);
+    if (!r) {
+        m_memoryDb.reset();
+        return r;
+    }
+    m_memory = std::make_unique<Table>(m_session, *m_memoryDb, schema::memory());
+    m_memory->first();
+    return DbResult::success();
+}
+
+void InfoBase::closeMemory() {
+    m_memory.reset();
+    m_memoryDb.reset();
+}
+
+QString InfoBase::infoPathFromMemory() const {
+    const QString path = m_memory ? m_memory->text(QStringLiteral("ibpath")).trimmed() : QString();
+    return path.isEmpty() ? m_programFolder : paths::folder(path);
+}
+
+DbResult InfoBase::openContainer(const QString& infoFolder, bool create) {
+    closeContainer();
+    m_infoFolder = paths::folder(infoFolder);
+    if (!QDir(m_infoFolder).exists()) {
+        if (!create || !QDir().mkpath(m_infoFolder))
+            return DbResult::error(QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder), 1);
+    }
+    if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
+        m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
+    // A rebuild on another workstation holds the base alone for a few seconds: wait for it.
+    bool placed = m_presence->state() != PresenceLock::State::None;
+    for (int attempt = 0; attempt < 75 && !placed; ++attempt) {
+        if (!(placed = m_presence->lockShared())) QThread::msleep(200);
+    }
+    if (!placed) {
+        DbResult r = DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
+                                        .arg(m_infoFolder, m_presence->errorText()));
+        m_presence.reset();
+        return r;
+    }
+    Database::Options options;
+    options.create = create;
+    DbResult r;
+    m_container = Database::openSqlite(paths::infoBaseFile(m_infoFolder), options, &r);
+    if (!m_container) {
+        m_presence.reset();
+        return r;
+    }
+    r = prepareContainer(*m_container);
+    if (!r) closeContainer();
+    return r;
+}
+
+void InfoBase::closeContainer(bool keepPresence) {
+    closeTables();
+    m_container.reset();
+    if (!keepPresence) m_presence.reset();
+}
+
+bool InfoBase::holdAlone(const QString& infoFolder) {
+    const QString file = paths::presenceFile(infoFolder);
+    if (m_presence && m_presence->path() != file) closeContainer();
+    if (!m_presence) m_presence = std::make_unique<PresenceLock>(file);
+    return m_presence->lockExclusive();
+}
+
+Table* InfoBase::open(const QString& tableName) {
+    const int slot = slotOf(tableName);
+    if (slot == 1) return m_memory.get();
+    if (slot == 0 || !m_container) return nullptr;
+    auto it = m_slots.find(slot);
+    if (it != m_slots.end()) return it->second.get();
+    const TableDef* def = schema::byName(tableName);
+    if (!def || !m_container->tableExists(def->name)) return nullptr;
+    auto table = std::make_unique<Table>(m_session, *m_container, *def);
+    table->first();
+    Table* raw = table.get();
+    m_slots.emplace(slot, std::move(table));
+    return raw;
+}
+
+Table* InfoBase::table(const QString& tableName) const {
+    const int slot = slotOf(tableName);
+    if (slot == 1) return m_memory.get();
+    auto it = m_slots.find(slot);
+    return it == m_slots.end() ? nullptr : it->second.get();
+}
+
+void InfoBase::closeTable(const QString& tableName) { m_slots.erase(slotOf(tableName)); }
+
+void InfoBase::closeTables() { m_slots.clear(); }
+
+QStringList InfoBase::openTableNames() const {
+    QStringList out;
+    if (m_memory) out << QStringLiteral("MEMORY");
+    for (const auto& [slot, t] : m_slots) out << t->name();
+    return out;
+}
+
+std::unique_ptr<Table> InfoBase::openCursor(const QString& tableName) {
+    const TableDef* def = schema::byName(tableName);
+    if (!def) return nullptr;
+    Database* db = def->shared ? m_container.get() : m_memoryDb.get();
+    if (!db || !db->tableExists(def->name)) return nullptr;
+    return std::make_unique<Table>(m_session, *db, *def);
+}
+
+} // namespace zev

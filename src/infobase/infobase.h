@@ -1,0 +1,79 @@
+#pragma once
+// The files of one workstation: its program folder with the MEMORY table, and the information base
+// (the container of the six shared tables) that it opens shared with the other workstations.
+#include "infobase/data_session.h"
+#include "infobase/database.h"
+#include "infobase/presence.h"
+#include "infobase/table.h"
+
+#include <map>
+#include <memory>
+
+namespace zev {
+
+class InfoBase {
+public:
+    explicit InfoBase(DataSession& session);
+    ~InfoBase();
+    InfoBase(const InfoBase&) = delete;
+    InfoBase& operator=(const InfoBase&) = delete;
+
+    DataSession& session() { return m_session; }
+
+    // Opens MEMORY in the program folder (slot 1), making the folder, its MEMORY row, cache/, imago/
+    // and the layouts first when they are missing.
+    DbResult openProgramFolder(const QString& programFolder);
+    const QString& programFolder() const { return m_programFolder; }
+    Database* memoryDatabase() { return m_memoryDb.get(); }
+    Table* memory() { return m_memory.get(); }
+    void closeMemory();
+    // MEMORY.ibpath without surrounding blanks, or the program folder when it is empty.
+    QString infoPathFromMemory() const;
+
+    // Opens the container shared (creating its tables and the one gmemory row when it does not exist)
+    // and takes this workstation's place among its users.
+    DbResult openContainer(const QString& infoFolder, bool create = true);
+    const QString& infoFolder() const { return m_infoFolder; }
+    Database* container() { return m_container.get(); }
+    PresenceLock* presence() { return m_presence.get(); }
+    // Closes the container; with `keepPresence` this workstation keeps its lock on the base (shared or
+    // exclusive), as the repair needs while it replaces the file.
+    void closeContainer(bool keepPresence = false);
+    // Takes the base of `infoFolder` for this workstation alone, without opening it; false when another
+    // workstation has it open. One lock object per base and process: the system's locks belong to the process.
+    bool holdAlone(const QString& infoFolder);
+    bool containerOpen() const { return m_container != nullptr; }
+
+    // The shared table in its slot, opened on first use; nullptr when it cannot be opened.
+    Table* open(const QString& tableName);
+    Table* table(const QString& tableName) const;
+    void closeTable(const QString& tableName);
+    void closeTables();
+    // Names of the tables open now, in slot order.
+    QStringList openTableNames() const;
+    // A second, independent cursor on a shared table (for lists and prints that must not move the slot's row).
+    std::unique_ptr<Table> openCursor(const QString& tableName);
+
+    // The table slots: 1 MEMORY, 2 users, 3 gmemory, 5 category, 6 contatto, 7 cagenda, 8 classify.
+    static int slotOf(const QString& tableName);
+    static QStringList slotOrder();
+
+private:
+    DbResult createProgramFolder(const QString& folder);
+
+    DataSession& m_session;
+    QString m_programFolder;
+    QString m_infoFolder;
+    std::unique_ptr<Database> m_memoryDb;
+    std::unique_ptr<Table> m_memory;
+    std::unique_ptr<Database> m_container;
+    std::unique_ptr<PresenceLock> m_presence;
+    std::map<int, std::unique_ptr<Table>> m_slots;
+};
+
+// Creates the tables of an information base that lack them and its one gmemory row.
+DbResult prepareContainer(Database& db);
+// Creates MEMORY and its one row when missing.
+DbResult prepareMemory(Database& db, const QString& programFolder);
+
+} // namespace zev

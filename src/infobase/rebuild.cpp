@@ -1,0 +1,145 @@
+#include "infobase/rebuild.h"
+
+#include "infobase/infobase.h"
+#include "infobase/paths.h"
+#include "infobase/storage_values.h"
+#include "infobase/verification.h"
+
+#include <QSqlQuery>
+
+namespace zev {
+
+namespace {
+
+// Computes every key column again from its fields and stores those that differ.
+DbResult recomputeKeys(Database& db, const TableDef& def) {
+    if (def.keys.isEmpty()) return DbResult::success();
+    const Dialect& d = db.dialect();
+    QStringList sources;
+    for (const auto& k : def.keys)
+        for (const QString& s : k.sources)
+            if (!sources.contains(s)) sources << s;
+    QStringList selected{QStringLiteral("rid")};
+    for (const QString& s : sources) selected << d.quote(s);
+    for (const auto& k : def.keys) selected << d.quote(k.column);
+    const QString readText = QStringLiteral("SELECT %1 FROM %2 WHERE rid > ? ORDER BY rid LIMIT 5000")
+                                 .arg(selected.join(QStringLiteral(", ")), d.quote(def.name));
+    QStringList sets;
+    for (const auto& k : def.keys) sets << d.quote(k.column) + QStringLiteral(" = ?");
+    const QString writeText =
+        QStringLiteral("UPDATE %1 SET %2 WHERE rid = ?").arg(d.quote(def.name), sets.join(QStringLiteral(", ")));
+    qint64 last = 0;
+    for (;;) {
+        struct Change {
+            qint64 rid;
+            QStringList keys;
+        };
+        std::vector<Change> changes;
+        int read = 0;
+        {
+            QSqlQuery& q = db.prepared(readText);
+            q.bindValue(0, last);
+            DbResult r = db.run(q);
+            if (!r) return r;
+            while (q.next()) {
+                ++read;
+                Row row(&def);
+                last = q.value(0).toLongLong();
+                for (int i = 0; i < sources.size(); ++i) {
+                    const int f = def.fieldIndex(sources[i]);
+                    row.setAt(f, storage::fromStorage(def.field(f), q.value(1 + i)));
+                }
+                Change c{last, {}};
+                bool differs = false;
+                for (int k = 0; k < def.keys.size(); ++k) {
+                    c.keys << def.keys[k].compute(row);
+                    if (c.keys.last() != q.value(1 + int(sources.size()) + k).toString()) differs = true;
+                }
+                if (differs) changes.push_back(std::move(c));
+            }
+            q.finish();
+        }
+        for (const Change& c : changes) {
+            QVariantList params;
+            for (const QString& k : c.keys) params << storage::text(k);
+            params << c.rid;
+            DbResult r = db.exec(writeText, params);
+            if (!r) return r;
+        }
+        if (read == 0) break;
+    }
+    return DbResult::success();
+}
+
+bool step(const DbResult& r, int number, const QString& what) {
+    if (r) return true;
+    SetErrorMonitor::raise(r.nativeCode && number == 0 ? r.nativeCode : number, what + QStringLiteral(": ") + r.text);
+    return false;
+}
+
+} // namespace
+
+RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
+                          ErrorMonitor& monitor) {
+    RebuildReport report;
+    if (!isServer) return report;
+    SetErrorMonitor guard(monitor);
+
+    infoBase.closeTables();
+    if (!infoBase.containerOpen() || infoBase.infoFolder() != paths::folder(folder)) {
+        if (!step(infoBase.openContainer(folder), errors::FileNotFound, QStringLiteral("apertura della Base Informativa")))
+            return report;
+    }
+    Database& db = *infoBase.container();
+
+    // The copy comes first, so that whatever the steps below do, the state before them can be had back.
+    report.copied = step(writeVerifiedCopy(db, paths::backupFile(infoBase.infoFolder())), errors::CannotWrite,
+                         QStringLiteral("copia IBBK"));
+
+    if (!infoBase.presence()->lockExclusive()) {
+        SetErrorMonitor::raise(errors::AccessDenied,
+                               QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro: eliminazione "
+                                              "definitiva, indici e compattazione non eseguiti"));
+        return report;
+    }
+    report.exclusive = true;
+
+    const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
+                            QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+    for (const QString& name : order) {
+        const TableDef& def = *schema::byName(name);
+        if (!db.tableExists(def.name)) {
+            SetErrorMonitor::raise(errors::FileNotFound, QStringLiteral("tabella %1 non trovata").arg(def.name));
+            continue;
+        }
+        if (!step(db.beginWrite(), errors::AccessDenied, QStringLiteral("apertura esclusiva di %1").arg(def.name)))
+            continue;
+        const qint64 before = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
+        bool ok = step(db.exec(QStringLiteral("DELETE FROM %1 WHERE deleted <> 0").arg(db.dialect().quote(def.name))),
+                       errors::Corrupted, QStringLiteral("eliminazione definitiva in %1").arg(def.name));
+        const qint64 after = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
+        const bool indexes = !xi_onlyset || monitor.em_number == 19 || monitor.em_number == 144;
+        if (ok && indexes) {
+            for (const QString& s : db.dialect().dropIndexes(def))
+                if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
+            ok = ok && step(recomputeKeys(db, def), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
+            if (ok)
+                for (const QString& s : db.dialect().createIndexes(def))
+                    if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
+        }
+        if (ok) {
+            if (step(db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name)))
+                report.removed += before - after;
+        } else {
+            db.rollbackWrite();
+        }
+    }
+    step(db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
+    const FileCheck check = checkDatabaseFile(db.path());
+    if (!check.sound)
+        SetErrorMonitor::raise(errors::Corrupted, QStringLiteral("verifica dopo la ricostruzione: %1").arg(check.problems.join(QLatin1String("; "))));
+    infoBase.presence()->unlock(true);
+    return report;
+}
+
+} // namespace zev

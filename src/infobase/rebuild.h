@@ -1,0 +1,24 @@
+#pragma once
+// The rebuild of the information base: a verified copy first, then, with the base held exclusively,
+// the rows marked deleted removed for good, the index tags made anew and the file compacted.
+// Every error is recorded by the error monitor and its step skipped; the rebuild always runs to its end.
+#include "infobase/error_monitor.h"
+
+#include <QString>
+
+namespace zev {
+
+class InfoBase;
+
+struct RebuildReport {
+    bool copied = false;    // the IBBK copy was written and verified
+    bool exclusive = false; // the base could be had alone
+    qint64 removed = 0;     // rows marked deleted that are gone now
+};
+
+// Does nothing unless `isServer`. `xi_onlyset` only sets the container up: the index tags are made anew
+// only when the last error recorded was one of a damaged index.
+RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
+                          ErrorMonitor& monitor);
+
+} // namespace zev

@@ -1,0 +1,72 @@
+#pragma once
+// The tables of the information base and of the workstation: their fields, widths, index tags and key
+// columns. Every width the system relies on is in schema.cpp and nowhere else.
+#include <QList>
+#include <QStringList>
+#include <QString>
+#include <functional>
+
+namespace zev {
+
+enum class FieldType { Text, Memo, Integer, Flag, Date, DateTime };
+
+struct FieldDef {
+    QString name;
+    FieldType type;
+    int width = 0; // characters for Text, digits for Integer; 0 means unbounded (Memo)
+};
+
+class Row;
+
+// A key column holds a value the store computes in C++ from the row (upper-trimmed texts and the like),
+// because the database's own upper() knows only ASCII.
+struct KeyColumn {
+    QString column;                              // column name in storage, "k_..."
+    std::function<QString(const Row&)> compute;  // key of a row
+    QStringList sources;                         // the fields the key is made from
+};
+
+// An index tag orders the rows by one column: a field (integer keys) or a key column (text keys).
+struct TagDef {
+    QString name;   // the tag's name ("v0", "v1", "hcode", ...)
+    QString column; // the column it orders by
+    bool numeric;   // integer column (compared as numbers) or text key
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<KeyColumn> keys;
+    QList<TagDef> tags;
+    QString autoNumberField; // a field that gets max + 1 of the rows not marked deleted when stored as 0
+    bool shared = true;      // lives in the information base (false: in the program folder)
+
+    int fieldIndex(const QString& field) const; // -1 when unknown
+    const FieldDef& field(int index) const { return fields.at(index); }
+    const TagDef* tag(const QString& tagName) const;
+    const KeyColumn* keyFor(const QString& column) const;
+    // The key column that holds the upper-trimmed value of a field, when the table keeps one.
+    QString keyColumnOfField(const QString& field) const;
+};
+
+namespace schema {
+
+inline constexpr int kSchemaVersion = 1;
+
+const TableDef& contatto();
+const TableDef& cagenda();
+const TableDef& category();
+const TableDef& classify();
+const TableDef& users();
+const TableDef& gmemory();
+const TableDef& memory();
+
+// The six shared tables in the order the rebuild treats them.
+QList<const TableDef*> sharedTables();
+const TableDef* byName(const QString& name);
+
+// "01" .. "10": the event slot numbers.
+QString slotNumber(int event);
+
+} // namespace schema
+} // namespace zev

@@ -1,0 +1,158 @@
+// Storing a table's buffer: one short write transaction per commit, with the version check that keeps
+// one workstation from silently overwriting another's change.
+#include "infobase/data_session.h"
+#include "infobase/storage_values.h"
+#include "infobase/table.h"
+
+#include <QSqlQuery>
+
+namespace zev {
+
+namespace {
+
+struct Stored {
+    qint64 temporaryRid = 0;
+    qint64 rid = 0;
+    qint64 version = 0;
+    qint64 number = 0;
+};
+
+} // namespace
+
+DbResult Table::commit(bool force) {
+    if (m_pending.empty()) return DbResult::success();
+    const Dialect& d = m_db.dialect();
+    const QString table = d.quote(m_def.name);
+
+    DbResult r = m_db.beginWrite();
+    if (!r) return r;
+    auto fail = [&](DbResult why) {
+        m_db.rollbackWrite();
+        return why;
+    };
+
+    std::vector<Stored> stored;
+    std::vector<UndoEntry> undo;
+    // Stored rows first, then the appended ones in the order they were appended (-1, -2, ...).
+    std::vector<qint64> order;
+    for (const auto& entry : m_pending) order.push_back(entry.first);
+    std::stable_sort(order.begin(), order.end(), [](qint64 a, qint64 b) {
+        if ((a > 0) != (b > 0)) return a > 0;
+        return a > 0 ? a < b : a > b;
+    });
+    for (const qint64 rid : order) {
+        Pending& p = m_pending.at(rid);
+        if (p.appended) {
+            if (p.markedDeleted) continue;
+            Row row = p.current;
+            qint64 number = 0;
+            if (!m_def.autoNumberField.isEmpty() && row.integer(m_def.autoNumberField) == 0) {
+                // The new number is made inside the write transaction, so no other workstation can take it too.
+                DbResult nr;
+                number = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE deleted = 0")
+                                         .arg(d.quote(m_def.autoNumberField), table),
+                                     {}, &nr)
+                             .toLongLong();
+                if (!nr) return fail(nr);
+                row.set(m_def.autoNumberField, number);
+            }
+            QStringList cols, marks;
+            QVariantList params;
+            for (int i = 0; i < m_def.fields.size(); ++i) {
+                cols << d.quote(m_def.fields[i].name);
+                marks << QStringLiteral("?");
+                params << storage::toStorage(m_def.fields[i], row.at(i));
+            }
+            for (const auto& k : m_def.keys) {
+                cols << d.quote(k.column);
+                marks << QStringLiteral("?");
+                params << storage::text(k.compute(row));
+            }
+            QSqlQuery& q = m_db.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+            DbResult step = m_db.run(q);
+            const qint64 newRid = q.lastInsertId().toLongLong();
+            q.finish();
+            if (!step) return fail(step);
+            stored.push_back({rid, newRid, 1, number});
+            undo.push_back({UndoEntry::Kind::Inserted, &m_db, &m_def, newRid, 1, Row(), {}});
+            continue;
+        }
+
+        QString sqlText;
+        QVariantList params;
+        QList<int> changed;
+        if (p.markedDeleted) {
+            sqlText = QStringLiteral("UPDATE %1 SET deleted = 1, ver = ver + 1 WHERE rid = ? AND deleted = 0").arg(table);
+        } else {
+            QStringList sets;
+            for (int i = 0; i < m_def.fields.size(); ++i) {
+                if (p.current.at(i) == p.original.at(i)) continue;
+                changed << i;
+                sets << d.quote(m_def.fields[i].name) + QStringLiteral(" = ?");
+                params << storage::toStorage(m_def.fields[i], p.current.at(i));
+            }
+            if (changed.isEmpty()) {
+                stored.push_back({rid, rid, p.original.version, 0});
+                continue;
+            }
+            for (const auto& k : m_def.keys) {
+                sets << d.quote(k.column) + QStringLiteral(" = ?");
+                params << storage::text(k.compute(p.current));
+            }
+            sqlText = QStringLiteral("UPDATE %1 SET %2, ver = ver + 1 WHERE rid = ? AND deleted = 0")
+                          .arg(table, sets.join(QStringLiteral(", ")));
+        }
+        params << rid;
+        if (!force) {
+            sqlText += QStringLiteral(" AND ver = ?");
+            params << p.original.version;
+        }
+        QSqlQuery& q = m_db.prepared(sqlText);
+        for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+        DbResult step = m_db.run(q);
+        const int affected = step ? q.numRowsAffected() : 0;
+        q.finish();
+        if (!step) return fail(step);
+        if (affected != 1)
+            return fail(DbResult::conflict(
+                QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(m_def.name)));
+        qint64 version = p.original.version + 1;
+        if (force) {
+            version = m_db.scalar(QStringLiteral("SELECT ver FROM %1 WHERE rid = ?").arg(table), {rid}).toLongLong();
+        }
+        stored.push_back({rid, rid, version, 0});
+        if (p.markedDeleted) undo.push_back({UndoEntry::Kind::Deleted, &m_db, &m_def, rid, version, Row(), {}});
+        else undo.push_back({UndoEntry::Kind::Updated, &m_db, &m_def, rid, version, p.original, changed});
+    }
+
+    r = m_db.commitWrite();
+    if (!r) return r;
+
+    // Stored: the buffer is empty and the current row shows what is now in storage.
+    for (auto& e : undo) m_session.recordUndo(std::move(e));
+    const qint64 currentRid = m_current.rid;
+    std::optional<Row> newCurrent;
+    for (const Stored& s : stored) {
+        const Pending& p = m_pending.at(s.temporaryRid);
+        if (s.temporaryRid != currentRid) continue;
+        Row row = p.current;
+        row.rid = s.rid;
+        row.version = s.version;
+        if (s.number) row.set(m_def.autoNumberField, s.number);
+        newCurrent = row;
+    }
+    const bool currentDeleted = m_pending.count(currentRid) && m_pending.at(currentRid).markedDeleted;
+    m_pending.clear();
+    if (newCurrent) {
+        m_current = *newCurrent;
+        m_pos = positionOf(m_current);
+        m_eof = m_bof = false;
+    } else if (currentDeleted) {
+        m_current.deleted = true;
+    }
+    return DbResult::success();
+}
+
+} // namespace zev

@@ -1,0 +1,111 @@
+// The second workstation of the tests that cross processes. Each command opens the information base of the
+// folder it is given, does its work as a workstation would, and prints what happened, a line per event.
+#include "infobase/data_session.h"
+#include "infobase/infobase.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QThread>
+#include <cstdio>
+
+using namespace zev;
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+QString waitForLine() {
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+// Like a user who presses Confirm again after "try later": the commit is retried until it goes through.
+bool commitPatiently(Table& t) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        DbResult r = t.commit();
+        if (r) return true;
+        if (r.kind != DbResult::Kind::Busy) {
+            say(QStringLiteral("ERROR %1").arg(r.text));
+            return false;
+        }
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 30));
+    }
+    say(QStringLiteral("ERROR busy for ever"));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        say(QStringLiteral("usage: zev-testworker COMMAND INFOFOLDER ..."));
+        return 2;
+    }
+    const QString command = args[0];
+    DataSession session;
+    InfoBase infoBase(session);
+    DbResult r = infoBase.openContainer(args[1]);
+    if (!r) {
+        say(QStringLiteral("ERROR %1").arg(r.text));
+        return 1;
+    }
+    Table* cards = infoBase.open(QStringLiteral("contatto"));
+    if (!cards) {
+        say(QStringLiteral("ERROR no contatto"));
+        return 1;
+    }
+    cards->setOrder(QStringLiteral("v0"));
+
+    if (command == QLatin1String("hold")) {
+        // Keeps the base open, as a workstation in the middle of its day, until told to stop.
+        say(QStringLiteral("READY"));
+        waitForLine();
+        return 0;
+    }
+    if (command == QLatin1String("modify") && args.size() >= 5) {
+        // modify FOLDER NUMBER FIELD VALUE [wait]: with "wait", reads the card, says READY and waits for GO.
+        if (!cards->seek(args[2].toLongLong())) {
+            say(QStringLiteral("NOCARD"));
+            return 1;
+        }
+        if (args.value(5) == QLatin1String("wait")) {
+            say(QStringLiteral("READY"));
+            waitForLine();
+        }
+        cards->setValue(args[3], args[4]);
+        r = cards->commit();
+        say(r ? QStringLiteral("STORED") : (r.kind == DbResult::Kind::Conflict ? QStringLiteral("CONFLICT") : QStringLiteral("FAIL ") + r.text));
+        return r ? 0 : 3;
+    }
+    if (command == QLatin1String("add") && args.size() >= 4) {
+        // add FOLDER COUNT LABEL: stores COUNT new cards one by one and prints each number.
+        const int count = args[2].toInt();
+        for (int i = 0; i < count; ++i) {
+            cards->append();
+            cards->setValue(QStringLiteral("cognome"), args[3]);
+            cards->setValue(QStringLiteral("nome"), QString::number(i));
+            if (!commitPatiently(*cards)) return 1;
+            say(QStringLiteral("NUMBER %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
+        }
+        say(QStringLiteral("DONE"));
+        return 0;
+    }
+    if (command == QLatin1String("commitloop")) {
+        // Stores cards until killed; a number is printed only after its commit was acknowledged.
+        for (int i = 0;; ++i) {
+            cards->append();
+            cards->setValue(QStringLiteral("cognome"), QStringLiteral("LOOP"));
+            cards->setValue(QStringLiteral("note"), QString(200, QLatin1Char('x')));
+            if (!commitPatiently(*cards)) return 1;
+            say(QStringLiteral("ACK %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
+        }
+    }
+    say(QStringLiteral("ERROR unknown command %1").arg(command));
+    return 2;
+}

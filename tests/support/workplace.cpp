@@ -1,0 +1,91 @@
+#include "support/workplace.h"
+
+#include <QTest>
+
+namespace zev::test {
+
+Workplace::Workplace() {}
+
+bool Workplace::open() {
+    m_session = std::make_unique<DataSession>();
+    m_infoBase = std::make_unique<InfoBase>(*m_session);
+    if (!m_infoBase->openProgramFolder(programFolder())) return false;
+    if (!m_infoBase->openContainer(infoFolder())) return false;
+    for (const QString& name : InfoBase::slotOrder())
+        if (!m_infoBase->open(name)) return false;
+    return true;
+}
+
+void Workplace::close() {
+    m_infoBase.reset();
+    m_session.reset();
+}
+
+Table& Workplace::table(const QString& name) {
+    Table* t = m_infoBase->table(name);
+    Q_ASSERT(t);
+    return *t;
+}
+
+qint64 Workplace::addCard(const QVariantMap& fields) {
+    Table& t = cards();
+    t.append();
+    for (auto it = fields.begin(); it != fields.end(); ++it) t.setValue(it.key(), it.value());
+    if (!t.commit()) return 0;
+    return t.integer(QStringLiteral("cnt_ide"));
+}
+
+qint64 Workplace::addCard(const QString& cognome, const QString& nome, const QString& categoria) {
+    return addCard({{QStringLiteral("cognome"), cognome}, {QStringLiteral("nome"), nome}, {QStringLiteral("categoria"), categoria}});
+}
+
+Worker::Worker(const QStringList& arguments) {
+#ifdef ZEV_TESTWORKER
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(ZEV_TESTWORKER), arguments);
+    m_process.waitForStarted(10000);
+#else
+    Q_UNUSED(arguments);
+#endif
+}
+
+Worker::~Worker() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString Worker::readLine(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_process.canReadLine()) {
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) {
+            return m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QString();
+        }
+        m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    return QString::fromUtf8(m_process.readLine()).trimmed();
+}
+
+void Worker::send(const QString& line) {
+    m_process.write((line + QLatin1Char('\n')).toUtf8());
+    m_process.waitForBytesWritten(5000);
+}
+
+int Worker::finish(int timeoutMs) {
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(timeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        return -1;
+    }
+    return m_process.exitCode();
+}
+
+QStringList runWorker(const QStringList& arguments, int timeoutMs) {
+    Worker w(arguments);
+    w.finish(timeoutMs);
+    return QString::fromUtf8(w.process().readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace zev::test

@@ -1,0 +1,57 @@
+#pragma once
+// A fresh program folder and information base in a temporary folder, opened as one workstation.
+#include "infobase/data_session.h"
+#include "infobase/infobase.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <memory>
+
+namespace zev::test {
+
+class Workplace {
+public:
+    Workplace();
+    bool valid() const { return m_dir.isValid(); }
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    QString programFolder() const { return root() + QStringLiteral("prog/"); }
+    QString infoFolder() const { return root() + QStringLiteral("ib/"); }
+
+    // Opens the program folder and the information base with every table in its slot.
+    bool open();
+    void close();
+    DataSession& session() { return *m_session; }
+    InfoBase& infoBase() { return *m_infoBase; }
+    Table& table(const QString& name);
+    Table& cards() { return table(QStringLiteral("contatto")); }
+
+    // Stores a new card with these fields (cognome and nome at least) and answers its number.
+    qint64 addCard(const QVariantMap& fields);
+    qint64 addCard(const QString& cognome, const QString& nome, const QString& categoria = {});
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DataSession> m_session;
+    std::unique_ptr<InfoBase> m_infoBase;
+};
+
+// The second workstation: the test worker program, started on the same information base.
+class Worker {
+public:
+    explicit Worker(const QStringList& arguments);
+    ~Worker();
+    QProcess& process() { return m_process; }
+    // Waits for the next line the worker prints (empty when it ended or timed out).
+    QString readLine(int timeoutMs = 30000);
+    void send(const QString& line);
+    int finish(int timeoutMs = 60000);
+
+private:
+    QProcess m_process;
+};
+
+// Runs the worker to its end and answers what it printed.
+QStringList runWorker(const QStringList& arguments, int timeoutMs = 120000);
+
+} // namespace zev::test
