@@ -39,6 +39,31 @@ qint64 Workplace::addCard(const QString& cognome, const QString& nome, const QSt
     return addCard({{QStringLiteral("cognome"), cognome}, {QStringLiteral("nome"), nome}, {QStringLiteral("categoria"), categoria}});
 }
 
+Station::Station(const QString& infoFolder) { m_valid = bool(m_infoBase.openContainer(infoFolder)); }
+
+Table& Station::table(const QString& name) {
+    Table* t = m_infoBase.open(name);
+    Q_ASSERT(t);
+    return *t;
+}
+
+bool Station::storeCard(qint64 number, const QString& field, const QVariant& value) {
+    Table& t = table(QStringLiteral("contatto"));
+    t.setOrder(QStringLiteral("v0"));
+    if (!t.seek(number)) return false;
+    t.refresh();
+    t.setValue(field, value);
+    return bool(t.commit());
+}
+
+QVariant Station::storedCard(qint64 number, const QString& field) {
+    Table& t = table(QStringLiteral("contatto"));
+    t.setOrder(QStringLiteral("v0"));
+    if (!t.seek(number)) return QStringLiteral("<none>");
+    t.refresh();
+    return t.value(field);
+}
+
 Worker::Worker(const QStringList& arguments) {
 #ifdef ZEV_TESTWORKER
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -36,6 +36,23 @@ private:
     std::unique_ptr<InfoBase> m_infoBase;
 };
 
+// Another workstation inside the test process: its own session on the same information base, for tests
+// that need one only to store a change behind the first one's back. (Across processes: Worker below.)
+class Station {
+public:
+    explicit Station(const QString& infoFolder);
+    bool valid() const { return m_valid; }
+    Table& table(const QString& name);
+    // Stores one field of the card with this number; false when the card is not there or the commit failed.
+    bool storeCard(qint64 number, const QString& field, const QVariant& value);
+    QVariant storedCard(qint64 number, const QString& field);
+
+private:
+    DataSession m_session;
+    InfoBase m_infoBase{m_session};
+    bool m_valid = false;
+};
+
 // The second workstation: the test worker program, started on the same information base.
 class Worker {
 public:

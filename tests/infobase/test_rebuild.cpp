@@ -1,0 +1,269 @@
+// Verification, repair and rebuild of the information base.
+#include "infobase/environment.h"
+#include "infobase/paths.h"
+#include "infobase/rebuild.h"
+#include "infobase/verification.h"
+#include "support/workplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace zev;
+
+namespace {
+
+// The sqlite3 command-line program, which we did not write, must read what we wrote.
+QString sqlite3(const QString& file, const QString& statement) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file, statement});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void fillAndDelete(test::Workplace& w) {
+    for (const char* s : {"ALFA", "BETA", "GAMMA", "DELTA"}) w.addCard(QString::fromLatin1(s), QStringLiteral("x"));
+    Table& t = w.cards();
+    t.setOrder(QStringLiteral("v1"));
+    QVERIFY(t.seek(QStringLiteral("BETA"), Table::Match::Prefix));
+    t.markDeleted();
+    QVERIFY(t.commit());
+    Table& c = w.table(QStringLiteral("category"));
+    c.append();
+    c.setValue(QStringLiteral("hcode"), QStringLiteral("ST"));
+    c.setValue(QStringLiteral("hdesc"), QStringLiteral("STAMPA"));
+    c.append();
+    c.setValue(QStringLiteral("hcode"), QStringLiteral("XX"));
+    c.setValue(QStringLiteral("hdesc"), QStringLiteral("DA TOGLIERE"));
+    QVERIFY(c.commit());
+    QVERIFY(c.markDeleted());
+    QVERIFY(c.commit());
+}
+
+void overwrite(const QString& path, qint64 offset, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(offset));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestRebuild : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty(), "sqlite3 missing"); }
+
+    void rebuildRemovesDeletedRowsAndKeepsTheRest() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        fillAndDelete(w);
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("4"));
+        ErrorMonitor monitor;
+        const RebuildReport report = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QVERIFY(report.copied);
+        QVERIFY(report.exclusive);
+        QCOMPARE(report.removed, 2);
+        QCOMPARE(monitor.recorded, 0);
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("3"));
+        QCOMPARE(sqlite3(file, QStringLiteral("select group_concat(cognome) from (select cognome from contatto order by k_v1)")),
+                 QStringLiteral("ALFA,DELTA,GAMMA"));
+        QCOMPARE(sqlite3(file, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        // The verified copy was made before anything was removed, and another program opens it.
+        const QString copy = paths::backupFile(w.infoFolder());
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(sqlite3(copy, QStringLiteral("select count(*) from contatto")), QStringLiteral("4"));
+        QCOMPARE(sqlite3(copy, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        // The tables open again and the index tags answer.
+        QVERIFY(w.infoBase().open(QStringLiteral("contatto")));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v1"));
+        QVERIFY(t.seek(QStringLiteral("GAM"), Table::Match::Prefix));
+        QCOMPARE(t.integer(QStringLiteral("cnt_ide")), 3);
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(4));
+        QVERIFY(!t.seek(2));
+        Table* c = w.infoBase().open(QStringLiteral("category"));
+        c->setOrder(QStringLiteral("hdesc"));
+        QVERIFY(c->seek(QStringLiteral("stampa")));
+        QCOMPARE(c->count(), 1);
+    }
+
+    // Key columns are made anew by the rebuild, so a key left wrong by an older program is mended.
+    void rebuildRecomputesKeys() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("Dellò"), QStringLiteral("Anna"));
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        w.close();
+        sqlite3(file, QStringLiteral("update contatto set k_v1 = 'WRONG'"));
+        QVERIFY(w.open());
+        ErrorMonitor monitor;
+        SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QCOMPARE(sqlite3(file, QStringLiteral("select k_v1 from contatto")), QStringLiteral("DELLÒANNA"));
+    }
+
+    void rebuildWhileAnotherStationHoldsTheBase() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        fillAndDelete(w);
+        test::Worker other({QStringLiteral("hold"), w.infoFolder()});
+        QCOMPARE(other.readLine(), QStringLiteral("READY"));
+        ErrorMonitor monitor;
+        const RebuildReport report = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QVERIFY(!report.exclusive);
+        QCOMPARE(monitor.em_number, errors::AccessDenied);
+        QVERIFY(monitor.em_msg.contains(QLatin1String("in uso")));
+        // Nothing lost, nothing removed; the copy was still made.
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("4"));
+        QVERIFY(QFile::exists(paths::backupFile(w.infoFolder())));
+        other.send(QStringLiteral("STOP"));
+        QCOMPARE(other.finish(), 0);
+        // Once it is gone, the rebuild can do its work.
+        const RebuildReport again = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QVERIFY(again.exclusive);
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("3"));
+    }
+
+    void rebuildWithATableMissingRunsToItsEnd() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        fillAndDelete(w);
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        QVERIFY(w.infoBase().container()->exec(QStringLiteral("DROP TABLE cagenda")));
+        ErrorMonitor monitor;
+        const RebuildReport report = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QCOMPARE(report.removed, 2);
+        QCOMPARE(monitor.recorded, 1);
+        QCOMPARE(monitor.em_number, errors::FileNotFound);
+        QVERIFY(monitor.em_msg.contains(QLatin1String("cagenda")));
+        // The table after the missing one was still rebuilt.
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from classify")), QStringLiteral("0"));
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from category")), QStringLiteral("1"));
+        // The last error stays recorded after a later rebuild that found nothing.
+        w.infoBase().container()->ensureTable(schema::cagenda());
+        SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QCOMPARE(monitor.em_number, errors::FileNotFound);
+    }
+
+    void notAServerDoesNothing() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        fillAndDelete(w);
+        ErrorMonitor monitor;
+        SetInfoBase(w.infoBase(), w.infoFolder(), false, false, monitor);
+        QVERIFY(!QFile::exists(paths::backupFile(w.infoFolder())));
+        QCOMPARE(sqlite3(paths::infoBaseFile(w.infoFolder()), QStringLiteral("select count(*) from contatto")),
+                 QStringLiteral("4"));
+    }
+
+    // A login without the verification opens the base as it is.
+    void setCustomEnvWithoutVerification() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        fillAndDelete(w);
+        ErrorMonitor monitor;
+        const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QVERIFY(!outcome.verified);
+        QVERIFY(outcome.opened);
+        QCOMPARE(w.infoBase().openTableNames(),
+                 (QStringList{"MEMORY", "users", "gmemory", "category", "contatto", "cagenda", "classify"}));
+        QVERIFY(!QFile::exists(paths::backupFile(w.infoFolder())));
+        QCOMPARE(w.cards().reccount(), 4);
+    }
+
+    void damagedContainerIsRestoredFromTheCopy_data() {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("header overwritten") << true;
+        QTest::newRow("table page overwritten") << false;
+    }
+    void damagedContainerIsRestoredFromTheCopy() {
+        QFETCH(bool, header);
+        test::Workplace w;
+        QVERIFY(w.open());
+        for (int i = 0; i < 300; ++i) w.addCard(QStringLiteral("CARD%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("x"));
+        ErrorMonitor monitor;
+        QVERIFY(SetCustomEnv(w.infoBase(), w.infoFolder(), true, true, monitor).opened);
+        QCOMPARE(monitor.recorded, 0);
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        const int root = sqlite3(file, QStringLiteral("select rootpage from sqlite_master where name='contatto'")).toInt();
+        const int pageSize = sqlite3(file, QStringLiteral("pragma page_size")).toInt();
+        w.close();
+        if (header) overwrite(file, 0, QByteArray(100, '\x5a'));
+        else overwrite(file, qint64(root - 1) * pageSize + 8, QByteArray(pageSize - 16, '\x7f'));
+
+        const FileCheck damaged = checkDatabaseFile(file);
+        QVERIFY(!damaged.sound);
+
+        QVERIFY(w.open() || header);
+        if (header) {
+            // The container cannot even be opened: the verification at login is what mends it.
+            w.close();
+            DataSession session;
+            InfoBase ib(session);
+            QVERIFY(ib.openProgramFolder(w.programFolder()));
+            const CustomEnvOutcome outcome = SetCustomEnv(ib, w.infoFolder(), true, true, monitor);
+            QVERIFY(outcome.opened);
+            QCOMPARE(ib.table(QStringLiteral("contatto"))->count(), 300);
+        } else {
+            const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.infoFolder(), true, true, monitor);
+            QVERIFY(outcome.opened);
+            QCOMPARE(w.cards().count(), 300);
+        }
+        QCOMPARE(monitor.em_number, errors::Restored);
+        QVERIFY2(monitor.em_msg.contains(QLatin1String("ripristinata")), qPrintable(monitor.em_msg));
+        QCOMPARE(sqlite3(file, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        // The damaged file is kept, not thrown away.
+        QCOMPARE(QDir(w.infoFolder()).entryList({QStringLiteral("INFOBASE.db.damaged-*")}).size(), 1);
+    }
+
+    void damagedIndexIsRebuilt() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        for (int i = 0; i < 50; ++i) w.addCard(QStringLiteral("CARD%1").arg(i), QStringLiteral("x"));
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        w.close();
+        // The index no longer describes what its b-tree holds: only the index is wrong.
+        sqlite3(file, QStringLiteral("pragma writable_schema=on; update sqlite_master set sql = replace(sql, 'k_v1', 'k_v2') "
+                                     "where name = 'contatto_v1'"));
+        const FileCheck damaged = checkDatabaseFile(file);
+        QVERIFY(!damaged.sound);
+        QVERIFY2(damaged.indexOnly, qPrintable(damaged.problems.join(QLatin1String("; "))));
+        DataSession session;
+        InfoBase ib(session);
+        QVERIFY(ib.openProgramFolder(w.programFolder()));
+        ErrorMonitor monitor;
+        QVERIFY(SetCustomEnv(ib, w.infoFolder(), true, true, monitor).opened);
+        QCOMPARE(monitor.em_number, errors::IndexMismatch);
+        QVERIFY2(monitor.em_msg.contains(QLatin1String("ricostruiti")), qPrintable(monitor.em_msg));
+        QCOMPARE(sqlite3(file, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        // The rebuild put the right definition back.
+        QVERIFY(sqlite3(file, QStringLiteral("select sql from sqlite_master where name='contatto_v1'")).contains(QLatin1String("k_v1")));
+        QCOMPARE(ib.table(QStringLiteral("contatto"))->count(), 50);
+    }
+
+    void missingProgramFolderAndBaseAreCreated() {
+        test::Workplace w;
+        DataSession session;
+        InfoBase ib(session);
+        const QString folder = w.root() + QStringLiteral("new/prog");
+        QVERIFY(ib.openProgramFolder(folder));
+        for (const char* sub : {"cache", "imago", "layouts"}) QVERIFY(QDir(paths::folder(folder) + QLatin1String(sub)).exists());
+        QCOMPARE(ib.memory()->count(), 1);
+        QCOMPARE(ib.memory()->integer(QStringLiteral("gsanno")), QDate::currentDate().year());
+        // An empty ibpath means the program folder.
+        QCOMPARE(ib.infoPathFromMemory(), paths::folder(folder));
+        ErrorMonitor monitor;
+        QVERIFY(SetCustomEnv(ib, ib.infoPathFromMemory(), false, true, monitor).opened);
+        QVERIFY(QFile::exists(paths::infoBaseFile(folder)));
+        QCOMPARE(ib.table(QStringLiteral("gmemory"))->count(), 1);
+        QCOMPARE(ib.table(QStringLiteral("users"))->count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRebuild)
+#include "test_rebuild.moc"

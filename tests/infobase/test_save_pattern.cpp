@@ -1,0 +1,233 @@
+// The save pattern and nested transactions: commits, failed commits, rollbacks that put rows and buffers back.
+#include "infobase/save_pattern.h"
+#include "support/test_prompter.h"
+#include "support/workplace.h"
+
+#include <QTest>
+
+using namespace zev;
+
+namespace {
+
+// A change stored behind the table's back, as another workstation would store it.
+void storeElsewhere(test::Workplace& w, qint64 number, const QString& field, const QString& value) {
+    test::Station other(w.infoFolder());
+    QVERIFY(other.storeCard(number, field, value));
+}
+
+QString stored(test::Workplace& w, qint64 number, const QString& field) {
+    test::Station other(w.infoFolder());
+    return other.storedCard(number, field).toString();
+}
+
+} // namespace
+
+class TestSavePattern : public QObject {
+    Q_OBJECT
+private slots:
+    void commitStores() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        TestPrompter prompter;
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        QVERIFY(runSave(w.session(), prompter, SaveOperation::Change, {&t}, [&] {
+            return t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        }));
+        QCOMPARE(w.session().depth(), 0);
+        QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("ROMA"));
+        prompter.verifyDone();
+    }
+
+    void failedCommitChangesNothingAndSays() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("MILANO"));
+        TestPrompter prompter;
+        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+        QVERIFY(!runSave(w.session(), prompter, SaveOperation::Change, {&t}, [&] {
+            return t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA")) &&
+                   t.setValue(QStringLiteral("cap"), QStringLiteral("00100"));
+        }));
+        QCOMPARE(w.session().depth(), 0);
+        QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("MILANO"));
+        QCOMPARE(stored(w, n, QStringLiteral("cap")), QString());
+        // The buffer is as before the save: nothing pending, the row shows what is stored.
+        QVERIFY(!t.hasChanges());
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("MILANO"));
+        // With force a change goes over the other one.
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("TORINO"));
+        QVERIFY(!t.commit());
+        QVERIFY(t.commit(true));
+        QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("ROMA"));
+        prompter.verifyDone();
+    }
+
+    void messagesOfEachOperation_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("change") << int(SaveOperation::Change) << "Messaggio per l'Utente" << "Registrazione modifiche momentaneamente non possibile.";
+        QTest::newRow("addition") << int(SaveOperation::Addition) << "Messaggio per l'Utente" << "Aggiunta momentaneamente non possibile.";
+        QTest::newRow("deletion") << int(SaveOperation::Deletion) << "Messaggio" << "Eliminazione momentaneamente non possibile.";
+        QTest::newRow("clone") << int(SaveOperation::Clone) << "Messaggio per l'Utente" << "Clonazione momentaneamente non possibile.";
+    }
+    void messagesOfEachOperation() {
+        QFETCH(int, operation);
+        QFETCH(QString, title);
+        QFETCH(QString, firstLine);
+        const SaveFailureText t = saveFailureText(SaveOperation(operation));
+        QCOMPARE(t.title, title);
+        QCOMPARE(t.text, firstLine + QStringLiteral("\rRiprovare più tardi ..."));
+    }
+
+    void editFailureKeepsTheEditOpen() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        w.session().begin();
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        storeElsewhere(w, n, QStringLiteral("cap"), QStringLiteral("20100"));
+        TestPrompter prompter;
+        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+        QVERIFY(!confirmEdit(w.session(), prompter, SaveOperation::Change, t));
+        // Still editing, with what was typed.
+        QCOMPARE(w.session().depth(), 1);
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
+        // Cancel: the stored values come back.
+        QVERIFY(cancelEdit(w.session()).ok);
+        QCOMPARE(w.session().depth(), 0);
+        QCOMPARE(t.text(QStringLiteral("citta")), QString());
+        QCOMPARE(t.text(QStringLiteral("cap")), QStringLiteral("20100"));
+        prompter.verifyDone();
+    }
+
+    void nestedTransactions() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        DataSession& s = w.session();
+        QCOMPARE(s.depth(), 0);
+        s.begin();
+        s.begin();
+        QCOMPARE(s.depth(), 2);
+        t.setValue(QStringLiteral("note"), QStringLiteral("nota interna"));
+        QVERIFY(t.commit());
+        QVERIFY(s.end());
+        QCOMPARE(s.depth(), 1);
+        // What the inner level stored is there for everyone...
+        QCOMPARE(stored(w, n, QStringLiteral("note")), QStringLiteral("nota interna"));
+        // ...until the outer level is rolled back.
+        const RollbackResult r = s.rollback();
+        QVERIFY(r.ok);
+        QCOMPARE(r.notRestored, 0);
+        QCOMPARE(s.depth(), 0);
+        QCOMPARE(stored(w, n, QStringLiteral("note")), QString());
+        QCOMPARE(t.text(QStringLiteral("note")), QString());
+        QVERIFY(!s.end());
+        QVERIFY(!s.rollback().ok);
+    }
+
+    void rollbackRestoresTheBuffer() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        // A change pending before the transaction is there again after its rollback.
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        w.session().begin();
+        t.setValue(QStringLiteral("cap"), QStringLiteral("00100"));
+        t.append();
+        t.setValue(QStringLiteral("cognome"), QStringLiteral("NUOVO"));
+        w.session().rollback();
+        QCOMPARE(t.integer(QStringLiteral("cnt_ide")), n);
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
+        QCOMPARE(t.text(QStringLiteral("cap")), QString());
+        QCOMPARE(t.count(), 1);
+        QVERIFY(t.hasChanges());
+    }
+
+    void rollbackUndoesAdditionsAndDeletions() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 a = w.addCard(QStringLiteral("A"), {});
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        w.session().begin();
+        QVERIFY(t.seek(a));
+        t.markDeleted();
+        QVERIFY(t.commit());
+        t.append();
+        t.setValue(QStringLiteral("cognome"), QStringLiteral("B"));
+        QVERIFY(t.commit());
+        // The number of the deleted card was free again, and the new card took it.
+        QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("B"));
+        w.session().rollback();
+        QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("A"));
+        QCOMPARE(t.count(), 1);
+        QCOMPARE(t.reccount(), 1);
+    }
+
+    // An undo never overwrites what another workstation stored after this one.
+    void rollbackKeepsAnotherWorkstationsLaterChange() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        w.session().begin();
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        QVERIFY(t.commit());
+        storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("NAPOLI"));
+        const RollbackResult r = w.session().rollback();
+        QCOMPARE(r.notRestored, 1);
+        QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("NAPOLI"));
+    }
+
+    void failedSecondTableRollsBackTheFirst() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& cards = w.cards();
+        Table& g = w.table(QStringLiteral("gmemory"));
+        cards.setOrder(QStringLiteral("v0"));
+        QVERIFY(cards.seek(n));
+        QVERIFY(g.first());
+        {
+            test::Station other(w.infoFolder());
+            Table& og = other.table(QStringLiteral("gmemory"));
+            og.setValue(QStringLiteral("orga"), QStringLiteral("ALTRO ENTE"));
+            QVERIFY(og.commit());
+        }
+        TestPrompter prompter;
+        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+        QVERIFY(!runSave(w.session(), prompter, SaveOperation::Change, {&cards, &g}, [&] {
+            cards.setValue(QStringLiteral("e01"), 1);
+            return g.setValue(QStringLiteral("orga"), QStringLiteral("MIO ENTE"));
+        }));
+        QCOMPARE(stored(w, n, QStringLiteral("e01")), QStringLiteral("0"));
+        prompter.verifyDone();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSavePattern)
+#include "test_save_pattern.moc"
