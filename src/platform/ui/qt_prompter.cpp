@@ -1,0 +1,114 @@
+#include "platform/ui/qt_prompter.h"
+
+#include "platform/line_breaks.h"
+#include "platform/ui/notice_window.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zev {
+
+namespace {
+
+QMessageBox::Icon boxIcon(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Exclamation:
+        return QMessageBox::Warning;
+    case PromptIcon::Stop:
+        return QMessageBox::Critical;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Remembers whether the box was left with Esc or its close box rather than with one of its buttons:
+// QMessageBox reports both as a click on its escape button, which for an OK box is the OK button itself.
+class DismissWatcher : public QObject {
+public:
+    bool dismissed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->spontaneous()) dismissed = true;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            dismissed = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QtPrompter::QtPrompter(QWidget* parent) : m_parent(parent) {}
+
+void QtPrompter::setParentWidget(QWidget* parent) {
+    m_parent = parent;
+}
+
+QWidget* QtPrompter::owner() const {
+    return m_parent ? m_parent.data() : QApplication::activeWindow();
+}
+
+PromptAnswer QtPrompter::message(PromptIcon icon, const QString& title, const QString& text, PromptButtons buttons) {
+    QMessageBox box(boxIcon(icon), title, withLineFeeds(text), QMessageBox::NoButton, owner());
+    struct Choice {
+        QPushButton* button;
+        PromptAnswer answer;
+    };
+    QList<Choice> choices;
+    const auto add = [&](const QString& caption, QMessageBox::ButtonRole role, PromptAnswer answer) {
+        QPushButton* button = box.addButton(caption, role);
+        choices.append({button, answer});
+        return button;
+    };
+    PromptAnswer dismissal = PromptAnswer::Cancel;
+    switch (buttons) {
+    case PromptButtons::Ok:
+        box.setEscapeButton(add(QStringLiteral("OK"), QMessageBox::AcceptRole, PromptAnswer::Ok));
+        break;
+    case PromptButtons::OkCancel:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, PromptAnswer::Ok);
+        box.setEscapeButton(add(QStringLiteral("Annulla"), QMessageBox::RejectRole, PromptAnswer::Cancel));
+        break;
+    case PromptButtons::YesNo:
+        add(QStringLiteral("Sì"), QMessageBox::YesRole, PromptAnswer::Yes);
+        box.setEscapeButton(add(QStringLiteral("No"), QMessageBox::NoRole, PromptAnswer::No));
+        dismissal = PromptAnswer::No;
+        break;
+    case PromptButtons::YesNoCancel:
+        add(QStringLiteral("Sì"), QMessageBox::YesRole, PromptAnswer::Yes);
+        add(QStringLiteral("No"), QMessageBox::NoRole, PromptAnswer::No);
+        box.setEscapeButton(add(QStringLiteral("Annulla"), QMessageBox::RejectRole, PromptAnswer::Cancel));
+        break;
+    }
+    box.setDefaultButton(choices.first().button);
+
+    DismissWatcher watcher;
+    box.installEventFilter(&watcher);
+    box.exec();
+    if (watcher.dismissed) return dismissal;
+    for (const Choice& choice : choices)
+        if (box.clickedButton() == choice.button) return choice.answer;
+    return dismissal;
+}
+
+void QtPrompter::notice(const QString& title, const QString& text, int timeoutMs) {
+    (new NoticeWindow(title, text, timeoutMs, owner()))->show();
+}
+
+QString QtPrompter::chooseFolder(const QString& title, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(owner(), title, startFolder);
+}
+
+QString QtPrompter::chooseOpenFile(const QString& title, const QString& startFolder, const QString& filter) {
+    return QFileDialog::getOpenFileName(owner(), title, startFolder, filter);
+}
+
+} // namespace zev

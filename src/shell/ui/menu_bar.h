@@ -1,0 +1,46 @@
+#pragma once
+// DBMCT: puts the menu bar of a menu context on the main window and runs the chosen bars' commands through
+// the CommandRegistry and the session driver's ManagerControl.
+#include "shell/command_registry.h"
+#include "shell/manager_control.h"
+#include "shell/menu_model.h"
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+
+namespace zev {
+
+class MenuBar : public QObject {
+    Q_OBJECT
+public:
+    // The session is read at every DBMCT call, so that a login after construction changes the bar.
+    MenuBar(QMainWindow* window, const Session& session, CommandRegistry& registry, ManagerControl& control);
+
+    // Replaces the whole bar with the one for `context`; a context it does not know leaves the bar as it is.
+    // `status` is accepted for the callers and not used.
+    void DBMCT(const QString& context, const QString& status = {});
+    void apply(const MenuBarModel& model);
+
+    QMenuBar* menuBar() const;
+    // The pad of the current bar with this id (MenuPad::id), or null.
+    QMenu* pad(const QString& id) const;
+
+private:
+    QMenu* buildMenu(QWidget* parent, const QString& title, const std::vector<MenuEntry>& entries);
+    void dispatch(const MenuCommand& command);
+
+    QMainWindow* m_window;
+    const Session& m_session;
+    CommandRegistry& m_registry;
+    ManagerControl& m_control;
+    std::vector<QPointer<QMenu>> m_pads;
+    std::vector<QPointer<QAction>> m_padKeys; // window shortcuts of pads whose caption lacks their key
+};
+
+} // namespace zev

@@ -1,0 +1,182 @@
+#include "support/fakes.h"
+#include "utilities/ui/date_picker.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using zev::DatePicker;
+
+namespace {
+QString dayName(int day) {
+    return QStringLiteral("D%1").arg(day, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+class TestDatePicker : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnThePassedMonth();
+    void dayButtonsFollowTheMonth_data();
+    void dayButtonsFollowTheMonth();
+    void choosingADay();
+    void navigationThenClosing_data();
+    void navigationThenClosing();
+    void emptyDateClosedAtOnceGivesToday();
+    void blankButtonCannotBeChosen();
+    void escapeGivesBackThePassedDate_data();
+    void escapeGivesBackThePassedDate();
+    void windowForm();
+
+private:
+    std::unique_ptr<DatePicker> open(const QDate& start) {
+        auto picker = std::make_unique<DatePicker>(nullptr, start, m_clock);
+        picker->show();
+        // Shortcuts reach only the active window; offscreen nothing activates it by itself.
+        QApplication::setActiveWindow(picker.get());
+        return picker;
+    }
+    static QPushButton* day(DatePicker& picker, int n) { return picker.findChild<QPushButton*>(dayName(n)); }
+    static void press(DatePicker& picker, const char* name) {
+        auto* button = picker.findChild<QToolButton*>(QLatin1String(name));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static QString text(DatePicker& picker, const char* label) {
+        return picker.findChild<QLabel*>(QLatin1String(label))->text();
+    }
+
+    zev::FakeClock m_clock{QDateTime(QDate(2024, 6, 12), QTime(10, 30))};
+};
+
+void TestDatePicker::opensOnThePassedMonth() {
+    auto picker = open(QDate(2024, 3, 4));
+    QCOMPARE(text(*picker, "Mese"), QStringLiteral("Marzo 2024"));
+    QCOMPARE(text(*picker, "LCurrentDate"), QStringLiteral("LUN, 04 Marzo 2024"));
+    for (int n = 1; n <= 31; ++n)
+        QVERIFY2(day(*picker, n), qPrintable(dayName(n)));
+}
+
+void TestDatePicker::dayButtonsFollowTheMonth_data() {
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("lastDay");
+    QTest::newRow("February 2024") << QDate(2024, 2, 1) << 29;
+    QTest::newRow("February 2023") << QDate(2023, 2, 1) << 28;
+    QTest::newRow("February 2100") << QDate(2100, 2, 1) << 28;
+    QTest::newRow("April") << QDate(2024, 4, 1) << 30;
+    QTest::newRow("July") << QDate(2024, 7, 1) << 31;
+}
+
+void TestDatePicker::dayButtonsFollowTheMonth() {
+    QFETCH(QDate, start);
+    QFETCH(int, lastDay);
+    auto picker = open(start);
+    for (int n = 1; n <= 31; ++n) {
+        QPushButton* button = day(*picker, n);
+        QCOMPARE(button->text(), n <= lastDay ? QString::number(n) : QString());
+        QCOMPARE(button->isEnabled(), n <= lastDay);
+    }
+}
+
+void TestDatePicker::choosingADay() {
+    // Day 5 on the panel of November 2024, whatever date was passed in.
+    auto picker = open(QDate(2024, 10, 20));
+    press(*picker, "MS");
+    QCOMPARE(text(*picker, "Mese"), QStringLiteral("Novembre 2024"));
+    QTest::mouseClick(day(*picker, 5), Qt::LeftButton);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(picker->result(), int(QDialog::Accepted));
+    QCOMPARE(picker->chosenDate(), QDate(2024, 11, 5));
+}
+
+void TestDatePicker::navigationThenClosing_data() {
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QByteArray>("presses");
+    QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("lastDay");
+    QTest::newRow("15 March, next") << QDate(2024, 3, 15) << QByteArray("S") << QDate(2024, 4, 15) << "Aprile 2024"
+                                    << 30;
+    QTest::newRow("December, next") << QDate(2024, 12, 3) << QByteArray("S") << QDate(2025, 1, 3) << "Gennaio 2025"
+                                    << 31;
+    QTest::newRow("January, previous") << QDate(2025, 1, 3) << QByteArray("P") << QDate(2024, 12, 3) << "Dicembre 2024"
+                                       << 31;
+    QTest::newRow("31 January, next") << QDate(2024, 1, 31) << QByteArray("S") << QDate(2024, 2, 29) << "Febbraio 2024"
+                                      << 29;
+    QTest::newRow("31 March, previous") << QDate(2023, 3, 31) << QByteArray("P") << QDate(2023, 2, 28)
+                                        << "Febbraio 2023" << 28;
+    QTest::newRow("back and forth") << QDate(2024, 3, 15) << QByteArray("PPS") << QDate(2024, 2, 15) << "Febbraio 2024"
+                                    << 29;
+}
+
+void TestDatePicker::navigationThenClosing() {
+    QFETCH(QDate, start);
+    QFETCH(QByteArray, presses);
+    QFETCH(QDate, expected);
+    QFETCH(QString, heading);
+    QFETCH(int, lastDay);
+    auto picker = open(start);
+    for (char p : presses)
+        press(*picker, p == 'S' ? "MS" : "MP");
+    QCOMPARE(text(*picker, "Mese"), heading);
+    QCOMPARE(text(*picker, "LCurrentDate"), zev::CalendarMonth(expected).dateLabel());
+    QCOMPARE(day(*picker, lastDay)->text(), QString::number(lastDay));
+    if (lastDay < 31) QCOMPARE(day(*picker, lastDay + 1)->text(), QString());
+    press(*picker, "Closing");
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(picker->chosenDate(), expected);
+}
+
+void TestDatePicker::emptyDateClosedAtOnceGivesToday() {
+    auto picker = open(QDate());
+    QCOMPARE(text(*picker, "Mese"), QStringLiteral("Giugno 2024"));
+    press(*picker, "Closing");
+    QCOMPARE(picker->chosenDate(), QDate(2024, 6, 12));
+}
+
+void TestDatePicker::blankButtonCannotBeChosen() {
+    auto picker = open(QDate(2023, 2, 10));
+    QTest::mouseClick(day(*picker, 30), Qt::LeftButton);
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->month().currentDate(), QDate(2023, 2, 10));
+    // The same button is a real day once the panel reaches a month that has it.
+    press(*picker, "MS");
+    QTest::mouseClick(day(*picker, 30), Qt::LeftButton);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(picker->chosenDate(), QDate(2023, 3, 30));
+}
+
+void TestDatePicker::escapeGivesBackThePassedDate_data() {
+    QTest::addColumn<QDate>("start");
+    QTest::newRow("a date") << QDate(2024, 3, 15);
+    QTest::newRow("empty date") << QDate();
+}
+
+void TestDatePicker::escapeGivesBackThePassedDate() {
+    QFETCH(QDate, start);
+    auto picker = open(start);
+    press(*picker, "MS");
+    QTest::keyClick(picker.get(), Qt::Key_Escape);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(picker->result(), int(QDialog::Rejected));
+    QCOMPARE(picker->chosenDate(), start);
+}
+
+void TestDatePicker::windowForm() {
+    auto picker = open(QDate(2024, 3, 15));
+    QCOMPARE(picker->windowTitle(), QStringLiteral(" CALENDARIO"));
+    QVERIFY(!(picker->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(picker->isModal());
+    QCOMPARE(picker->minimumSize(), picker->maximumSize());
+    // Alt+X, sent by the F12 hot key, closes it like the Closing button.
+    press(*picker, "MS");
+    QTest::keySequence(picker.get(), QKeySequence(Qt::ALT | Qt::Key_X));
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(picker->chosenDate(), QDate(2024, 4, 15));
+}
+
+QTEST_MAIN(TestDatePicker)
+#include "test_date_picker.moc"
