@@ -82,6 +82,8 @@ Database::~Database() { close(); }
 void Database::close() {
     qDeleteAll(m_statements);
     m_statements.clear();
+    for (sqlite3_stmt* s : std::as_const(m_raw)) sqlite3_finalize(s);
+    m_raw.clear();
     if (m_db.isValid()) {
         if (m_inWrite) rollbackWrite();
         m_db.close();
@@ -213,6 +215,72 @@ void Database::rollbackWrite() {
     exec(QStringLiteral("ROLLBACK"));
     m_inWrite = false;
     m_busy->writing = false;
+}
+
+namespace {
+
+class SqliteRowReader final : public Database::RowReader {
+public:
+    explicit SqliteRowReader(sqlite3_stmt* s) : m_s(s) {}
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_s, column); }
+    QString text(int column) const override {
+        const void* t = sqlite3_column_text16(m_s, column);
+        if (!t) return QString();
+        return QString(static_cast<const QChar*>(t), sqlite3_column_bytes16(m_s, column) / 2);
+    }
+
+private:
+    sqlite3_stmt* m_s;
+};
+
+int bindRaw(sqlite3_stmt* s, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        // A null text is still a text: the columns are NOT NULL.
+        if (v.typeId() == QMetaType::QString) return sqlite3_bind_text16(s, index, u"", 0, SQLITE_STATIC);
+        return sqlite3_bind_null(s, index);
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: return sqlite3_bind_int64(s, index, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(s, index, v.toDouble());
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(s, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+DbResult Database::select(const QString& sqlText, const QVariantList& params,
+                          const std::function<void(const RowReader&)>& onRow) {
+    sqlite3* handle = rawHandle(m_db);
+    if (!handle) return DbResult::error(QStringLiteral("the database is not open"));
+    sqlite3_stmt*& s = m_raw[sqlText];
+    if (!s) {
+        if (sqlite3_prepare16_v3(handle, sqlText.utf16(), int(sqlText.size() * 2), SQLITE_PREPARE_PERSISTENT, &s,
+                                 nullptr) != SQLITE_OK) {
+            DbResult r = DbResult::error(QStringLiteral("%1: %2").arg(sqlText.left(120), QString::fromUtf8(sqlite3_errmsg(handle))),
+                                         sqlite3_extended_errcode(handle));
+            m_raw.remove(sqlText);
+            return r;
+        }
+    }
+    for (int i = 0; i < params.size(); ++i) bindRaw(s, i + 1, params[i]);
+    SqliteRowReader reader(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) onRow(reader);
+    DbResult r;
+    if (rc != SQLITE_DONE) {
+        const QString text = QStringLiteral("%1: %2").arg(sqlText.left(120), QString::fromUtf8(sqlite3_errmsg(handle)));
+        r = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? DbResult::busy(text, rc) : DbResult::error(text, rc);
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return r;
 }
 
 bool Database::tableExists(const QString& table) {

@@ -9,7 +9,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+
+struct sqlite3_stmt;
 
 namespace zev {
 
@@ -39,6 +42,18 @@ public:
     QVariant scalar(const QString& sqlText, const QVariantList& params = {}, DbResult* result = nullptr);
     // Runs a prepared query that was bound by the caller, mapping the driver's error.
     DbResult run(QSqlQuery& query);
+
+    // The columns of one result row, read without any conversion through QVariant.
+    class RowReader {
+    public:
+        virtual ~RowReader() = default;
+        virtual qint64 integer(int column) const = 0;
+        virtual QString text(int column) const = 0;
+    };
+    // Runs a query and hands every row to `onRow`; the statement is always finished before it returns, so no
+    // read is ever left open. This is the path every cursor step takes, so it avoids the driver's overhead.
+    DbResult select(const QString& sqlText, const QVariantList& params,
+                    const std::function<void(const RowReader&)>& onRow);
 
     // The write transaction that applies one change set: held only for the milliseconds of applying it.
     DbResult beginWrite();
@@ -73,6 +88,7 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<Dialect> m_dialect;
     QHash<QString, QSqlQuery*> m_statements;
+    QHash<QString, ::sqlite3_stmt*> m_raw;
     bool m_inWrite = false;
     std::unique_ptr<BusyState> m_busy;
 };

@@ -42,7 +42,10 @@ DbResult prepareMemory(Database& db, const QString& programFolder) {
 }
 
 DbResult prepareContainer(Database& db) {
+    // A container of the current schema version with all its tables needs no look at its columns.
+    const bool current = db.schemaVersion() >= schema::kSchemaVersion;
     for (const TableDef* t : schema::sharedTables()) {
+        if (current && db.tableExists(t->name)) continue;
         DbResult r = db.ensureTable(*t);
         if (!r) return r;
     }

@@ -33,6 +33,8 @@ public:
     // Stores a value converted to the field's type and cut to its width; false for an unknown field.
     bool set(const QString& field, const QVariant& value);
     void setAt(int index, const QVariant& value);
+    // Puts a value read from storage, which has the field's type and width already.
+    void putStored(int index, QVariant&& value) { m_values[index] = std::move(value); }
 
     // The blank value of a field type: "", 0, a null date.
     static QVariant blank(const FieldDef& field);

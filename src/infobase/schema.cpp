@@ -5,10 +5,17 @@
 
 namespace zev {
 
+void TableDef::finalise() {
+    byName.clear();
+    for (int i = 0; i < fields.size(); ++i) byName.insert(fields[i].name.toLower(), i);
+}
+
 int TableDef::fieldIndex(const QString& fieldName) const {
-    for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    // Names are written in lower case everywhere; only an odd caller pays for the conversion.
+    auto it = byName.constFind(fieldName);
+    if (it != byName.constEnd()) return *it;
+    it = byName.constFind(fieldName.toLower());
+    return it == byName.constEnd() ? -1 : *it;
 }
 
 const TagDef* TableDef::tag(const QString& tagName) const {
@@ -137,13 +144,20 @@ TableDef makeMemory() {
 
 } // namespace
 
-const TableDef& contatto() { static const TableDef t = makeContatto(); return t; }
-const TableDef& cagenda() { static const TableDef t = makeCagenda(); return t; }
-const TableDef& category() { static const TableDef t = makeList("category"); return t; }
-const TableDef& classify() { static const TableDef t = makeList("classify"); return t; }
-const TableDef& users() { static const TableDef t = makeUsers(); return t; }
-const TableDef& gmemory() { static const TableDef t = makeGmemory(); return t; }
-const TableDef& memory() { static const TableDef t = makeMemory(); return t; }
+namespace {
+TableDef finished(TableDef t) {
+    t.finalise();
+    return t;
+}
+} // namespace
+
+const TableDef& contatto() { static const TableDef t = finished(makeContatto()); return t; }
+const TableDef& cagenda() { static const TableDef t = finished(makeCagenda()); return t; }
+const TableDef& category() { static const TableDef t = finished(makeList("category")); return t; }
+const TableDef& classify() { static const TableDef t = finished(makeList("classify")); return t; }
+const TableDef& users() { static const TableDef t = finished(makeUsers()); return t; }
+const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
+const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

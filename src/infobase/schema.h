@@ -1,6 +1,7 @@
 #pragma once
 // The tables of the information base and of the workstation: their fields, widths, index tags and key
 // columns. Every width the system relies on is in schema.cpp and nowhere else.
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -40,8 +41,11 @@ struct TableDef {
     QList<TagDef> tags;
     QString autoNumberField; // a field that gets max + 1 of the rows not marked deleted when stored as 0
     bool shared = true;      // lives in the information base (false: in the program folder)
+    QHash<QString, int> byName; // lower-case field name -> index
 
-    int fieldIndex(const QString& field) const; // -1 when unknown
+    int fieldIndex(const QString& field) const; // -1 when unknown; case does not matter
+    // Builds the name index; called once when a definition is complete.
+    void finalise();
     const FieldDef& field(int index) const { return fields.at(index); }
     const TagDef* tag(const QString& tagName) const;
     const KeyColumn* keyFor(const QString& column) const;

@@ -3,6 +3,7 @@
 #include "infobase/data_session.h"
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
+#include "utilities/dates.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -51,11 +52,15 @@ bool Table::setOrder(const QString& tag) {
         m_tag = t;
         m_order = t->name;
     }
+    m_stepSql.clear();
     if (!m_current.isNull() && m_current.rid != 0) m_pos = positionOf(m_current);
     return true;
 }
 
-void Table::setFilter(const Filter& filter) { m_filter = filter; }
+void Table::setFilter(const Filter& filter) {
+    m_filter = filter;
+    m_stepSql.clear();
+}
 
 QVariant Table::keyOf(const Row& row) const {
     if (!m_tag) return row.rid;
@@ -128,6 +133,24 @@ Row Table::rowFromQuery(const QSqlQuery& q) const {
     return r;
 }
 
+Row Table::rowFromReader(const Database::RowReader& reader) const {
+    Row r(&m_def);
+    r.rid = reader.integer(0);
+    r.version = reader.integer(1);
+    r.deleted = reader.integer(2) != 0;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[i];
+        switch (f.type) {
+        case FieldType::Integer:
+        case FieldType::Flag: r.putStored(i, reader.integer(3 + i)); break;
+        case FieldType::Date: r.putStored(i, fromStorageDate(reader.text(3 + i))); break;
+        case FieldType::DateTime: r.putStored(i, fromStorageDateTime(reader.text(3 + i))); break;
+        default: r.putStored(i, reader.text(3 + i)); break;
+        }
+    }
+    return r;
+}
+
 QList<Row> Table::fetch(From from, const Position& pos, int limit) {
     QString where = QStringLiteral("deleted = 0");
     QVariantList params;
@@ -153,18 +176,16 @@ QList<Row> Table::fetch(From from, const Position& pos, int limit) {
         params << (m_tag && m_tag->numeric ? QVariant(pos.key.toLongLong()) : storage::text(pos.key.toString()));
         break;
     }
-    const QString dir = backwards ? QStringLiteral(" DESC") : QString();
-    const QString orderBy = m_tag ? QStringLiteral("%1%2, rid%2").arg(col, dir) : QStringLiteral("rid") + dir;
-    const QString sqlText =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-            .arg(m_selectList, m_db.dialect().quote(m_def.name), where, orderBy);
+    QString& sqlText = m_stepSql[int(from)];
+    if (sqlText.isEmpty()) {
+        const QString dir = backwards ? QStringLiteral(" DESC") : QString();
+        const QString orderBy = m_tag ? QStringLiteral("%1%2, rid%2").arg(col, dir) : QStringLiteral("rid") + dir;
+        sqlText = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+                      .arg(m_selectList, m_db.dialect().quote(m_def.name), where, orderBy);
+    }
     params << limit;
-    QSqlQuery& q = m_db.prepared(sqlText);
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     QList<Row> rows;
-    if (m_db.run(q))
-        while (q.next()) rows << rowFromQuery(q);
-    q.finish();
+    m_db.select(sqlText, params, [&](const Database::RowReader& r) { rows << rowFromReader(r); });
     return rows;
 }
 
@@ -344,7 +365,8 @@ bool Table::setValue(const QString& field, const QVariant& value) {
     auto it = m_pending.find(m_current.rid);
     if (it == m_pending.end()) it = m_pending.emplace(m_current.rid, Pending{m_current, m_current, false, false}).first;
     it->second.current.setAt(index, value);
-    m_current = it->second.current;
+    // Only the one field: copying the whole row at every keystroke would cost a hundred values.
+    m_current.setAt(index, it->second.current.at(index));
     return true;
 }
 

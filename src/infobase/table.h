@@ -8,6 +8,7 @@
 #include "infobase/filter.h"
 #include "infobase/row.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -72,6 +73,12 @@ public:
     bool currentIsChanged() const;
     // Stores the buffer. Without `force` it fails when a buffered row was stored elsewhere after it was read.
     DbResult commit(bool force = false);
+    // The same, with a check that runs inside the write transaction before anything is stored (for rules
+    // such as a unique code, which another workstation could break between a look and the commit).
+    using CommitCheck = std::function<DbResult(Database&)>;
+    DbResult commit(const CommitCheck& check, bool force = false);
+    // Whether a row not marked deleted has this upper-trimmed value in a field; for commit checks.
+    static bool existsIn(Database& db, const TableDef& def, const QString& field, const QString& value, qint64 exceptRid = 0);
     // Drops the buffer and shows the stored values again.
     void revert();
     // Reads the current row again from storage (its buffered changes, if any, stay).
@@ -118,6 +125,7 @@ private:
     QString orderColumn() const;
     void filterSql(QString& where, QVariantList& params) const;
     Row rowFromQuery(const class QSqlQuery& q) const;
+    Row rowFromReader(const Database::RowReader& r) const;
     Row withPending(const Row& stored) const;
     QVariant keyForSeek(const QVariant& key) const;
 
@@ -134,6 +142,8 @@ private:
     std::map<qint64, Pending> m_pending;
     qint64 m_nextTemporary = -1;
     QString m_selectList;
+    // Statement texts by the kind of step, made again when the order or the filter changes.
+    mutable QHash<int, QString> m_stepSql;
 };
 
 } // namespace zev

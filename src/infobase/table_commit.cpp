@@ -1,6 +1,7 @@
 // Storing a table's buffer: one short write transaction per commit, with the version check that keeps
 // one workstation from silently overwriting another's change.
 #include "infobase/data_session.h"
+#include "infobase/keys.h"
 #include "infobase/storage_values.h"
 #include "infobase/table.h"
 
@@ -19,7 +20,19 @@ struct Stored {
 
 } // namespace
 
-DbResult Table::commit(bool force) {
+bool Table::existsIn(Database& db, const TableDef& def, const QString& field, const QString& value, qint64 exceptRid) {
+    const Dialect& d = db.dialect();
+    const QString key = def.keyColumnOfField(field);
+    const QString expr = key.isEmpty() ? d.upperTrimmed(d.quote(field)) : d.quote(key);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE deleted = 0 AND %2 = ? AND rid <> ?")
+                         .arg(d.quote(def.name), expr),
+                     {storage::text(keys::upperTrimmed(value)), exceptRid})
+               .toLongLong() > 0;
+}
+
+DbResult Table::commit(bool force) { return commit(CommitCheck(), force); }
+
+DbResult Table::commit(const CommitCheck& check, bool force) {
     if (m_pending.empty()) return DbResult::success();
     const Dialect& d = m_db.dialect();
     const QString table = d.quote(m_def.name);
@@ -30,6 +43,10 @@ DbResult Table::commit(bool force) {
         m_db.rollbackWrite();
         return why;
     };
+    if (check) {
+        DbResult c = check(m_db);
+        if (!c) return fail(c);
+    }
 
     std::vector<Stored> stored;
     std::vector<UndoEntry> undo;

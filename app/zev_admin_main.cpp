@@ -1,0 +1,215 @@
+// zev-admin: administration of a workstation and its information base from the command line.
+#include "access/first_admin.h"
+#include "infobase/data_session.h"
+#include "infobase/environment.h"
+#include "infobase/infobase.h"
+#include "infobase/paths.h"
+#include "infobase/rebuild.h"
+#include "platform/clock.h"
+#include "store/seed_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+using namespace zev;
+
+namespace {
+
+const char* const kUsage =
+    "usage: zev-admin COMMAND [OPTIONS]\n"
+    "\n"
+    "The program folder is $ZEV_PROGRAM_FOLDER, or the default one; the information base is the folder that\n"
+    "the workstation settings name (the program folder when they name none).\n"
+    "\n"
+    "commands:\n"
+    "  init [--infobase FOLDER]        create the program folder and the information base; with --infobase,\n"
+    "                                  point this workstation at that (shared) folder first\n"
+    "  create-admin --code CODE --name NAME\n"
+    "                                  store the first administrator; the password is read from standard input\n"
+    "                                  (or asked twice on a terminal), never from the command line\n"
+    "  seed --cards N [--seed S]       add N generated cards with their calls (repeatable from S, default 1)\n"
+    "  verify                          check the information base and repair what is damaged\n"
+    "  rebuild                         verified copy, removal of deleted rows, index tags, compaction\n";
+
+int fail(const QString& text) {
+    std::fprintf(stderr, "zev-admin: %s\n", text.toLocal8Bit().constData());
+    return 1;
+}
+
+void say(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constData()); }
+
+QString option(const QStringList& args, const QString& name, bool* present = nullptr) {
+    const int i = args.indexOf(name);
+    if (present) *present = i >= 0;
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+QString readSecret(const char* prompt) {
+#ifdef Q_OS_UNIX
+    if (isatty(STDIN_FILENO)) {
+        std::fprintf(stderr, "%s", prompt);
+        termios before{};
+        tcgetattr(STDIN_FILENO, &before);
+        termios quiet = before;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        char line[256] = {};
+        const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+        tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        std::fprintf(stderr, "\n");
+        QString s = got ? QString::fromLocal8Bit(line) : QString();
+        std::memset(line, 0, sizeof line);
+        return s.trimmed();
+    }
+#else
+    Q_UNUSED(prompt);
+#endif
+    QTextStream in(stdin);
+    return in.readLine().trimmed();
+}
+
+bool interactive() {
+#ifdef Q_OS_UNIX
+    return isatty(STDIN_FILENO);
+#else
+    return false;
+#endif
+}
+
+struct Station {
+    DataSession session;
+    InfoBase infoBase{session};
+    QString infoFolder;
+
+    DbResult open(bool tables) {
+        DbResult r = infoBase.openProgramFolder(paths::defaultProgramFolder());
+        if (!r) return r;
+        infoFolder = infoBase.infoPathFromMemory();
+        if (!tables) return r;
+        r = infoBase.openContainer(infoFolder);
+        if (!r) return r;
+        for (const QString& name : InfoBase::slotOrder())
+            if (!infoBase.open(name)) return DbResult::error(QStringLiteral("cannot open the table %1").arg(name));
+        return r;
+    }
+};
+
+void report(const ErrorMonitor& monitor) {
+    if (monitor.recorded == 0) say(QStringLiteral("nessun errore registrato"));
+    else say(QStringLiteral("errori registrati: %1; ultimo: %2 %3").arg(monitor.recorded).arg(monitor.em_number).arg(monitor.em_msg));
+}
+
+int init(const QStringList& args) {
+    bool pointed = false;
+    const QString folder = option(args, QStringLiteral("--infobase"), &pointed);
+    if (pointed && folder.trimmed().isEmpty()) return fail(QStringLiteral("--infobase needs a folder"));
+    Station s;
+    DbResult r = s.open(false);
+    if (!r) return fail(r.text);
+    if (pointed) {
+        Table* memory = s.infoBase.memory();
+        memory->setValue(QStringLiteral("ibpath"), paths::folder(QDir(folder).absolutePath()));
+        if (!(r = memory->commit())) return fail(r.text);
+        s.infoFolder = s.infoBase.infoPathFromMemory();
+    }
+    if (!(r = s.infoBase.openContainer(s.infoFolder))) return fail(r.text);
+    say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
+    say(QStringLiteral("base informativa: %1").arg(paths::infoBaseFile(s.infoFolder)));
+    return 0;
+}
+
+int createAdmin(const QStringList& args) {
+    const QString code = option(args, QStringLiteral("--code"));
+    const QString name = option(args, QStringLiteral("--name"));
+    if (code.trimmed().isEmpty()) return fail(QStringLiteral("--code is required"));
+    if (args.contains(QStringLiteral("--password")))
+        return fail(QStringLiteral("the password is never taken from the command line: give it on standard input"));
+    Station s;
+    DbResult r = s.open(true);
+    if (!r) return fail(r.text);
+    if (!usersTableEmpty(s.infoBase))
+        return fail(QStringLiteral("the information base has users already; add more from the user administration"));
+    const QString password = readSecret("Password: ");
+    if (interactive() && readSecret("Password (di nuovo): ") != password) return fail(QStringLiteral("the two passwords differ"));
+    SystemClock clock;
+    r = createAdministrator(s.infoBase, s.session, code, name, password, clock);
+    if (!r) return fail(r.text);
+    say(QStringLiteral("amministratore %1 registrato").arg(code.trimmed().toUpper()));
+    return 0;
+}
+
+int seedCards(const QStringList& args) {
+    bool ok = false;
+    const qint64 cards = option(args, QStringLiteral("--cards")).toLongLong(&ok);
+    if (!ok || cards <= 0) return fail(QStringLiteral("--cards needs a number greater than 0"));
+    bool hasSeed = false;
+    const QString seedText = option(args, QStringLiteral("--seed"), &hasSeed);
+    const quint64 seedValue = hasSeed ? seedText.toULongLong(&ok) : 1;
+    if (hasSeed && !ok) return fail(QStringLiteral("--seed needs a whole number"));
+    Station s;
+    DbResult r = s.open(true);
+    if (!r) return fail(r.text);
+    QElapsedTimer timer;
+    timer.start();
+    const seed::SeedReport rep = seed::seedInformationBase(s.infoBase, cards, seedValue, [&](qint64 stored) {
+        if (stored % 10000 == 0) std::fprintf(stderr, "  %lld schede\n", static_cast<long long>(stored));
+    });
+    if (!rep.error.isEmpty()) return fail(QStringLiteral("after %1 cards: %2").arg(rep.cards).arg(rep.error));
+    say(QStringLiteral("%1 schede e %2 telefonate aggiunte in %3 s").arg(rep.cards).arg(rep.calls).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    return 0;
+}
+
+int verify() {
+    Station s;
+    DbResult r = s.open(false);
+    if (!r) return fail(r.text);
+    ErrorMonitor monitor;
+    const bool sound = verifyInformationBase(s.infoBase, s.infoFolder, monitor);
+    report(monitor);
+    say(sound ? QStringLiteral("base informativa integra") : QStringLiteral("base informativa danneggiata"));
+    return sound ? 0 : 1;
+}
+
+int rebuild() {
+    Station s;
+    DbResult r = s.open(false);
+    if (!r) return fail(r.text);
+    ErrorMonitor monitor;
+    QElapsedTimer timer;
+    timer.start();
+    const RebuildReport rep = SetInfoBase(s.infoBase, s.infoFolder, false, true, monitor);
+    say(QStringLiteral("copia IBBK: %1; accesso esclusivo: %2; righe eliminate: %3; %4 s")
+            .arg(rep.copied ? QStringLiteral("sì") : QStringLiteral("no"), rep.exclusive ? QStringLiteral("sì") : QStringLiteral("no"))
+            .arg(rep.removed)
+            .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    report(monitor);
+    return rep.copied && rep.exclusive && monitor.recorded == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString command = args.value(0);
+    if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        std::fputs(kUsage, command.isEmpty() ? stderr : stdout);
+        return command.isEmpty() ? 2 : 0;
+    }
+    if (command == QLatin1String("init")) return init(args);
+    if (command == QLatin1String("create-admin")) return createAdmin(args);
+    if (command == QLatin1String("seed")) return seedCards(args);
+    if (command == QLatin1String("verify")) return verify();
+    if (command == QLatin1String("rebuild")) return rebuild();
+    std::fprintf(stderr, "zev-admin: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kUsage);
+    return 2;
+}

@@ -1,0 +1,132 @@
+#include "store/seed_store.h"
+
+#include "infobase/infobase.h"
+#include "seed/seed_data.h"
+
+#include <QDateTime>
+#include <QThread>
+
+namespace zev::seed {
+
+namespace {
+
+constexpr qint64 kBatch = 500;
+const QString kUser = QStringLiteral("SEED");
+
+// Another seeder may be storing at the same moment: a busy base is tried again.
+DbResult commitPatiently(Table& t, const Table::CommitCheck& check = {}) {
+    DbResult r;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        r = t.commit(check);
+        if (r || r.kind != DbResult::Kind::Busy) return r;
+        QThread::msleep(20 + attempt % 50);
+    }
+    return r;
+}
+
+DbResult storeList(Table& t, const QList<QPair<QString, QString>>& entries) {
+    for (const auto& [code, description] : entries) {
+        t.append();
+        t.setValue(QStringLiteral("hcode"), code);
+        t.setValue(QStringLiteral("hdesc"), description);
+        const QString c = code;
+        DbResult r = commitPatiently(t, [&t, c](Database& db) {
+            return Table::existsIn(db, t.def(), QStringLiteral("hcode"), c) ? DbResult::conflict(QStringLiteral("exists"))
+                                                                             : DbResult::success();
+        });
+        if (!r) {
+            t.revert();
+            if (r.kind != DbResult::Kind::Conflict) return r;
+        }
+    }
+    return DbResult::success();
+}
+
+DbResult storeEventNames(Table& g, const Generator& generator) {
+    Q_UNUSED(generator);
+    if (!g.first()) return DbResult::error(QStringLiteral("gmemory has no row"));
+    for (int e = 1; e <= 10; ++e)
+        if (!g.text(QStringLiteral("de") + schema::slotNumber(e)).trimmed().isEmpty()) return DbResult::success();
+    const QStringList names = Generator::eventNames();
+    if (g.text(QStringLiteral("orga")).trimmed().isEmpty())
+        g.setValue(QStringLiteral("orga"), QStringLiteral("PREFETTURA DI ROMA - UFFICIO DEL CERIMONIALE"));
+    for (int e = 1; e <= 10 && e <= names.size(); ++e) g.setValue(QStringLiteral("de") + schema::slotNumber(e), names[e - 1]);
+    DbResult r = commitPatiently(g);
+    if (!r) g.revert(); // another seeder named them first
+    return r.kind == DbResult::Kind::Conflict ? DbResult::success() : r;
+}
+
+} // namespace
+
+SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
+                               const std::function<void(qint64)>& progress) {
+    SeedReport report;
+    Table* category = infoBase.open(QStringLiteral("category"));
+    Table* classify = infoBase.open(QStringLiteral("classify"));
+    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
+    Table* contatto = infoBase.open(QStringLiteral("contatto"));
+    Table* cagenda = infoBase.open(QStringLiteral("cagenda"));
+    if (!category || !classify || !gmemory || !contatto || !cagenda) {
+        report.error = QStringLiteral("the information base is not open");
+        return report;
+    }
+    Generator generator(seed, QDate::currentDate());
+    DbResult r = storeList(*category, Generator::categories());
+    if (r) r = storeList(*classify, Generator::classes());
+    if (r) r = storeEventNames(*gmemory, generator);
+    if (!r) {
+        report.error = r.text;
+        return report;
+    }
+
+    while (report.cards < cards) {
+        const qint64 batch = std::min(kBatch, cards - report.cards);
+        QList<QVariantMap> made;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (qint64 i = 0; i < batch; ++i) {
+            made << generator.card();
+            contatto->append();
+            for (auto it = made.last().cbegin(); it != made.last().cend(); ++it) contatto->setValue(it.key(), it.value());
+            contatto->setValue(QStringLiteral("created"), now);
+            contatto->setValue(QStringLiteral("createdby"), kUser);
+            contatto->setValue(QStringLiteral("modify"), now);
+            contatto->setValue(QStringLiteral("modifyby"), kUser);
+            contatto->setValue(QStringLiteral("howmany"), 1);
+        }
+        r = commitPatiently(*contatto);
+        if (!r) {
+            contatto->revert();
+            report.error = r.text;
+            return report;
+        }
+        // One commit numbers its new cards one after the other; the last one is current.
+        const qint64 last = contatto->integer(QStringLiteral("cnt_ide"));
+        for (qint64 i = 0; i < batch; ++i) {
+            const qint64 number = last - batch + 1 + i;
+            const int calls = int((quint64(number) * 2654435761u + seed) % 20);
+            for (int c = 0; c < (calls < 4 ? 1 : 0) + (calls == 0 ? 1 : 0); ++c) {
+                cagenda->append();
+                const QVariantMap call = generator.call(number, made[int(i)]);
+                for (auto it = call.cbegin(); it != call.cend(); ++it) cagenda->setValue(it.key(), it.value());
+                ++report.calls;
+            }
+        }
+        if (batch >= 50) {
+            cagenda->append();
+            const QVariantMap call = generator.unlinkedCall();
+            for (auto it = call.cbegin(); it != call.cend(); ++it) cagenda->setValue(it.key(), it.value());
+            ++report.calls;
+        }
+        r = commitPatiently(*cagenda);
+        if (!r) {
+            cagenda->revert();
+            report.error = r.text;
+            return report;
+        }
+        report.cards += batch;
+        if (progress) progress(report.cards);
+    }
+    return report;
+}
+
+} // namespace zev::seed

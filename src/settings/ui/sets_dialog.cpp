@@ -1,0 +1,206 @@
+#include "settings/ui/sets_dialog.h"
+
+#include "infobase/infobase.h"
+#include "infobase/paths.h"
+#include "platform/prompter.h"
+#include "platform/ui/placement.h"
+#include "shell/session.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zev {
+
+namespace {
+
+// A picture of the imago folder; a missing one leaves the button with its caption alone.
+QIcon imagoIcon(const QString& imagoFolder, const QString& name) {
+    const QString path = QDir(imagoFolder).filePath(name);
+    if (imagoFolder.isEmpty() || !QFileInfo(path).isFile()) return {};
+    return QIcon(path);
+}
+
+int numberIn(const QLineEdit* edit) {
+    return edit->text().trimmed().toInt();
+}
+
+QString numberText(int value) {
+    return value == 0 ? QString() : QString::number(value);
+}
+
+} // namespace
+
+SetsDialog::SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_session(session), m_infoBase(infoBase),
+      m_prompter(prompter), m_openedFrom(openedFrom) {
+    setObjectName(QStringLiteral("sets"));
+    setWindowTitle(QStringLiteral("Stazione di Lavoro"));
+    setModal(true);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    m_ibpath = addFolderRow(grid, row++, QStringLiteral("ibpath"), workstation_caption::ibpath,
+                            QStringLiteral("Seleziona la Base Informativa Centrale"));
+    m_ibbackup = addFolderRow(grid, row++, QStringLiteral("ibbackup"), workstation_caption::ibbackup, {});
+    m_wsname = addNumberRow(grid, row++, QStringLiteral("wsname"), workstation_caption::wsname, 2);
+    m_gsanno = addNumberRow(grid, row++, QStringLiteral("gsanno"), workstation_caption::gsanno, 4);
+    m_garbage = addFolderRow(grid, row++, QStringLiteral("garbage"), workstation_caption::garbage, {});
+    m_modpath = addFolderRow(grid, row++, QStringLiteral("modpath"), workstation_caption::modpath,
+                             QStringLiteral("Seleziona l'Archivio dei Modelli Centrale"));
+    m_updatepath = addFolderRow(grid, row++, QStringLiteral("updatepath"), workstation_caption::updatepath, {});
+
+    auto* clientLabel = new QLabel(QString::fromUtf8(workstation_caption::valuta), this);
+    clientLabel->setObjectName(QStringLiteral("label_valuta"));
+    auto* outlookExpress = new QRadioButton(QStringLiteral("Outlook Express"), this);
+    outlookExpress->setObjectName(QStringLiteral("OutlookExpress"));
+    auto* outlook = new QRadioButton(QStringLiteral("Outlook"), this);
+    outlook->setObjectName(QStringLiteral("Outlook"));
+    m_valuta = new QButtonGroup(this);
+    m_valuta->setObjectName(QStringLiteral("valuta"));
+    m_valuta->addButton(outlookExpress, int(MailClient::OutlookExpress));
+    m_valuta->addButton(outlook, int(MailClient::Outlook));
+    auto* clients = new QHBoxLayout;
+    clients->addWidget(outlookExpress);
+    clients->addWidget(outlook);
+    clients->addStretch();
+    grid->addWidget(clientLabel, row, 0);
+    grid->addLayout(clients, row++, 1, 1, 2);
+
+    auto* queryLabel = new QLabel(QString::fromUtf8(workstation_caption::query), this);
+    queryLabel->setObjectName(QStringLiteral("label_query"));
+    m_query = new QPlainTextEdit(this);
+    m_query->setObjectName(QStringLiteral("query"));
+    m_query->setTabChangesFocus(true);
+    queryLabel->setBuddy(m_query);
+    grid->addWidget(queryLabel, row, 0, Qt::AlignTop);
+    grid->addWidget(m_query, row++, 1, 1, 2);
+
+    m_exit =
+        new QPushButton(imagoIcon(session.gs_imago, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
+    m_exit->setObjectName(QStringLiteral("exit"));
+    m_exit->setToolTip(QStringLiteral("Chiude"));
+    m_exit->setAutoDefault(false);
+    connect(m_exit, &QPushButton::clicked, this, &SetsDialog::closeAndStore);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    if (Table* memory = m_infoBase.memory()) fill(readWorkstationSettings(*memory));
+    resize(720, sizeHint().height());
+}
+
+QLineEdit* SetsDialog::addFolderRow(QGridLayout* grid, int row, const QString& field, const char* caption,
+                                    const QString& toolTip) {
+    auto* label = new QLabel(QString::fromUtf8(caption), this);
+    label->setObjectName(QStringLiteral("label_") + field);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(field);
+    label->setBuddy(edit);
+    auto* picker = new QToolButton(this);
+    picker->setObjectName(QStringLiteral("pick_") + field);
+    picker->setIcon(imagoIcon(m_session.gs_imago, QStringLiteral("prec.bmp")));
+    if (picker->icon().isNull()) picker->setText(QStringLiteral("..."));
+    picker->setToolTip(toolTip);
+    const QString title = toolTip.isEmpty() ? QString::fromUtf8(caption) : toolTip;
+    connect(picker, &QToolButton::clicked, this, [this, edit, title] { pickFolder(edit, title); });
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(picker, row, 2);
+    return edit;
+}
+
+QLineEdit* SetsDialog::addNumberRow(QGridLayout* grid, int row, const QString& field, const char* caption, int digits) {
+    auto* label = new QLabel(QString::fromUtf8(caption), this);
+    label->setObjectName(QStringLiteral("label_") + field);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(field);
+    edit->setMaxLength(digits);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), edit));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits + 4));
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1, Qt::AlignLeft);
+    return edit;
+}
+
+void SetsDialog::fill(const WorkstationSettings& s) {
+    m_ibpath->setText(s.ibpath);
+    m_ibbackup->setText(s.ibbackup);
+    m_wsname->setText(numberText(s.wsname));
+    m_gsanno->setText(numberText(s.gsanno));
+    m_garbage->setText(s.garbage);
+    m_modpath->setText(s.modpath);
+    m_updatepath->setText(s.updatepath);
+    // A value that is neither client leaves both options clear, and is kept until one is chosen.
+    if (QAbstractButton* client = m_valuta->button(s.valuta)) client->setChecked(true);
+    m_query->setPlainText(s.query);
+}
+
+WorkstationSettings SetsDialog::edited() const {
+    WorkstationSettings s;
+    s.ibpath = m_ibpath->text();
+    s.ibbackup = m_ibbackup->text();
+    s.wsname = numberIn(m_wsname);
+    s.gsanno = numberIn(m_gsanno);
+    s.garbage = m_garbage->text();
+    s.modpath = m_modpath->text();
+    s.updatepath = m_updatepath->text();
+    s.valuta = m_valuta->checkedId();
+    if (s.valuta < 0) s.valuta = m_infoBase.memory() ? int(m_infoBase.memory()->integer(QStringLiteral("valuta"))) : 0;
+    s.query = m_query->toPlainText();
+    return s;
+}
+
+void SetsDialog::pickFolder(QLineEdit* field, const QString& title) {
+    const QString current = paths::folder(field->text());
+    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : m_infoBase.programFolder();
+    const QString chosen = m_prompter.chooseFolder(title, start);
+    // A cancelled choice leaves the field as it was.
+    if (chosen.trimmed().isEmpty()) return;
+    field->setText(paths::folder(chosen));
+}
+
+void SetsDialog::closeAndStore() {
+    Table* memory = m_infoBase.memory();
+    if (!memory) return;
+    const WorkstationSettings values = edited();
+    if (!storeWorkstationSettings(*memory, m_infoBase.session(), m_prompter, values)) return;
+    m_session.gs_anno = int(memory->integer(QStringLiteral("gsanno")));
+    m_stored = true;
+    accept();
+}
+
+void SetsDialog::done(int result) {
+    Table* memory = m_infoBase.memory();
+    if (!m_stored && memory)
+        bufferWorkstationSettings(*memory, keepableEdits(edited(), readWorkstationSettings(*memory)));
+    // Before the login the session reads the folder of the information base again, whatever way the form closed.
+    if (m_openedFrom == SetsOpenedFrom::AccessForm) m_session.gs_infopath = m_infoBase.infoPathFromMemory();
+    QDialog::done(result);
+}
+
+void openSets(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom) {
+    SetsDialog dialog(session, infoBase, prompter, openedFrom, parent);
+    dialog.adjustSize();
+    centreOver(&dialog, parent);
+    dialog.exec();
+}
+
+} // namespace zev

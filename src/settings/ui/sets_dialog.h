@@ -1,0 +1,64 @@
+#pragma once
+// The workstation settings form `sets`: the folders, the numbers, the e-mail client and the signature kept in
+// the workstation's MEMORY row. Its close button stores them; leaving it otherwise keeps the edits waiting in
+// the table's buffer, to be stored with the next commit of MEMORY.
+#include "settings/workstation_settings.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zev {
+
+class InfoBase;
+class Prompter;
+struct Session;
+
+// Where the form was opened from: before the login, a new information-base folder takes effect at once;
+// during a session only at the next start.
+enum class SetsOpenedFrom { AccessForm, Menu };
+
+class SetsDialog : public QDialog {
+public:
+    SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom,
+               QWidget* parent = nullptr);
+
+    // The values as the widgets show them now.
+    WorkstationSettings edited() const;
+
+    void done(int result) override;
+
+private:
+    QLineEdit* addFolderRow(QGridLayout* grid, int row, const QString& field, const char* caption,
+                            const QString& toolTip);
+    QLineEdit* addNumberRow(QGridLayout* grid, int row, const QString& field, const char* caption, int digits);
+    void pickFolder(QLineEdit* field, const QString& title);
+    void fill(const WorkstationSettings& settings);
+    void closeAndStore();
+
+    Session& m_session;
+    InfoBase& m_infoBase;
+    Prompter& m_prompter;
+    SetsOpenedFrom m_openedFrom;
+
+    QLineEdit* m_ibpath = nullptr;
+    QLineEdit* m_ibbackup = nullptr;
+    QLineEdit* m_wsname = nullptr;
+    QLineEdit* m_gsanno = nullptr;
+    QLineEdit* m_garbage = nullptr;
+    QLineEdit* m_modpath = nullptr;
+    QLineEdit* m_updatepath = nullptr;
+    QButtonGroup* m_valuta = nullptr;
+    QPlainTextEdit* m_query = nullptr;
+    QPushButton* m_exit = nullptr;
+    bool m_stored = false;
+};
+
+// Opens `sets` modally, centred over `parent`, and returns when it has closed.
+void openSets(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom);
+
+} // namespace zev

@@ -1,0 +1,135 @@
+#include "settings/workstation_settings.h"
+
+#include "infobase/paths.h"
+#include "infobase/save_pattern.h"
+#include "infobase/table.h"
+
+#include <QDir>
+
+namespace zev {
+
+namespace {
+
+const QString kIbpath = QStringLiteral("ibpath");
+const QString kIbbackup = QStringLiteral("ibbackup");
+const QString kWsname = QStringLiteral("wsname");
+const QString kGsanno = QStringLiteral("gsanno");
+const QString kGarbage = QStringLiteral("garbage");
+const QString kModpath = QStringLiteral("modpath");
+const QString kUpdatepath = QStringLiteral("updatepath");
+const QString kValuta = QStringLiteral("valuta");
+const QString kQuery = QStringLiteral("query");
+
+QString tooLong(const char* caption) {
+    return QStringLiteral("%1:\rpercorso troppo lungo (al massimo %2 caratteri).")
+        .arg(QString::fromUtf8(caption))
+        .arg(workstation_limits::folderLength);
+}
+
+// Writes one field only when it differs, so that an unchanged row stays unchanged in the buffer.
+void setIfChanged(Table& memory, const QString& field, const QVariant& value) {
+    if (memory.value(field) != value) memory.setValue(field, value);
+}
+
+} // namespace
+
+WorkstationSettings readWorkstationSettings(const Table& memory) {
+    WorkstationSettings s;
+    if (!memory.onRow()) return s;
+    s.ibpath = memory.text(kIbpath);
+    s.ibbackup = memory.text(kIbbackup);
+    s.wsname = int(memory.integer(kWsname));
+    s.gsanno = int(memory.integer(kGsanno));
+    s.garbage = memory.text(kGarbage);
+    s.modpath = memory.text(kModpath);
+    s.updatepath = memory.text(kUpdatepath);
+    s.valuta = int(memory.integer(kValuta));
+    s.query = memory.text(kQuery);
+    return s;
+}
+
+bool bufferWorkstationSettings(Table& memory, const WorkstationSettings& s) {
+    if (!memory.onRow()) return false;
+    setIfChanged(memory, kIbpath, s.ibpath);
+    setIfChanged(memory, kIbbackup, s.ibbackup);
+    setIfChanged(memory, kWsname, qint64(s.wsname));
+    setIfChanged(memory, kGsanno, qint64(s.gsanno));
+    setIfChanged(memory, kGarbage, s.garbage);
+    setIfChanged(memory, kModpath, s.modpath);
+    setIfChanged(memory, kUpdatepath, s.updatepath);
+    setIfChanged(memory, kValuta, qint64(s.valuta));
+    setIfChanged(memory, kQuery, s.query);
+    return true;
+}
+
+WorkstationSettings withNormalisedFolders(const WorkstationSettings& settings) {
+    WorkstationSettings s = settings;
+    for (QString* f : {&s.ibpath, &s.ibbackup, &s.garbage, &s.modpath, &s.updatepath})
+        *f = paths::folder(*f);
+    return s;
+}
+
+QString closingCheck(const QString& backupFolder, const QString& infoFolder) {
+    const QString backup = backupFolder.trimmed();
+    // Before the check an empty backup folder would become the root folder "\MORVANE\".
+    if (backup.isEmpty()) return backupFolder;
+    if (paths::folder(backup).toUpper() != paths::folder(infoFolder).toUpper()) return backupFolder;
+    const QChar separator = QDir::separator();
+    return backup + separator + QStringLiteral("MORVANE") + separator;
+}
+
+WorkstationSettings settingsToStore(const WorkstationSettings& settings) {
+    WorkstationSettings s = withNormalisedFolders(settings);
+    s.ibbackup = closingCheck(s.ibbackup, s.ibpath);
+    return s;
+}
+
+QString validateWorkstationSettings(const WorkstationSettings& settings) {
+    using namespace workstation_limits;
+    if (settings.gsanno != 0 && (settings.gsanno < firstYear || settings.gsanno > lastYear))
+        return QStringLiteral("%1:\rindicare l'anno con quattro cifre.")
+            .arg(QString::fromUtf8(workstation_caption::gsanno));
+    if (settings.wsname < 0 || settings.wsname > maxWorkstation)
+        return QStringLiteral("%1:\rindicare un numero fino a %2, o lasciarlo vuoto.")
+            .arg(QString::fromUtf8(workstation_caption::wsname))
+            .arg(maxWorkstation);
+    // A longer folder would be cut to the field's width and name another folder.
+    const WorkstationSettings s = settingsToStore(settings);
+    const std::pair<const QString*, const char*> folders[] = {{&s.ibpath, workstation_caption::ibpath},
+                                                              {&s.ibbackup, workstation_caption::ibbackup},
+                                                              {&s.garbage, workstation_caption::garbage},
+                                                              {&s.modpath, workstation_caption::modpath},
+                                                              {&s.updatepath, workstation_caption::updatepath}};
+    for (const auto& [folder, caption] : folders)
+        if (folder->size() > folderLength) return tooLong(caption);
+    return {};
+}
+
+WorkstationSettings keepableEdits(const WorkstationSettings& edited, const WorkstationSettings& current) {
+    using namespace workstation_limits;
+    WorkstationSettings s = edited;
+    if (s.gsanno != 0 && (s.gsanno < firstYear || s.gsanno > lastYear)) s.gsanno = current.gsanno;
+    if (s.wsname < 0 || s.wsname > maxWorkstation) s.wsname = current.wsname;
+    const std::pair<QString*, const QString*> folders[] = {{&s.ibpath, &current.ibpath},
+                                                           {&s.ibbackup, &current.ibbackup},
+                                                           {&s.garbage, &current.garbage},
+                                                           {&s.modpath, &current.modpath},
+                                                           {&s.updatepath, &current.updatepath}};
+    for (const auto& [folder, before] : folders)
+        if (paths::folder(*folder).size() > folderLength) *folder = *before;
+    return s;
+}
+
+bool storeWorkstationSettings(Table& memory, DataSession& session, Prompter& prompter,
+                              const WorkstationSettings& settings) {
+    const QString problem = validateWorkstationSettings(settings);
+    if (!problem.isEmpty()) {
+        prompter.stop(problem);
+        return false;
+    }
+    const WorkstationSettings stored = settingsToStore(settings);
+    return runSave(session, prompter, SaveOperation::Change, {&memory},
+                   [&] { return bufferWorkstationSettings(memory, stored); });
+}
+
+} // namespace zev

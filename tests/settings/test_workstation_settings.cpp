@@ -1,0 +1,347 @@
+// The workstation settings: the closing check that keeps the mirror copy out of the information base's folder,
+// the values the form refuses, what its close button stores, what waits in the buffer when it is left otherwise,
+// and the five folder pickers.
+#include "infobase/database.h"
+#include "infobase/paths.h"
+#include "settings/ui/sets_dialog.h"
+#include "settings/workstation_settings.h"
+#include "shell/session.h"
+#include "support/test_prompter.h"
+#include "support/workplace.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zev;
+
+namespace {
+
+// A folder text written with the native separator, as the form stores it.
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+const QString kRetry =
+    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...");
+
+// What MEMORY holds on disk, read through a connection of its own.
+QVariant storedMemory(const test::Workplace& w, const QString& field) {
+    DbResult r;
+    auto db = Database::openSqlite(paths::memoryFile(w.programFolder()), {}, &r);
+    if (!db) return QStringLiteral("<cannot open: %1>").arg(r.text);
+    return db->scalar(QStringLiteral("SELECT %1 FROM \"MEMORY\" WHERE deleted = 0").arg(db->dialect().quote(field)));
+}
+
+// Stores one field of MEMORY from another program on the same workstation, behind the form's back.
+bool storeMemoryElsewhere(const test::Workplace& w, const QString& field, const QVariant& value) {
+    DataSession other;
+    DbResult r;
+    auto db = Database::openSqlite(paths::memoryFile(w.programFolder()), {}, &r);
+    if (!db) return false;
+    Table memory(other, *db, schema::memory());
+    return memory.first() && memory.setValue(field, value) && bool(memory.commit());
+}
+
+void retype(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (!text.isEmpty()) QTest::keyClicks(edit, text);
+}
+
+// One workstation with the settings form open on it.
+struct Fixture {
+    test::Workplace place;
+    Session session;
+    TestPrompter prompter;
+    std::unique_ptr<SetsDialog> form;
+
+    bool open(SetsOpenedFrom from = SetsOpenedFrom::Menu) {
+        if (!place.open()) return false;
+        session.gs_lrp = place.programFolder();
+        session.gs_imago = place.programFolder() + QStringLiteral("imago/");
+        session.gs_infopath = QStringLiteral("<before>");
+        session.gs_anno = 1999;
+        form = std::make_unique<SetsDialog>(session, place.infoBase(), prompter, from);
+        form->show();
+        return form->isVisible();
+    }
+    Table& memory() { return *place.infoBase().memory(); }
+    template <typename W> W* widget(const QString& name) { return form->findChild<W*>(name); }
+    QLineEdit* edit(const QString& name) { return widget<QLineEdit>(name); }
+    void clickExit() { QTest::mouseClick(widget<QPushButton>(QStringLiteral("exit")), Qt::LeftButton); }
+};
+
+} // namespace
+
+class TestWorkstationSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void closingCheck_data() {
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("same folder, ending in a separator: two separators in a row")
+            << native("/d/zev/ib/") << native("/d/zev/ib/") << native("/d/zev/ib//MORVANE/");
+        QTest::newRow("letter case and surrounding blanks do not count")
+            << native("  /D/Zev/IB/ ") << native("/d/zev/ib/") << native("/D/Zev/IB//MORVANE/");
+        QTest::newRow("a missing final separator does not count")
+            << native("/d/zev/ib") << native("/d/zev/ib/") << native("/d/zev/ib/MORVANE/");
+        QTest::newRow("another folder stays") << native("/d/zev/bk/") << native("/d/zev/ib/") << native("/d/zev/bk/");
+        QTest::newRow("a folder inside the base stays")
+            << native("/d/zev/ib/old/") << native("/d/zev/ib/") << native("/d/zev/ib/old/");
+        QTest::newRow("empty backup with empty base stays empty") << QString() << QString() << QString();
+        QTest::newRow("empty backup stays empty") << QString() << native("/d/zev/ib/") << QString();
+    }
+    void closingCheck() {
+        QFETCH(QString, backup);
+        QFETCH(QString, info);
+        QFETCH(QString, expected);
+        QCOMPARE(zev::closingCheck(backup, info), expected);
+    }
+
+    void validation_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("station");
+        QTest::addColumn<QString>("ibpath");
+        QTest::addColumn<QString>("ibbackup");
+        QTest::addColumn<QString>("message");
+        const QString yearMessage = QStringLiteral("Anno di Lavoro:\rindicare l'anno con quattro cifre.");
+        const QString backupMessage = QStringLiteral(
+            "Percorso Copia di Riserva della Base di Informazioni:\rpercorso troppo lungo (al massimo 254 caratteri).");
+        const QString ib = native("/d/ib/");
+        QTest::newRow("blank year and station") << 0 << 0 << QString() << QString() << QString();
+        QTest::newRow("four-digit year") << 2024 << 12 << ib << native("/d/bk/") << QString();
+        QTest::newRow("two-digit year") << 24 << 1 << ib << QString() << yearMessage;
+        QTest::newRow("five-digit year") << 20245 << 1 << ib << QString() << yearMessage;
+        QTest::newRow("station over two digits")
+            << 2024 << 100 << ib << QString()
+            << QStringLiteral("Numero Stazione di Lavoro:\rindicare un numero fino a 99, o lasciarlo vuoto.");
+        // 253 characters, and the separator added on storing makes 254: still whole.
+        QTest::newRow("folder at the width") << 2024 << 1 << ib << native("/" + QString(252, 'b')) << QString();
+        QTest::newRow("folder over the width") << 2024 << 1 << ib << native("/" + QString(253, 'b')) << backupMessage;
+        // The closing check lengthens the backup folder beyond what the field holds.
+        const QString longBase = native("/" + QString(247, 'i') + "/");
+        QTest::newRow("closing check makes it too long") << 2024 << 1 << longBase << longBase << backupMessage;
+        QTest::newRow("the same folder elsewhere fits") << 2024 << 1 << ib << longBase << QString();
+    }
+    void validation() {
+        QFETCH(int, year);
+        QFETCH(int, station);
+        QFETCH(QString, ibpath);
+        QFETCH(QString, ibbackup);
+        QFETCH(QString, message);
+        WorkstationSettings s;
+        s.gsanno = year;
+        s.wsname = station;
+        s.ibpath = ibpath;
+        s.ibbackup = ibbackup;
+        QCOMPARE(validateWorkstationSettings(s), message);
+    }
+
+    void formShowsTheRow() {
+        Fixture f;
+        QVERIFY(f.place.open());
+        Table& m = f.memory();
+        m.setValue(QStringLiteral("ibpath"), native("/srv/ib/"));
+        m.setValue(QStringLiteral("wsname"), 0);
+        m.setValue(QStringLiteral("gsanno"), 2021);
+        m.setValue(QStringLiteral("valuta"), 2);
+        m.setValue(QStringLiteral("query"), QStringLiteral("Cordiali saluti\nUfficio"));
+        QVERIFY(m.commit());
+        f.session.gs_imago = f.place.programFolder() + QStringLiteral("imago/");
+        SetsDialog form(f.session, f.place.infoBase(), f.prompter, SetsOpenedFrom::Menu);
+
+        QCOMPARE(form.windowTitle(), QStringLiteral("Stazione di Lavoro"));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        const QList<std::pair<QString, QString>> labels = {
+            {"ibpath", "Percorso della Base di Informazioni CENTRALE"},
+            {"ibbackup", "Percorso Copia di Riserva della Base di Informazioni"},
+            {"wsname", "Numero Stazione di Lavoro"},
+            {"gsanno", "Anno di Lavoro"},
+            {"garbage", "Cartella di Appoggio Elaborazioni"},
+            {"modpath", "Percorso Modelli CENTRALE"},
+            {"updatepath", "Percorso Aggiornamento Software"},
+            {"valuta", "eMail Client:"},
+            {"query", "Firma per i Messaggi e-mail"}};
+        for (const auto& [field, caption] : labels) {
+            auto* label = form.findChild<QLabel*>(QStringLiteral("label_") + field);
+            QVERIFY2(label, qPrintable(field));
+            QCOMPARE(label->text(), caption);
+        }
+        QCOMPARE(form.findChild<QToolButton*>("pick_ibpath")->toolTip(),
+                 QStringLiteral("Seleziona la Base Informativa Centrale"));
+        QCOMPARE(form.findChild<QToolButton*>("pick_modpath")->toolTip(),
+                 QStringLiteral("Seleziona l'Archivio dei Modelli Centrale"));
+        auto* exit = form.findChild<QPushButton*>("exit");
+        QCOMPARE(exit->text(), QStringLiteral("Alt+&X"));
+        QCOMPARE(exit->toolTip(), QStringLiteral("Chiude"));
+
+        QCOMPARE(form.findChild<QLineEdit*>("ibpath")->text(), native("/srv/ib/"));
+        QCOMPARE(form.findChild<QLineEdit*>("wsname")->text(), QString());
+        QCOMPARE(form.findChild<QLineEdit*>("gsanno")->text(), QStringLiteral("2021"));
+        QVERIFY(form.findChild<QRadioButton*>("Outlook")->isChecked());
+        QVERIFY(!form.findChild<QRadioButton*>("OutlookExpress")->isChecked());
+        QCOMPARE(form.findChild<QPlainTextEdit*>("query")->toPlainText(), QStringLiteral("Cordiali saluti\nUfficio"));
+        f.prompter.verifyDone();
+    }
+
+    void closeButtonStores_data() {
+        QTest::addColumn<QString>("ibpath");
+        QTest::addColumn<QString>("ibbackup");
+        QTest::addColumn<QString>("storedPath");
+        QTest::addColumn<QString>("storedBackup");
+        QTest::newRow("separators added")
+            << native("/srv/zev/ib") << native("/srv/zev/bk") << native("/srv/zev/ib/") << native("/srv/zev/bk/");
+        QTest::newRow("backup in the base's folder") << native("/srv/zev/ib/") << native("/SRV/zev/IB/")
+                                                     << native("/srv/zev/ib/") << native("/SRV/zev/IB//MORVANE/");
+        QTest::newRow("empty backup stays empty")
+            << native("/srv/zev/ib/") << QString() << native("/srv/zev/ib/") << QString();
+    }
+    void closeButtonStores() {
+        QFETCH(QString, ibpath);
+        QFETCH(QString, ibbackup);
+        QFETCH(QString, storedPath);
+        QFETCH(QString, storedBackup);
+        Fixture f;
+        QVERIFY(f.open());
+        retype(f.edit("ibpath"), ibpath);
+        retype(f.edit("ibbackup"), ibbackup);
+        retype(f.edit("wsname"), QStringLiteral("7"));
+        retype(f.edit("gsanno"), QStringLiteral("2025"));
+        retype(f.edit("garbage"), native("/tmp/out"));
+        QTest::mouseClick(f.widget<QRadioButton>("Outlook"), Qt::LeftButton);
+        QTest::keyClicks(f.widget<QPlainTextEdit>("query"), QStringLiteral("Saluti"));
+        f.clickExit();
+
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), storedPath);
+        QCOMPARE(storedMemory(f.place, "ibbackup").toString(), storedBackup);
+        QCOMPARE(storedMemory(f.place, "wsname").toInt(), 7);
+        QCOMPARE(storedMemory(f.place, "gsanno").toInt(), 2025);
+        QCOMPARE(storedMemory(f.place, "garbage").toString(), native("/tmp/out/"));
+        QCOMPARE(storedMemory(f.place, "valuta").toInt(), 2);
+        QCOMPARE(storedMemory(f.place, "query").toString(), QStringLiteral("Saluti"));
+        QVERIFY(!f.memory().hasChanges());
+        QCOMPARE(f.session.gs_anno, 2025);
+        // During a session a new base takes effect only at the next start.
+        QCOMPARE(f.session.gs_infopath, QStringLiteral("<before>"));
+        QCOMPARE(f.place.session().depth(), 0);
+        f.prompter.verifyDone();
+    }
+
+    void refusedYearLosesNothing() {
+        Fixture f;
+        QVERIFY(f.open());
+        const int yearBefore = storedMemory(f.place, "gsanno").toInt();
+        retype(f.edit("ibpath"), native("/srv/new"));
+        retype(f.edit("gsanno"), QStringLiteral("25"));
+        f.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+                          QStringLiteral("Anno di Lavoro:\rindicare l'anno con quattro cifre."));
+        f.clickExit();
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.edit("ibpath")->text(), native("/srv/new"));
+        QCOMPARE(storedMemory(f.place, "gsanno").toInt(), yearBefore);
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), QString());
+        QCOMPARE(f.session.gs_anno, 1999);
+
+        QTest::keyClicks(f.edit("gsanno"), QStringLiteral("26"));
+        f.clickExit();
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(storedMemory(f.place, "gsanno").toInt(), 2526);
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), native("/srv/new/"));
+        f.prompter.verifyDone();
+    }
+
+    void failedCommitKeepsTheEdits() {
+        Fixture f;
+        QVERIFY(f.open());
+        QVERIFY(storeMemoryElsewhere(f.place, QStringLiteral("uname"), QStringLiteral("ALTRO")));
+        retype(f.edit("ibbackup"), native("/srv/bk"));
+        f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"), kRetry);
+        f.clickExit();
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.edit("ibbackup")->text(), native("/srv/bk"));
+        QCOMPARE(storedMemory(f.place, "ibbackup").toString(), QString());
+        QCOMPARE(storedMemory(f.place, "uname").toString(), QStringLiteral("ALTRO"));
+        QCOMPARE(f.place.session().depth(), 0);
+        QCOMPARE(f.session.gs_anno, 1999);
+        f.prompter.verifyDone();
+    }
+
+    void leftOtherwiseKeepsEditsPending_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("infopath");
+        QTest::newRow("from the access form") << int(SetsOpenedFrom::AccessForm) << native("/srv/other/");
+        QTest::newRow("from the menu") << int(SetsOpenedFrom::Menu) << QStringLiteral("<before>");
+    }
+    void leftOtherwiseKeepsEditsPending() {
+        QFETCH(int, from);
+        QFETCH(QString, infopath);
+        Fixture f;
+        QVERIFY(f.open(SetsOpenedFrom(from)));
+        const int yearBefore = int(f.memory().integer(QStringLiteral("gsanno")));
+        retype(f.edit("ibpath"), native("/srv/other"));
+        retype(f.edit("gsanno"), QStringLiteral("20"));
+        QTest::keyClick(f.form.get(), Qt::Key_Escape);
+
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.form->result(), int(QDialog::Rejected));
+        // Nothing stored, the edit waiting in the buffer; the refused year never reaches it.
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), QString());
+        QVERIFY(f.memory().hasChanges());
+        QCOMPARE(f.memory().text(QStringLiteral("ibpath")), native("/srv/other"));
+        QCOMPARE(f.memory().integer(QStringLiteral("gsanno")), yearBefore);
+        QCOMPARE(f.session.gs_anno, 1999);
+        QCOMPARE(f.session.gs_infopath, infopath);
+        // The next commit of MEMORY stores it.
+        QVERIFY(f.memory().commit());
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), native("/srv/other"));
+        f.prompter.verifyDone();
+    }
+
+    void folderPickers_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cancel");
+        const QList<std::pair<QString, QString>> pickers = {
+            {"ibpath", "Seleziona la Base Informativa Centrale"},
+            {"ibbackup", "Percorso Copia di Riserva della Base di Informazioni"},
+            {"garbage", "Cartella di Appoggio Elaborazioni"},
+            {"modpath", "Seleziona l'Archivio dei Modelli Centrale"},
+            {"updatepath", "Percorso Aggiornamento Software"}};
+        for (const auto& [field, title] : pickers) {
+            QTest::addRow("%s chosen", qPrintable(field)) << field << title << false;
+            QTest::addRow("%s cancelled", qPrintable(field)) << field << title << true;
+        }
+    }
+    void folderPickers() {
+        QFETCH(QString, field);
+        QFETCH(QString, title);
+        QFETCH(bool, cancel);
+        Fixture f;
+        QVERIFY(f.open());
+        const QString chosen = f.place.root() + QStringLiteral("chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        retype(f.edit(field), native("/old/place/"));
+        f.prompter.queueFolder(cancel ? QString() : chosen);
+        QTest::mouseClick(f.widget<QToolButton>(QStringLiteral("pick_") + field), Qt::LeftButton);
+
+        QCOMPARE(f.prompter.choices().size(), 1);
+        QCOMPARE(f.prompter.choices().first().kind, TestPrompter::ChoiceKind::Folder);
+        QCOMPARE(f.prompter.choices().first().title, title);
+        // A folder that does not exist is no place to start from: the program folder is.
+        QCOMPARE(f.prompter.choices().first().startFolder, f.place.infoBase().programFolder());
+        QCOMPARE(f.edit(field)->text(), cancel ? native("/old/place/") : native(chosen + "/"));
+        f.prompter.verifyDone();
+    }
+};
+
+QTEST_MAIN(TestWorkstationSettings)
+#include "test_workstation_settings.moc"
