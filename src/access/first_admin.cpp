@@ -1,0 +1,79 @@
+#include "access/first_admin.h"
+
+#include "access/login_rules.h"
+#include "access/password_store.h"
+#include "access/rights.h"
+#include "infobase/data_session.h"
+#include "infobase/infobase.h"
+#include "platform/clock.h"
+#include "utilities/texts.h"
+
+#include <optional>
+
+namespace zev {
+
+namespace {
+
+constexpr int kUserCodeWidth = 20;
+const QDate kOpenEnd(9999, 12, 31);
+
+// Another administrator row of the same code could never log in: the login checks only the first row of a code.
+bool administratorExists(InfoBase& infoBase, const QString& code) {
+    std::unique_ptr<Table> users = infoBase.openCursor(QStringLiteral("users"));
+    if (!users) return false;
+    Filter filter;
+    filter.all = {{QStringLiteral("uname"), Condition::Op::SameText, code},
+                  {QStringLiteral("uprofile"), Condition::Op::SameText, administratorRole()}};
+    users->setFilter(filter);
+    return users->first();
+}
+
+} // namespace
+
+bool usersTableEmpty(InfoBase& infoBase) {
+    std::unique_ptr<Table> users = infoBase.openCursor(QStringLiteral("users"));
+    return users && !users->first();
+}
+
+QString administratorInputProblem(const QString& code, const QString& password) {
+    const QString user = upperTrim(code);
+    if (user.isEmpty()) return QStringLiteral("Specificare il Codice Utente !!!");
+    if (user.size() > kUserCodeWidth) return QStringLiteral("Il Codice Utente non può superare i 20 caratteri !!!");
+    if (normalisedPassword(password).isEmpty()) return QStringLiteral("Specificare una Password !!!");
+    return {};
+}
+
+DbResult createAdministrator(InfoBase& infoBase, DataSession& session, const QString& code, const QString& name,
+                             const QString& password, const Clock& clock) {
+    const QString problem = administratorInputProblem(code, password);
+    if (!problem.isEmpty()) return DbResult::error(problem);
+    const QString user = upperTrim(code);
+    if (administratorExists(infoBase, user))
+        return DbResult::error(QStringLiteral("Utente Autorizzato già presente !"));
+
+    Table* users = infoBase.open(QStringLiteral("users"));
+    if (!users) return DbResult::error(QStringLiteral("users table cannot be opened"));
+    const std::optional<QString> upass = hashPassword(password);
+    if (!upass) return DbResult::error(QStringLiteral("the password digest cannot be made"));
+
+    session.begin();
+    users->append();
+    users->setValue(QStringLiteral("uname"), user);
+    users->setValue(QStringLiteral("luname"), upperTrim(name));
+    users->setValue(QStringLiteral("upass"), *upass);
+    users->setValue(QStringLiteral("udata"), clock.today());
+    users->setValue(QStringLiteral("utime"), passwordTimeText(clock));
+    users->setValue(QStringLiteral("urights"), fullRightsString());
+    users->setValue(QStringLiteral("uprofile"), administratorRole());
+    users->setValue(QStringLiteral("vdal"), clock.today());
+    users->setValue(QStringLiteral("val"), kOpenEnd);
+    const DbResult stored = users->commit();
+    if (!stored) {
+        session.rollback();
+        return stored;
+    }
+    session.end();
+    return stored;
+}
+
+} // namespace zev

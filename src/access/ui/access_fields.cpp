@@ -1,0 +1,47 @@
+#include "access/ui/access_fields.h"
+
+#include "access/password_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QValidator>
+
+namespace zev {
+
+namespace {
+
+// A validator may rewrite what it is given; this one only raises the letters and accepts everything.
+class UpperCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*position*/) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void makeUpperCaseField(QLineEdit* field) {
+    field->setValidator(new UpperCaseValidator(field));
+    field->setText(field->text().toUpper());
+}
+
+void makePasswordField(QLineEdit* field) {
+    makeUpperCaseField(field);
+    field->setMaxLength(kPasswordLength);
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
+QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name) {
+    if (imagoFolder.isEmpty()) return {};
+    const QString path = QDir(imagoFolder).filePath(name);
+    if (!QFileInfo(path).isFile()) return {};
+    const QPixmap picture(path);
+    return picture.isNull() ? QIcon() : QIcon(picture);
+}
+
+} // namespace zev

@@ -1,0 +1,18 @@
+#pragma once
+// The input fields the access dialogs share: codes that raise their letters as they are typed, and password
+// fields that do the same, show each character as "*" and take at most 20 characters.
+#include <QIcon>
+#include <QString>
+
+class QLineEdit;
+
+namespace zev {
+
+// Letters typed, pasted or set into the field become upper case.
+void makeUpperCaseField(QLineEdit* field);
+// An upper-case field of at most 20 characters that shows "*" for each of them.
+void makePasswordField(QLineEdit* field);
+// A picture of the imago folder for a button; a null icon when it is missing, and the button shows none.
+QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name);
+
+} // namespace zev
