@@ -87,8 +87,8 @@ struct LoginDecision {
     bool rehashed = false;    // attemptLogin stored it again as Argon2id
 };
 
-// True when `today` lies in the validity period, first and last day included. An empty first day sets no
-// lower limit and an empty last day no upper limit.
+// True when `today` lies in the validity period, first and last day included. An empty date counts as earlier
+// than every date: an empty first day sets no lower limit, an empty last day admits nobody.
 bool withinValidity(const QDate& validFrom, const QDate& validTo, const QDate& today);
 
 // The decision alone: reads the first row, in storage order, of the typed user code (upper-trimmed), checks
