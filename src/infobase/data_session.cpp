@@ -65,10 +65,11 @@ DbResult DataSession::undoOn(Database& db, const std::vector<const UndoEntry*>& 
                 sets << d.quote(f.name) + QStringLiteral(" = ?");
                 params << storage::toStorage(f, e->before.at(i));
             }
-            for (const auto& k : e->table->keys) {
-                sets << d.quote(k.column) + QStringLiteral(" = ?");
-                params << storage::text(k.compute(e->before));
-            }
+            if (e->restoreKeys)
+                for (const auto& k : e->table->keys) {
+                    sets << d.quote(k.column) + QStringLiteral(" = ?");
+                    params << storage::text(k.compute(e->before));
+                }
             sqlText = QStringLiteral("UPDATE %1 SET %2, ver = ver + 1 WHERE rid = ? AND ver = ?")
                           .arg(table, sets.join(QStringLiteral(", ")));
             params << e->rid << e->versionAfter;

@@ -24,6 +24,7 @@ struct UndoEntry {
     qint64 versionAfter = 0; // the version this workstation stored; the undo applies only while it stands
     Row before;              // the row as it was stored before (for Updated)
     QList<int> fields;       // the fields that changed (for Updated)
+    bool restoreKeys = true; // false when no key is made from those fields (`before` may then hold only them)
 };
 
 struct RollbackResult {

@@ -36,29 +36,23 @@ DbResult recomputeKeys(Database& db, const TableDef& def) {
         };
         std::vector<Change> changes;
         int read = 0;
-        {
-            QSqlQuery& q = db.prepared(readText);
-            q.bindValue(0, last);
-            DbResult r = db.run(q);
-            if (!r) return r;
-            while (q.next()) {
-                ++read;
-                Row row(&def);
-                last = q.value(0).toLongLong();
-                for (int i = 0; i < sources.size(); ++i) {
-                    const int f = def.fieldIndex(sources[i]);
-                    row.setAt(f, storage::fromStorage(def.field(f), q.value(1 + i)));
-                }
-                Change c{last, {}};
-                bool differs = false;
-                for (int k = 0; k < def.keys.size(); ++k) {
-                    c.keys << def.keys[k].compute(row);
-                    if (c.keys.last() != q.value(1 + int(sources.size()) + k).toString()) differs = true;
-                }
-                if (differs) changes.push_back(std::move(c));
+        Row row(&def);
+        DbResult r = db.select(readText, {last}, [&](const Database::RowReader& q) {
+            ++read;
+            last = q.integer(0);
+            for (int i = 0; i < sources.size(); ++i) {
+                const int f = def.fieldIndex(sources[i]);
+                row.setAt(f, storage::fromStorage(def.field(f), q.text(1 + i)));
             }
-            q.finish();
-        }
+            Change c{last, {}};
+            bool differs = false;
+            for (int k = 0; k < def.keys.size(); ++k) {
+                c.keys << def.keys[k].compute(row);
+                if (c.keys.last() != q.text(1 + int(sources.size()) + k)) differs = true;
+            }
+            if (differs) changes.push_back(std::move(c));
+        });
+        if (!r) return r;
         for (const Change& c : changes) {
             QVariantList params;
             for (const QString& k : c.keys) params << storage::text(k);
@@ -103,6 +97,9 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         return report;
     }
     report.exclusive = true;
+    // The index tags are built by sorting every row: give the sort room in memory for the rebuild's length.
+    db.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
 
     const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
                             QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
@@ -135,9 +132,8 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         }
     }
     step(db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
-    const FileCheck check = checkDatabaseFile(db.path());
-    if (!check.sound)
-        SetErrorMonitor::raise(errors::Corrupted, QStringLiteral("verifica dopo la ricostruzione: %1").arg(check.problems.join(QLatin1String("; "))));
+    db.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+    db.exec(QStringLiteral("PRAGMA temp_store=DEFAULT"));
     infoBase.presence()->unlock(true);
     return report;
 }

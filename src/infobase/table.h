@@ -79,6 +79,10 @@ public:
     DbResult commit(const CommitCheck& check, bool force = false);
     // Whether a row not marked deleted has this upper-trimmed value in a field; for commit checks.
     static bool existsIn(Database& db, const TableDef& def, const QString& field, const QString& value, qint64 exceptRid = 0);
+    // Sets fields on every stored row not marked deleted that passes `filter` (not the cursor's own filter), in one
+    // short write transaction; rows that already hold the values are left alone. Fields that keys are made from
+    // cannot be set this way. Inside a transaction the change is undone by its rollback. Answers the rows changed.
+    DbResult updateAll(const Filter& filter, const QList<QPair<QString, QVariant>>& assignments, qint64* changed = nullptr);
     // Drops the buffer and shows the stored values again.
     void revert();
     // Reads the current row again from storage (its buffered changes, if any, stay).

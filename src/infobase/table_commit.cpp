@@ -172,4 +172,67 @@ DbResult Table::commit(const CommitCheck& check, bool force) {
     return DbResult::success();
 }
 
+DbResult Table::updateAll(const Filter& filter, const QList<QPair<QString, QVariant>>& assignments, qint64* changed) {
+    if (changed) *changed = 0;
+    if (assignments.isEmpty()) return DbResult::success();
+    const Dialect& d = m_db.dialect();
+    QList<int> fields;
+    QVariantList values;
+    for (const auto& [name, value] : assignments) {
+        const int i = m_def.fieldIndex(name);
+        if (i < 0) return DbResult::error(QStringLiteral("%1 has no field %2").arg(m_def.name, name));
+        for (const auto& k : m_def.keys)
+            if (k.sources.contains(m_def.field(i).name))
+                return DbResult::error(QStringLiteral("%1 makes a key and cannot be set on every row").arg(name));
+        fields << i;
+        values << storage::toStorage(m_def.field(i), value);
+    }
+    // The cursor's filter text is reused with the given filter in force for a moment.
+    const Filter kept = m_filter;
+    m_filter = filter;
+    QString where = QStringLiteral("deleted = 0");
+    QVariantList whereParams;
+    filterSql(where, whereParams);
+    m_filter = kept;
+    QStringList differs, sets, selected{QStringLiteral("rid"), QStringLiteral("ver")};
+    for (int k = 0; k < fields.size(); ++k) {
+        const QString column = d.quote(m_def.field(fields[k]).name);
+        differs << column + QStringLiteral(" <> ?");
+        sets << column + QStringLiteral(" = ?");
+        selected << column;
+    }
+    where += QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    whereParams << values;
+
+    DbResult r = m_db.beginWrite();
+    if (!r) return r;
+    std::vector<UndoEntry> undo;
+    r = m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected.join(QStringLiteral(", ")), d.quote(m_def.name), where),
+                    whereParams, [&](const Database::RowReader& q) {
+                        UndoEntry e{UndoEntry::Kind::Updated, &m_db, &m_def, q.integer(0), q.integer(1) + 1, Row(&m_def), fields, false};
+                        for (int k = 0; k < fields.size(); ++k) {
+                            const FieldDef& f = m_def.field(fields[k]);
+                            const bool number = f.type == FieldType::Integer || f.type == FieldType::Flag;
+                            e.before.setAt(fields[k], number ? QVariant(q.integer(2 + k)) : storage::fromStorage(f, q.text(2 + k)));
+                        }
+                        undo.push_back(std::move(e));
+                    });
+    if (r) {
+        QVariantList params = values;
+        params << whereParams;
+        r = m_db.exec(QStringLiteral("UPDATE %1 SET %2, ver = ver + 1 WHERE %3").arg(d.quote(m_def.name), sets.join(QStringLiteral(", ")), where),
+                      params);
+    }
+    if (!r) {
+        m_db.rollbackWrite();
+        return r;
+    }
+    r = m_db.commitWrite();
+    if (!r) return r;
+    if (changed) *changed = qint64(undo.size());
+    for (auto& e : undo) m_session.recordUndo(std::move(e));
+    refresh();
+    return DbResult::success();
+}
+
 } // namespace zev

@@ -202,6 +202,42 @@ private slots:
         QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("NAPOLI"));
     }
 
+    // Setting fields on every card: the cursor's own filter does not count, deleted cards are left alone,
+    // and a rollback puts every card back as it was.
+    void updateAllAndItsRollback() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        for (int i = 0; i < 5; ++i)
+            w.addCard({{QStringLiteral("cognome"), QStringLiteral("C%1").arg(i)}, {QStringLiteral("e03"), 1},
+                       {QStringLiteral("ce03"), i % 2}, {QStringLiteral("np03"), i}, {QStringLiteral("cn03"), 1}});
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(5));
+        t.markDeleted();
+        QVERIFY(t.commit());
+        t.setFilter(Filter::sameText(QStringLiteral("cognome"), QStringLiteral("C0")));
+        QVERIFY(t.first());
+        w.session().begin();
+        qint64 changed = 0;
+        const QList<QPair<QString, QVariant>> reset{{QStringLiteral("e03"), 0}, {QStringLiteral("ce03"), 0}, {QStringLiteral("np03"), 0}};
+        QVERIFY(t.updateAll(Filter(), reset, &changed));
+        QCOMPARE(changed, 4);
+        QCOMPARE(t.integer(QStringLiteral("e03")), 0);
+        test::Station other(w.infoFolder());
+        for (qint64 n = 1; n <= 4; ++n) {
+            QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 0);
+            QCOMPARE(other.storedCard(n, QStringLiteral("cn03")).toLongLong(), 1);
+        }
+        QVERIFY(!t.updateAll(Filter(), {{QStringLiteral("cognome"), QStringLiteral("X")}}));
+        QVERIFY(w.session().rollback().ok);
+        for (qint64 n = 1; n <= 4; ++n) {
+            QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 1);
+            QCOMPARE(other.storedCard(n, QStringLiteral("ce03")).toLongLong(), (n - 1) % 2);
+            QCOMPARE(other.storedCard(n, QStringLiteral("np03")).toLongLong(), n - 1);
+        }
+        QCOMPARE(t.integer(QStringLiteral("e03")), 1);
+    }
+
     void failedSecondTableRollsBackTheFirst() {
         test::Workplace w;
         QVERIFY(w.open());
