@@ -1,0 +1,85 @@
+#include "shell/session_start.h"
+
+#include "access/login_rules.h"
+#include "access/rights.h"
+#include "infobase/data_session.h"
+#include "infobase/infobase.h"
+#include "infobase/paths.h"
+
+#include <QDir>
+
+namespace zev {
+
+void setProgramFolders(Session& session, const QString& programFolder) {
+    session.gs_lrp = paths::folder(programFolder);
+    session.gs_logicpath = session.gs_lrp;
+    session.gs_imago = session.gs_lrp + QStringLiteral("imago") + QDir::separator();
+}
+
+void setStartValues(Session& session, InfoBase& infoBase) {
+    Table* memory = infoBase.memory();
+    session.gs_infopath = infoBase.infoPathFromMemory();
+    session.gs_anno = memory ? int(memory->integer(QStringLiteral("gsanno"))) : 0;
+    session.gs_ruolo = memory ? memory->text(QStringLiteral("ruolo")).trimmed().toUpper() : QString();
+    session.gs_ibcheck = false;
+    session.gs_toemaillist.clear();
+    session.gs_viewonly = false;
+    session.isl_ruoli = isl_ruoli();
+}
+
+void afterAccessForm(Session& session, InfoBase& infoBase) {
+    session.gs_infopath = infoBase.infoPathFromMemory();
+    session.gs_ibcheck = false;
+    session.gs_isserver = true;
+}
+
+void startConsultOnly(Session& session, InfoBase& infoBase) {
+    session.gs_viewonly = true;
+    session.gs_username.clear();
+    session.gs_sigla.clear();
+    session.gs_clist.clear();
+    session.gs_rigths.clear();
+    session.gs_new = session.gs_modify = session.gs_kill = true;
+    Table* memory = infoBase.memory();
+    const QString role = memory ? memory->text(QStringLiteral("ruolo")).trimmed().toUpper() : QString();
+    session.gs_ruolo = isAdministratorRole(role) ? QString() : role;
+}
+
+LoginStep takeLoginRecord(Session& session, const QString& record) {
+    const LoginRecord r = LoginRecord::fromText(record);
+    if (r.status == DialogStatus::Cancelled) return LoginStep::Quit;
+    if (r.status != DialogStatus::Confirmed) return LoginStep::Again;
+    session.gs_username = r.userCode;
+    session.gs_ibcheck = r.verification == VerificationRequest::Requested;
+    session.gs_ruolo = r.role;
+    session.gs_sigla = r.initials;
+    session.gs_clist = r.classList;
+    session.gs_rigths = r.rights;
+    const Rights rights = Rights::fromString(r.rights);
+    session.gs_new = rights.canAdd;
+    session.gs_modify = rights.canModify;
+    session.gs_kill = rights.canDelete;
+    return LoginStep::Admitted;
+}
+
+bool rememberLogin(const Session& session, InfoBase& infoBase, DataSession& data) {
+    Table* memory = infoBase.memory();
+    if (!memory || !memory->onRow()) return false;
+    data.begin();
+    memory->setValue(QStringLiteral("uprofile"), session.gs_ruolo);
+    memory->setValue(QStringLiteral("uname"), session.gs_username);
+    if (!memory->commit()) {
+        data.rollback();
+        return false;
+    }
+    data.end();
+    return true;
+}
+
+QString managerContextFor(const QString& gs_manager) {
+    const QString c = gs_manager.trimmed().toUpper();
+    if (c == QLatin1String(kContextCards) || c == QLatin1String(kContextCalls) || c == QLatin1String(kContextSearch)) return c;
+    return QString::fromLatin1(kContextCards);
+}
+
+} // namespace zev

@@ -1,0 +1,37 @@
+#pragma once
+// The steps of the start-up that decide values, without any window: the session's start values, the login
+// result record taken into the session, the login remembered in MEMORY, and the manager contexts.
+#include "shell/session.h"
+
+#include <QString>
+
+namespace zev {
+
+class DataSession;
+class InfoBase;
+
+inline constexpr char kContextCards[] = "UCM_ZEV";
+inline constexpr char kContextCalls[] = "UCM_AGENDA";
+inline constexpr char kContextSearch[] = "USM_RICERCACARD";
+
+// Step 1: the folders of the program folder.
+void setProgramFolders(Session& session, const QString& programFolder);
+// Step 7: the values taken from MEMORY (gs_infopath, gs_anno, gs_ruolo) and the fixed start values.
+void setStartValues(Session& session, InfoBase& infoBase);
+// Step 9: after the access form, the information base folder is read again (the settings may have changed it).
+void afterAccessForm(Session& session, InfoBase& infoBase);
+// A consult-only session: no user, and never the administrator's role.
+void startConsultOnly(Session& session, InfoBase& infoBase);
+
+enum class LoginStep { Admitted, Again, Quit };
+// Step 13: the login dialog's result record. Status "1" fills the user values and admits, "3" ends the
+// program, anything else (also none) shows the dialog again.
+LoginStep takeLoginRecord(Session& session, const QString& record);
+// Step 14: the role and the user code remembered in MEMORY, inside a transaction; a failed commit is rolled
+// back without a word, and the next start shows the previous user code.
+bool rememberLogin(const Session& session, InfoBase& infoBase, DataSession& data);
+
+// The manager loop: the context that a pass opens for `gs_manager` (any unknown value leads to the card file).
+QString managerContextFor(const QString& gs_manager);
+
+} // namespace zev

@@ -1,0 +1,222 @@
+#include "shell/ui/session_runner.h"
+
+#include "infobase/environment.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "shell/diagnostics.h"
+#include "shell/menu_model.h"
+#include "shell/session_start.h"
+#include "shell/ui/common_dialogs.h"
+#include "shell/ui/endwork_dialog.h"
+#include "shell/ui/hot_keys.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/menu_bar.h"
+#include "settings/ui/sets_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace zev {
+
+namespace {
+
+class WaitWindowIndicator final : public WaitIndicator {
+public:
+    WaitWindowIndicator(const Session& session, QWidget* parent) : m_session(session), m_parent(parent) {}
+    void showWait(const QString& text) override { infomsg(text, m_session, m_parent); }
+    void hideWait() override { closeInfomsg(); }
+
+private:
+    const Session& m_session;
+    QWidget* m_parent;
+};
+
+} // namespace
+
+SessionRunner::SessionRunner(SessionDialogs& dialogs, Prompter& prompter, const Clock& clock)
+    : m_dialogs(dialogs), m_prompter(prompter), m_clock(clock), m_infoBase(std::make_unique<InfoBase>(m_data)) {}
+
+SessionRunner::~SessionRunner() {
+    if (m_hotKeys) qApp->removeEventFilter(m_hotKeys.get());
+    if (m_form) delete m_form.data();
+    m_menu.reset();
+    m_window.reset();
+}
+
+SessionRunner::Start SessionRunner::fail(const QString& text) {
+    m_prompter.stop(text);
+    return Start::Failed;
+}
+
+SessionRunner::Start SessionRunner::start(const QString& programFolder) {
+    // 1-5: folders, hot keys, the main window.
+    setProgramFolders(m_session, programFolder);
+    QDir().mkpath(m_session.gs_lrp);
+    QDir::setCurrent(m_session.gs_lrp);
+    installHotKeys();
+    // 6-7: MEMORY and the start values.
+    DbResult r = m_infoBase->openProgramFolder(m_session.gs_lrp);
+    if (!r) return fail(QStringLiteral("Cartella di programma %1 non disponibile:\r%2").arg(m_session.gs_lrp, r.text));
+    m_window = std::make_unique<MainWindow>(m_session.gs_lrp);
+    // Maximised; the geometry first, for desktops without a window manager that would maximise it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_window->setGeometry(screen->availableGeometry());
+    m_window->showMaximized();
+    setStartValues(m_session, *m_infoBase);
+
+    // 8: the access form.
+    const AccessChoice choice = m_dialogs.access(m_session);
+    Table* memory = m_infoBase->memory();
+    if (choice == AccessChoice::Settings) {
+        m_dialogs.settings(m_session, *m_infoBase);
+    } else {
+        memory->commit();
+        if (choice == AccessChoice::ConsultOnly) m_session.gs_viewonly = true;
+    }
+    // 9-10: the information base, with only users and gmemory opened before the login.
+    afterAccessForm(m_session, *m_infoBase);
+    r = m_infoBase->openContainer(m_session.gs_infopath);
+    if (!r) return fail(QStringLiteral("Base Informativa %1 non disponibile:\r%2").arg(m_session.gs_infopath, r.text));
+    if (!m_infoBase->open(QStringLiteral("users")) || !m_infoBase->open(QStringLiteral("gmemory")))
+        return fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(m_session.gs_infopath));
+
+    // 11-14: the user values, the banner and the login loop (not in a consult-only session).
+    if (m_session.gs_viewonly) {
+        startConsultOnly(m_session, *m_infoBase);
+    } else {
+        m_session.gs_username.clear();
+        m_session.gs_new = m_session.gs_modify = m_session.gs_kill = true;
+        if (usersEmpty() && !m_dialogs.firstAdministrator(m_session, *m_infoBase)) return Start::Ended;
+        m_dialogs.showTopgate(m_session);
+        for (;;) {
+            const QString record = m_dialogs.login(m_session, *m_infoBase, memory->text(QStringLiteral("uname")).trimmed(),
+                                                   memory->text(QStringLiteral("uprofile")).trimmed());
+            const LoginStep step = takeLoginRecord(m_session, record);
+            if (step == LoginStep::Quit) {
+                m_dialogs.hideTopgate();
+                return Start::Ended;
+            }
+            if (step == LoginStep::Admitted) break;
+        }
+        m_dialogs.hideTopgate();
+        rememberLogin(m_session, *m_infoBase, m_data);
+    }
+
+    // 16: the environment, with the verification and rebuild when they were asked for, and every table.
+    WaitWindowIndicator wait(m_session, m_window.get());
+    const CustomEnvOutcome env = SetCustomEnv(*m_infoBase, m_session.gs_infopath, m_session.gs_ibcheck,
+                                              m_session.gs_isserver, m_monitor, &wait);
+    if (!env.opened) return fail(QStringLiteral("Base Informativa non disponibile:\r%1").arg(env.opened.text));
+
+    // 17-19: the commands, and the first pass of the manager loop always leads to the card file.
+    m_menu = std::make_unique<MenuBar>(m_window.get(), m_session, m_commands, *this);
+    registerCommands();
+    m_session.gs_manager.clear();
+    managerPass();
+    return Start::Running;
+}
+
+bool SessionRunner::usersEmpty() {
+    Table* users = m_infoBase->table(QStringLiteral("users"));
+    return users && users->count() == 0;
+}
+
+void SessionRunner::installHotKeys() {
+    HotKeyActions actions;
+    actions.writeListing = [this] {
+        const QStringList extra = diagnosticLines ? diagnosticLines() : QStringList();
+        const QString path = writeInfobaseListing(m_session, *m_infoBase, m_data, m_monitor, extra);
+        if (path.isEmpty()) m_prompter.stop(QStringLiteral("Impossibile scrivere infobase.txt"));
+        else m_prompter.notice(QStringLiteral("Diagnostica"), path, 3000);
+    };
+    actions.defaultMenuBar = [this] {
+        if (m_window) m_window->setMenuBar(new QMenuBar(m_window.get()));
+    };
+    actions.defaultErrors = [] {
+        // There is no error handler of the session's own to remove outside a rebuild: nothing is in force.
+    };
+    actions.showDepth = [this] {
+        m_prompter.notice(QStringLiteral("Transazioni"), QStringLiteral("Livello di transazione: %1").arg(m_data.depth()), 3000);
+    };
+    m_hotKeys = std::make_unique<HotKeys>(actions);
+    qApp->installEventFilter(m_hotKeys.get());
+}
+
+void SessionRunner::registerCommands() {
+    m_commands.setFallback([this](const QString&) {
+        m_prompter.message(PromptIcon::Information, QStringLiteral("Messaggio per l'Utente"),
+                           QStringLiteral("Funzione non ancora disponibile in questa versione."));
+    });
+    m_commands.set(QString::fromLatin1(command_id::sets), [this] {
+        openSets(m_window.get(), m_session, *m_infoBase, m_prompter, SetsOpenedFrom::Menu);
+    });
+    m_commands.set(QString::fromLatin1(command_id::sigillum),
+                   [this] { sigillum(m_window.get(), m_session, installationOrganisation()); });
+    m_commands.set(QString::fromLatin1(command_id::endwork), [this] {
+        if (openEndwork(m_window.get(), m_session, *m_infoBase) == endwork_result::EndSession) endProgram();
+    });
+}
+
+void SessionRunner::setMenuContext(const QString& context) {
+    if (m_menu) m_menu->DBMCT(context);
+}
+
+void SessionRunner::switchContext(const QString& context) { m_session.gs_manager = context; }
+
+void SessionRunner::closeManagerForm() {
+    // The form goes once the command that closed it has returned; its destruction starts the next pass.
+    if (m_form) m_form->deleteLater();
+}
+
+void SessionRunner::endProgram() {
+    m_ending = true;
+    m_data.endAll();
+    if (m_form) {
+        disconnect(m_form, nullptr, this, nullptr);
+        delete m_form.data();
+    }
+    m_infoBase->closeContainer();
+    if (m_window) {
+        m_window->allowClose();
+        m_window->close();
+    }
+    emit ended();
+}
+
+void SessionRunner::managerPass() {
+    if (m_ending) return;
+    const QString context = managerContextFor(m_session.gs_manager);
+    m_session.gs_manager = context;
+    m_context = context;
+    Table* memory = m_infoBase->memory();
+    if (memory) memory->setValue(QStringLiteral("manager"), context);
+    setMenuContext(QString::fromLatin1(menu_context::BASE_CONTEXT));
+    if (context == QLatin1String(kContextSearch)) {
+        Table* cards = m_infoBase->table(QStringLiteral("contatto"));
+        const qint64 remembered = cards ? cards->rid() : 0;
+        const qint64 chosen = getCard ? getCard() : 0;
+        bool found = false;
+        if (cards && chosen > 0) {
+            const QString order = cards->order();
+            cards->setOrder(QStringLiteral("v0"));
+            found = cards->seek(chosen);
+            cards->setOrder(order);
+        }
+        if (cards && !found && remembered) cards->gotoRid(remembered);
+        m_session.gs_manager = QString::fromLatin1(kContextCards);
+        QTimer::singleShot(0, this, &SessionRunner::managerPass);
+        return;
+    }
+    QWidget* form = m_forms.create(context, m_window.get());
+    m_form = form;
+    m_window->setManagerForm(form);
+    form->show();
+    m_window->raise();
+    m_window->activateWindow();
+    connect(form, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &SessionRunner::managerPass); });
+}
+
+} // namespace zev

@@ -1,0 +1,40 @@
+#include "shell/ui/topgate.h"
+
+#include "shell/ui/imago.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zev {
+
+Topgate::Topgate(const QString& imagoFolder, const QString& vrelease, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("topgate"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#topgate { background: #0b2a4a; } QLabel#label { color: white; font-size: 22pt; font-weight: bold; }"
+                                 " QLineEdit#vrelease { background: transparent; color: #cfe6ff; border: none; font-size: 11pt; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    const QPixmap pix = imagoPixmap(imagoFolder, QStringLiteral("globoa.jpg"));
+    if (!pix.isNull()) picture->setPixmap(pix.scaledToHeight(360, Qt::SmoothTransformation));
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    auto* label = new QLabel(QStringLiteral("ZEV: Zevaria management"), this);
+    label->setObjectName(QStringLiteral("label"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    auto* release = new QLineEdit(vrelease, this);
+    release->setObjectName(QStringLiteral("vrelease"));
+    release->setReadOnly(true);
+    release->setAlignment(Qt::AlignCenter);
+    release->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(release);
+    layout->addStretch();
+    if (QScreen* screen = this->screen()) setGeometry(screen->geometry());
+}
+
+} // namespace zev
