@@ -1,0 +1,235 @@
+// The session driver under the offscreen platform, with the start-up's dialogs played by the test.
+#include "access/login_rules.h"
+#include "infobase/infobase.h"
+#include "infobase/paths.h"
+#include "shell/diagnostics.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/menu_bar.h"
+#include "shell/ui/session_runner.h"
+#include "support/fakes.h"
+#include "support/test_prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zev;
+
+namespace {
+
+QString record(DialogStatus status, const QString& code = QStringLiteral("ROSSI"), const QString& role = QStringLiteral("UTENTE OPERATIVO"),
+               const QString& rights = QStringLiteral("110000"), bool verify = false) {
+    LoginRecord r;
+    r.status = status;
+    r.userCode = code;
+    r.role = role;
+    r.rights = rights;
+    r.initials = QStringLiteral("MR");
+    r.classList = QStringLiteral("A");
+    r.verification = verify ? VerificationRequest::Requested : VerificationRequest::NotRequested;
+    return r.text();
+}
+
+class PlayedDialogs : public SessionDialogs {
+public:
+    AccessChoice choice = AccessChoice::WorkSession;
+    QStringList records;       // the login answers, in order
+    QStringList codesShown;    // the user code each login dialog was opened with
+    QStringList tablesAtLogin; // the tables open when the login dialog was shown
+    int firstAdminAsked = 0;
+    bool topgateShown = false;
+
+    AccessChoice access(const Session&) override { return choice; }
+    void settings(Session&, InfoBase&) override {}
+    bool firstAdministrator(const Session&, InfoBase& infoBase) override {
+        ++firstAdminAsked;
+        Table* users = infoBase.table(QStringLiteral("users"));
+        users->append();
+        users->setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
+        return bool(users->commit());
+    }
+    void showTopgate(const Session&) override { topgateShown = true; }
+    void hideTopgate() override { topgateShown = false; }
+    QString login(const Session&, InfoBase& infoBase, const QString& userCode, const QString&) override {
+        codesShown << userCode;
+        tablesAtLogin = infoBase.openTableNames();
+        return records.isEmpty() ? record(DialogStatus::Cancelled) : records.takeFirst();
+    }
+};
+
+QStringList actionNames(QMenuBar* bar) {
+    QStringList names;
+    for (QAction* a : bar->findChildren<QAction*>()) names << a->objectName();
+    return names;
+}
+
+// A program folder whose MEMORY holds what a test wants, and its information base with one user.
+void prepareFolder(const QString& folder, const QVariantMap& memoryFields) {
+    DataSession data;
+    InfoBase ib(data);
+    QVERIFY(ib.openProgramFolder(folder));
+    for (auto it = memoryFields.begin(); it != memoryFields.end(); ++it) ib.memory()->setValue(it.key(), it.value());
+    QVERIFY(ib.memory()->commit());
+    QVERIFY(ib.openContainer(ib.infoPathFromMemory()));
+    Table* users = ib.open(QStringLiteral("users"));
+    users->append();
+    users->setValue(QStringLiteral("uname"), QStringLiteral("BIANCHI"));
+    QVERIFY(users->commit());
+}
+
+} // namespace
+
+class TestSessionDriver : public QObject {
+    Q_OBJECT
+private slots:
+    void cancelAtLoginEndsBeforeAnyOtherTable() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {});
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Cancelled);
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Ended);
+        QCOMPARE(dialogs.tablesAtLogin, (QStringList{"MEMORY", "users", "gmemory"}));
+        QVERIFY(!runner.menu());
+        QVERIFY(!dialogs.topgateShown);
+        prompter.verifyDone();
+    }
+
+    void refusedLoginShowsTheStoredCodeAgain() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {{QStringLiteral("uname"), QStringLiteral("BIANCHI")}});
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Refused, QStringLiteral("TYPED")) << QString()
+                        << record(DialogStatus::Confirmed, QStringLiteral("ROSSI"));
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        QCOMPARE(dialogs.codesShown, (QStringList{"BIANCHI", "BIANCHI", "BIANCHI"}));
+        const Session& s = runner.session();
+        QCOMPARE(s.gs_username, QStringLiteral("ROSSI"));
+        QCOMPARE(s.gs_ruolo, QStringLiteral("UTENTE OPERATIVO"));
+        QCOMPARE(s.gs_sigla, QStringLiteral("MR"));
+        QVERIFY(s.gs_new);
+        QVERIFY(s.gs_modify);
+        QVERIFY(!s.gs_kill);
+        QVERIFY(!s.gs_viewonly);
+        // The login is remembered for the next start.
+        QCOMPARE(runner.infoBase().memory()->text(QStringLiteral("uname")), QStringLiteral("ROSSI"));
+        QCOMPARE(runner.infoBase().memory()->text(QStringLiteral("uprofile")), QStringLiteral("UTENTE OPERATIVO"));
+        // Every table is open now, and the bar is not the administrator's.
+        QCOMPARE(runner.infoBase().openTableNames().size(), 7);
+        QVERIFY(!actionNames(runner.window()->menuBar()).contains(QStringLiteral("users")));
+        prompter.verifyDone();
+    }
+
+    void consultOnlyNeverLogsInNorGetsTheAdministratorsBar() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {{QStringLiteral("ruolo"), QStringLiteral("amministratore ")}});
+        PlayedDialogs dialogs;
+        dialogs.choice = AccessChoice::ConsultOnly;
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        QVERIFY(dialogs.codesShown.isEmpty());
+        QVERIFY(runner.session().gs_viewonly);
+        QVERIFY(runner.session().gs_username.isEmpty());
+        QVERIFY(runner.session().gs_ruolo.isEmpty());
+        QVERIFY(!actionNames(runner.window()->menuBar()).contains(QStringLiteral("users")));
+        prompter.verifyDone();
+    }
+
+    void administratorGetsTheAdministratorsBar() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {});
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Confirmed, QStringLiteral("ADMIN"), QStringLiteral("AMMINISTRATORE"),
+                                  QStringLiteral("111111"));
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        QVERIFY(actionNames(runner.window()->menuBar()).contains(QStringLiteral("users")));
+    }
+
+    void everySessionStartsInTheCardFile() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {{QStringLiteral("manager"), QStringLiteral("UCM_AGENDA")}});
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Confirmed);
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        QCOMPARE(runner.currentContext(), QStringLiteral("UCM_ZEV"));
+        QCOMPARE(runner.infoBase().memory()->text(QStringLiteral("manager")), QStringLiteral("UCM_ZEV"));
+        // A command that only closes the manager form gets the same form again, built afresh.
+        QPointer<QWidget> first = runner.window()->managerForm();
+        runner.closeManagerForm();
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(runner.window()->managerForm() != nullptr);
+        QCOMPARE(runner.currentContext(), QStringLiteral("UCM_ZEV"));
+        // A context switch opens the other form; any unknown context leads back to the card file.
+        runner.switchContext(QStringLiteral("UCM_AGENDA"));
+        runner.closeManagerForm();
+        QTRY_COMPARE(runner.currentContext(), QStringLiteral("UCM_AGENDA"));
+        runner.switchContext(QStringLiteral("WHATEVER"));
+        runner.closeManagerForm();
+        QTRY_COMPARE(runner.currentContext(), QStringLiteral("UCM_ZEV"));
+    }
+
+    void emptyIbpathMeansTheProgramFolder() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {{QStringLiteral("ibpath"), QStringLiteral("   ")}});
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Confirmed);
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        QCOMPARE(runner.session().gs_infopath, paths::folder(dir.path()));
+        QVERIFY(QFile::exists(paths::infoBaseFile(dir.path())));
+    }
+
+    void firstAdministratorIsAskedOnceForAnEmptyBase() {
+        QTemporaryDir dir;
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Confirmed);
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        QCOMPARE(dialogs.firstAdminAsked, 1);
+    }
+
+    void listingNamesTheStateOfTheEnvironment() {
+        QTemporaryDir dir;
+        prepareFolder(dir.path(), {});
+        PlayedDialogs dialogs;
+        dialogs.records << record(DialogStatus::Confirmed);
+        TestPrompter prompter;
+        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+        SessionRunner runner(dialogs, prompter, clock);
+        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+        runner.data().begin();
+        const QString path = writeInfobaseListing(runner.session(), runner.infoBase(), runner.data(), runner.monitor());
+        runner.data().rollback();
+        QVERIFY(path.endsWith(QLatin1String("diagnostica/infobase.txt")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(QLatin1String("gs_username = ROSSI")));
+        QVERIFY(text.contains(QStringLiteral("profondità = 1")));
+        QVERIFY(text.contains(QLatin1String("contatto")));
+        QVERIFY(text.contains(QLatin1String("MEMORY.ibpath = ")));
+    }
+};
+
+QTEST_MAIN(TestSessionDriver)
+#include "test_session_driver.moc"
