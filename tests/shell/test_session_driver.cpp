@@ -20,7 +20,8 @@ using namespace zev;
 
 namespace {
 
-QString record(DialogStatus status, const QString& code = QStringLiteral("ROSSI"), const QString& role = QStringLiteral("UTENTE OPERATIVO"),
+QString record(DialogStatus status, const QString& code = QStringLiteral("ROSSI"),
+               const QString& role = QStringLiteral("UTENTE OPERATIVO"),
                const QString& rights = QStringLiteral("110000"), bool verify = false) {
     LoginRecord r;
     r.status = status;
@@ -60,9 +61,25 @@ public:
     }
 };
 
+// One start of the program on a folder, with the person's answers played by `dialogs`.
+struct Start {
+    PlayedDialogs dialogs;
+    TestPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
+    std::unique_ptr<SessionRunner> runner;
+
+    explicit Start(const QStringList& records, AccessChoice choice = AccessChoice::WorkSession) {
+        dialogs.records = records;
+        dialogs.choice = choice;
+        runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);
+    }
+    SessionRunner::Start run(const QTemporaryDir& dir) { return runner->start(dir.path()); }
+};
+
 QStringList actionNames(QMenuBar* bar) {
     QStringList names;
-    for (QAction* a : bar->findChildren<QAction*>()) names << a->objectName();
+    for (QAction* a : bar->findChildren<QAction*>())
+        names << a->objectName();
     return names;
 }
 
@@ -71,7 +88,8 @@ void prepareFolder(const QString& folder, const QVariantMap& memoryFields) {
     DataSession data;
     InfoBase ib(data);
     QVERIFY(ib.openProgramFolder(folder));
-    for (auto it = memoryFields.begin(); it != memoryFields.end(); ++it) ib.memory()->setValue(it.key(), it.value());
+    for (auto it = memoryFields.begin(); it != memoryFields.end(); ++it)
+        ib.memory()->setValue(it.key(), it.value());
     QVERIFY(ib.memory()->commit());
     QVERIFY(ib.openContainer(ib.infoPathFromMemory()));
     Table* users = ib.open(QStringLiteral("users"));
@@ -88,30 +106,22 @@ private slots:
     void cancelAtLoginEndsBeforeAnyOtherTable() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {});
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Cancelled);
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Ended);
-        QCOMPARE(dialogs.tablesAtLogin, (QStringList{"MEMORY", "users", "gmemory"}));
-        QVERIFY(!runner.menu());
-        QVERIFY(!dialogs.topgateShown);
-        prompter.verifyDone();
+        Start start({record(DialogStatus::Cancelled)});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Ended);
+        QCOMPARE(start.dialogs.tablesAtLogin, (QStringList{"MEMORY", "users", "gmemory"}));
+        QVERIFY(!start.runner->menu());
+        QVERIFY(!start.dialogs.topgateShown);
+        start.prompter.verifyDone();
     }
 
     void refusedLoginShowsTheStoredCodeAgain() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {{QStringLiteral("uname"), QStringLiteral("BIANCHI")}});
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Refused, QStringLiteral("TYPED")) << QString()
-                        << record(DialogStatus::Confirmed, QStringLiteral("ROSSI"));
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QCOMPARE(dialogs.codesShown, (QStringList{"BIANCHI", "BIANCHI", "BIANCHI"}));
-        const Session& s = runner.session();
+        Start start({record(DialogStatus::Refused, QStringLiteral("TYPED")), QString(),
+                     record(DialogStatus::Confirmed, QStringLiteral("ROSSI"))});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        QCOMPARE(start.dialogs.codesShown, (QStringList{"BIANCHI", "BIANCHI", "BIANCHI"}));
+        const Session& s = start.runner->session();
         QCOMPARE(s.gs_username, QStringLiteral("ROSSI"));
         QCOMPARE(s.gs_ruolo, QStringLiteral("UTENTE OPERATIVO"));
         QCOMPARE(s.gs_sigla, QStringLiteral("MR"));
@@ -120,106 +130,84 @@ private slots:
         QVERIFY(!s.gs_kill);
         QVERIFY(!s.gs_viewonly);
         // The login is remembered for the next start.
-        QCOMPARE(runner.infoBase().memory()->text(QStringLiteral("uname")), QStringLiteral("ROSSI"));
-        QCOMPARE(runner.infoBase().memory()->text(QStringLiteral("uprofile")), QStringLiteral("UTENTE OPERATIVO"));
+        QCOMPARE(start.runner->infoBase().memory()->text(QStringLiteral("uname")), QStringLiteral("ROSSI"));
+        QCOMPARE(start.runner->infoBase().memory()->text(QStringLiteral("uprofile")),
+                 QStringLiteral("UTENTE OPERATIVO"));
         // Every table is open now, and the bar is not the administrator's.
-        QCOMPARE(runner.infoBase().openTableNames().size(), 7);
-        QVERIFY(!actionNames(runner.window()->menuBar()).contains(QStringLiteral("users")));
-        prompter.verifyDone();
+        QCOMPARE(start.runner->infoBase().openTableNames().size(), 7);
+        QVERIFY(!actionNames(start.runner->window()->menuBar()).contains(QStringLiteral("users")));
+        start.prompter.verifyDone();
     }
 
     void consultOnlyNeverLogsInNorGetsTheAdministratorsBar() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {{QStringLiteral("ruolo"), QStringLiteral("amministratore ")}});
-        PlayedDialogs dialogs;
-        dialogs.choice = AccessChoice::ConsultOnly;
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QVERIFY(dialogs.codesShown.isEmpty());
-        QVERIFY(runner.session().gs_viewonly);
-        QVERIFY(runner.session().gs_username.isEmpty());
-        QVERIFY(runner.session().gs_ruolo.isEmpty());
-        QVERIFY(!actionNames(runner.window()->menuBar()).contains(QStringLiteral("users")));
-        prompter.verifyDone();
+        Start start({}, AccessChoice::ConsultOnly);
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        QVERIFY(start.dialogs.codesShown.isEmpty());
+        QVERIFY(start.runner->session().gs_viewonly);
+        QVERIFY(start.runner->session().gs_username.isEmpty());
+        QVERIFY(start.runner->session().gs_ruolo.isEmpty());
+        QVERIFY(!actionNames(start.runner->window()->menuBar()).contains(QStringLiteral("users")));
+        start.prompter.verifyDone();
     }
 
     void administratorGetsTheAdministratorsBar() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {});
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Confirmed, QStringLiteral("ADMIN"), QStringLiteral("AMMINISTRATORE"),
-                                  QStringLiteral("111111"));
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QVERIFY(actionNames(runner.window()->menuBar()).contains(QStringLiteral("users")));
+        Start start({record(DialogStatus::Confirmed, QStringLiteral("ADMIN"), QStringLiteral("AMMINISTRATORE"),
+                            QStringLiteral("111111"))});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        QVERIFY(actionNames(start.runner->window()->menuBar()).contains(QStringLiteral("users")));
     }
 
     void everySessionStartsInTheCardFile() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {{QStringLiteral("manager"), QStringLiteral("UCM_AGENDA")}});
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Confirmed);
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QCOMPARE(runner.currentContext(), QStringLiteral("UCM_ZEV"));
-        QCOMPARE(runner.infoBase().memory()->text(QStringLiteral("manager")), QStringLiteral("UCM_ZEV"));
+        Start start({record(DialogStatus::Confirmed)});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        QCOMPARE(start.runner->currentContext(), QStringLiteral("UCM_ZEV"));
+        QCOMPARE(start.runner->infoBase().memory()->text(QStringLiteral("manager")), QStringLiteral("UCM_ZEV"));
         // A command that only closes the manager form gets the same form again, built afresh.
-        QPointer<QWidget> first = runner.window()->managerForm();
-        runner.closeManagerForm();
+        QPointer<QWidget> first = start.runner->window()->managerForm();
+        start.runner->closeManagerForm();
         QTRY_VERIFY(first.isNull());
-        QTRY_VERIFY(runner.window()->managerForm() != nullptr);
-        QCOMPARE(runner.currentContext(), QStringLiteral("UCM_ZEV"));
+        QTRY_VERIFY(start.runner->window()->managerForm() != nullptr);
+        QCOMPARE(start.runner->currentContext(), QStringLiteral("UCM_ZEV"));
         // A context switch opens the other form; any unknown context leads back to the card file.
-        runner.switchContext(QStringLiteral("UCM_AGENDA"));
-        runner.closeManagerForm();
-        QTRY_COMPARE(runner.currentContext(), QStringLiteral("UCM_AGENDA"));
-        runner.switchContext(QStringLiteral("WHATEVER"));
-        runner.closeManagerForm();
-        QTRY_COMPARE(runner.currentContext(), QStringLiteral("UCM_ZEV"));
+        start.runner->switchContext(QStringLiteral("UCM_AGENDA"));
+        start.runner->closeManagerForm();
+        QTRY_COMPARE(start.runner->currentContext(), QStringLiteral("UCM_AGENDA"));
+        start.runner->switchContext(QStringLiteral("WHATEVER"));
+        start.runner->closeManagerForm();
+        QTRY_COMPARE(start.runner->currentContext(), QStringLiteral("UCM_ZEV"));
     }
 
     void emptyIbpathMeansTheProgramFolder() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {{QStringLiteral("ibpath"), QStringLiteral("   ")}});
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Confirmed);
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QCOMPARE(runner.session().gs_infopath, paths::folder(dir.path()));
+        Start start({record(DialogStatus::Confirmed)});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        QCOMPARE(start.runner->session().gs_infopath, paths::folder(dir.path()));
         QVERIFY(QFile::exists(paths::infoBaseFile(dir.path())));
     }
 
     void firstAdministratorIsAskedOnceForAnEmptyBase() {
         QTemporaryDir dir;
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Confirmed);
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QCOMPARE(dialogs.firstAdminAsked, 1);
+        Start start({record(DialogStatus::Confirmed)});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        QCOMPARE(start.dialogs.firstAdminAsked, 1);
     }
 
     void listingNamesTheStateOfTheEnvironment() {
         QTemporaryDir dir;
         prepareFolder(dir.path(), {});
-        PlayedDialogs dialogs;
-        dialogs.records << record(DialogStatus::Confirmed);
-        TestPrompter prompter;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-        SessionRunner runner(dialogs, prompter, clock);
-        QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        runner.data().begin();
-        const QString path = writeInfobaseListing(runner.session(), runner.infoBase(), runner.data(), runner.monitor());
-        runner.data().rollback();
+        Start start({record(DialogStatus::Confirmed)});
+        QCOMPARE(start.run(dir), SessionRunner::Start::Running);
+        start.runner->data().begin();
+        const QString path = writeInfobaseListing(start.runner->session(), start.runner->infoBase(),
+                                                  start.runner->data(), start.runner->monitor());
+        start.runner->data().rollback();
         QVERIFY(path.endsWith(QLatin1String("diagnostica/infobase.txt")));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
