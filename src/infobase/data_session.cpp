@@ -45,18 +45,25 @@ DbResult DataSession::undoOn(Database& db, const std::vector<const UndoEntry*>& 
     for (int attempt = 0; !r && r.kind == DbResult::Kind::Busy && attempt < 5; ++attempt) r = db.beginWrite();
     if (!r) return r;
     const Dialect& d = db.dialect();
+    // A row stored twice in one transaction is undone twice, newest first; each undo stores the row again,
+    // so the older undo must expect the version the newer one left, not the one it recorded. Only that exact
+    // chain is followed: a version set by anyone else still stops the undo.
+    std::map<std::pair<const TableDef*, qint64>, std::pair<qint64, qint64>> restored;
     for (const UndoEntry* e : entries) {
+        qint64 expected = e->versionAfter;
+        const auto key = std::make_pair(e->table, e->rid);
+        if (auto it = restored.find(key); it != restored.end() && it->second.first == expected) expected = it->second.second;
         const QString table = d.quote(e->table->name);
         QString sqlText;
         QVariantList params;
         switch (e->kind) {
         case UndoEntry::Kind::Inserted:
             sqlText = QStringLiteral("DELETE FROM %1 WHERE rid = ? AND ver = ?").arg(table);
-            params << e->rid << e->versionAfter;
+            params << e->rid << expected;
             break;
         case UndoEntry::Kind::Deleted:
             sqlText = QStringLiteral("UPDATE %1 SET deleted = 0, ver = ver + 1 WHERE rid = ? AND ver = ?").arg(table);
-            params << e->rid << e->versionAfter;
+            params << e->rid << expected;
             break;
         case UndoEntry::Kind::Updated: {
             QStringList sets;
@@ -72,7 +79,7 @@ DbResult DataSession::undoOn(Database& db, const std::vector<const UndoEntry*>& 
                 }
             sqlText = QStringLiteral("UPDATE %1 SET %2, ver = ver + 1 WHERE rid = ? AND ver = ?")
                           .arg(table, sets.join(QStringLiteral(", ")));
-            params << e->rid << e->versionAfter;
+            params << e->rid << expected;
             break;
         }
         }
@@ -86,6 +93,7 @@ DbResult DataSession::undoOn(Database& db, const std::vector<const UndoEntry*>& 
             return step;
         }
         if (affected != 1) ++notRestored;
+        else restored[key] = {e->versionAfter - 1, expected + 1};
     }
     return db.commitWrite();
 }

@@ -238,6 +238,29 @@ private slots:
         QCOMPARE(t.integer(QStringLiteral("e03")), 1);
     }
 
+    // A row stored twice in one transaction comes back as it was before the first store.
+    void rollbackOfARowStoredTwice() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard({{QStringLiteral("cognome"), QStringLiteral("A")}, {QStringLiteral("e01"), 1}, {QStringLiteral("e02"), 1}});
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+        w.session().begin();
+        QVERIFY(t.updateAll(Filter(), {{QStringLiteral("e01"), 0}}));
+        QVERIFY(t.updateAll(Filter(), {{QStringLiteral("e02"), 0}}));
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        QVERIFY(t.commit());
+        t.markDeleted();
+        QVERIFY(t.commit());
+        const RollbackResult r = w.session().rollback();
+        QCOMPARE(r.notRestored, 0);
+        test::Station other(w.infoFolder());
+        QCOMPARE(other.storedCard(n, QStringLiteral("e01")).toLongLong(), 1);
+        QCOMPARE(other.storedCard(n, QStringLiteral("e02")).toLongLong(), 1);
+        QCOMPARE(other.storedCard(n, QStringLiteral("citta")).toString(), QString());
+    }
+
     void failedSecondTableRollsBackTheFirst() {
         test::Workplace w;
         QVERIFY(w.open());

@@ -1,7 +1,11 @@
 // The second workstation of the tests that cross processes. Each command opens the information base of the
 // folder it is given, does its work as a workstation would, and prints what happened, a line per event.
+#include "cards/card_editing.h"
 #include "infobase/data_session.h"
 #include "infobase/infobase.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "shell/session.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -37,6 +41,18 @@ bool commitPatiently(Table& t) {
     say(QStringLiteral("ERROR busy for ever"));
     return false;
 }
+
+// The messages a workstation's user would see, printed as "PROMPT <title>|<text>" lines instead.
+class PrintingPrompter final : public Prompter {
+public:
+    PromptAnswer message(PromptIcon, const QString& title, const QString& text, PromptButtons) override {
+        say(QStringLiteral("PROMPT %1|%2").arg(title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('/'))));
+        return PromptAnswer::Ok;
+    }
+    void notice(const QString&, const QString& text, int) override { say(QStringLiteral("NOTICE %1").arg(text)); }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+};
 
 } // namespace
 
@@ -83,6 +99,39 @@ int main(int argc, char** argv) {
         say(r ? QStringLiteral("STORED") : (r.kind == DbResult::Kind::Conflict ? QStringLiteral("CONFLICT") : QStringLiteral("FAIL ") + r.text));
         return r ? 0 : 3;
     }
+    if (command == QLatin1String("cardedit") && args.size() >= 5) {
+        // cardedit FOLDER NUMBER FIELD VALUE [wait]: the card form's Modify, one field changed, Confirm, as the
+        // user of a second workstation does it. With "wait" it says READY after Modify and waits for GO. A failed
+        // Confirm is followed by Cancel, and the value stored then is printed.
+        Session user;
+        user.gs_username = QStringLiteral("SECONDA");
+        PrintingPrompter prompter;
+        SystemClock clock;
+        CardEditing editing(*cards, session, prompter, clock, user, {});
+        if (!cards->seek(args[2].toLongLong())) {
+            say(QStringLiteral("NOCARD"));
+            return 1;
+        }
+        cards->setOrder(QStringLiteral("v1"));
+        if (!editing.beginModify()) {
+            say(QStringLiteral("NOEDIT"));
+            return 1;
+        }
+        cards->setValue(args[3], args[4]);
+        if (args.value(5) == QLatin1String("wait")) {
+            say(QStringLiteral("READY"));
+            waitForLine();
+        }
+        const CardEditing::Confirmed outcome = editing.confirm();
+        if (outcome == CardEditing::Confirmed::Stored) {
+            say(QStringLiteral("STORED"));
+            return 0;
+        }
+        say(outcome == CardEditing::Confirmed::Failed ? QStringLiteral("FAILED") : QStringLiteral("REFUSED"));
+        editing.cancel();
+        say(QStringLiteral("NOW %1").arg(cards->text(args[3])));
+        return 3;
+    }
     if (command == QLatin1String("add") && args.size() >= 4) {
         // add FOLDER COUNT LABEL: stores COUNT new cards one by one and prints each number.
         const int count = args[2].toInt();
@@ -95,6 +144,18 @@ int main(int argc, char** argv) {
         }
         say(QStringLiteral("DONE"));
         return 0;
+    }
+    if (command == QLatin1String("gmemory") && args.size() >= 4) {
+        // gmemory FOLDER FIELD VALUE: stores one field of the global settings row, as another workstation's gsets.
+        Table* settings = infoBase.open(QStringLiteral("gmemory"));
+        if (!settings || !settings->first()) {
+            say(QStringLiteral("ERROR no gmemory row"));
+            return 1;
+        }
+        settings->setValue(args[2], args[3]);
+        r = settings->commit();
+        say(r ? QStringLiteral("STORED") : (r.kind == DbResult::Kind::Conflict ? QStringLiteral("CONFLICT") : QStringLiteral("FAIL ") + r.text));
+        return r ? 0 : 3;
     }
     if (command == QLatin1String("commitloop")) {
         // Stores cards until killed; a number is printed only after its commit was acknowledged.

@@ -1,0 +1,53 @@
+#include "events/global_settings.h"
+
+#include "infobase/schema.h"
+#include "infobase/table.h"
+
+namespace zev {
+
+namespace {
+
+const QString kOrga = QStringLiteral("orga");
+
+// Writes one field only when it differs, so that an unchanged row stays unchanged in the buffer.
+void setIfChanged(Table& gmemory, const QString& field, const QString& value) {
+    if (gmemory.text(field) != value) gmemory.setValue(field, value);
+}
+
+} // namespace
+
+QString eventNameField(int event) {
+    if (event < 1 || event > kEventCount) return {};
+    return QStringLiteral("de") + schema::slotNumber(event);
+}
+
+int globalSettingsWidth(const QString& field) {
+    const TableDef& def = schema::gmemory();
+    const int index = def.fieldIndex(field);
+    return index < 0 ? 0 : def.field(index).width;
+}
+
+GlobalSettings readGlobalSettings(const Table& gmemory) {
+    GlobalSettings s;
+    if (!gmemory.onRow()) return s;
+    s.orga = gmemory.text(kOrga);
+    for (int e = 1; e <= kEventCount; ++e)
+        s.events[e - 1] = gmemory.text(eventNameField(e));
+    return s;
+}
+
+bool bufferGlobalSettings(Table& gmemory, const GlobalSettings& s) {
+    if (!gmemory.onRow()) return false;
+    setIfChanged(gmemory, kOrga, s.orga);
+    for (int e = 1; e <= kEventCount; ++e)
+        setIfChanged(gmemory, eventNameField(e), s.events[e - 1]);
+    return true;
+}
+
+QString eventName(const Table& gmemory, int event) {
+    const QString field = eventNameField(event);
+    if (field.isEmpty() || !gmemory.onRow()) return {};
+    return gmemory.text(field).trimmed();
+}
+
+} // namespace zev

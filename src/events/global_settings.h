@@ -1,0 +1,32 @@
+#pragma once
+// The global settings: the one row of gmemory that every workstation shares, with the organisation's name
+// and the names of the ten events whose state every card keeps in its event slots.
+#include <QString>
+#include <array>
+
+namespace zev {
+
+class Table;
+
+inline constexpr int kEventCount = 10;
+
+struct GlobalSettings {
+    QString orga;                            // name of the organisation
+    std::array<QString, kEventCount> events; // de01 .. de10, as stored
+
+    bool operator==(const GlobalSettings&) const = default;
+};
+
+// "de01" .. "de10"; empty outside 1..10.
+QString eventNameField(int event);
+// The width the store keeps for a settings field ("orga", "de01", ...), which the editing fields respect.
+int globalSettingsWidth(const QString& field);
+
+// The values of the current row of gmemory; blank values when it stands on no row.
+GlobalSettings readGlobalSettings(const Table& gmemory);
+// Writes the values into the buffered row, without storing them; false when there is no row to write into.
+bool bufferGlobalSettings(Table& gmemory, const GlobalSettings& settings);
+// The name of event 1..10 as it is shown (a card's check box caption, a heading): without surrounding blanks.
+QString eventName(const Table& gmemory, int event);
+
+} // namespace zev

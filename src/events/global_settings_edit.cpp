@@ -1,0 +1,83 @@
+#include "events/global_settings_edit.h"
+
+#include "events/event_reset.h"
+#include "infobase/infobase.h"
+#include "infobase/save_pattern.h"
+#include "infobase/schema.h"
+
+namespace zev {
+
+namespace {
+
+const QString kGmemory = QStringLiteral("gmemory");
+const QString kContatto = QStringLiteral("contatto");
+
+} // namespace
+
+GlobalSettingsEdit::GlobalSettingsEdit(InfoBase& infoBase) : m_infoBase(infoBase) {
+    if (Database* container = m_infoBase.container()) {
+        m_gmemory = std::make_unique<Table>(m_session, *container, schema::gmemory());
+        m_cards = std::make_unique<Table>(m_session, *container, schema::contatto());
+        m_gmemory->first();
+        m_read = readGlobalSettings(*m_gmemory);
+    }
+    m_session.begin();
+    m_open = true;
+}
+
+GlobalSettingsEdit::~GlobalSettingsEdit() {
+    if (m_open) abandon();
+}
+
+bool GlobalSettingsEdit::resetEvent(int event, Prompter& prompter) {
+    if (!m_open || !m_cards) {
+        showSaveFailure(prompter, SaveOperation::Deletion);
+        return false;
+    }
+    // A card being added or changed on this workstation waits in the card table's buffer; a reset stored beneath
+    // it would make that card's own save fail, so the reset has to wait until the card is saved or cancelled.
+    Table* shown = m_infoBase.table(kContatto);
+    if (shown && shown->hasChanges()) {
+        showSaveFailure(prompter, SaveOperation::Deletion);
+        return false;
+    }
+    if (!resetEventOnCards(m_session, *m_cards, event)) {
+        showSaveFailure(prompter, SaveOperation::Deletion);
+        return false;
+    }
+    // The card form beneath shows the last card of its order when it is next refreshed.
+    if (shown) shown->last();
+    return true;
+}
+
+bool GlobalSettingsEdit::save(const GlobalSettings& settings, Prompter& prompter) {
+    if (!m_open) return false;
+    const bool stored = m_gmemory && bufferGlobalSettings(*m_gmemory, settings) && m_gmemory->commit();
+    if (stored)
+        m_session.end();
+    else
+        m_session.rollback();
+    finish();
+    if (!stored) showSaveFailure(prompter, SaveOperation::Change);
+    return stored;
+}
+
+void GlobalSettingsEdit::abandon() {
+    if (!m_open) return;
+    m_session.rollback();
+    finish();
+}
+
+void GlobalSettingsEdit::finish() {
+    m_open = false;
+    // The session's own cursors read their rows again, so that the forms beneath show what is stored now.
+    if (Table* gmemory = m_infoBase.table(kGmemory)) {
+        if (gmemory->onRow())
+            gmemory->refresh();
+        else
+            gmemory->first();
+    }
+    if (Table* cards = m_infoBase.table(kContatto)) cards->refresh();
+}
+
+} // namespace zev
