@@ -158,6 +158,7 @@ void SessionRunner::registerCommands() {
     m_commands.set(QString::fromLatin1(command_id::endwork), [this] {
         if (openEndwork(m_window.get(), m_session, *m_infoBase) == endwork_result::EndSession) endProgram();
     });
+    if (onCommandsReady) onCommandsReady();
 }
 
 void SessionRunner::setMenuContext(const QString& context) {

@@ -61,6 +61,8 @@ public:
     const Clock& clock() const { return m_clock; }
     // The advanced search of the card file: answers the chosen card number, or 0.
     std::function<qint64()> getCard;
+    // Called once the menu commands of the driver are registered, for the subsystems to add theirs.
+    std::function<void()> onCommandsReady;
     // Lines that other subsystems add to the Ctrl+F5 listing.
     std::function<QStringList()> diagnosticLines;
 
