@@ -1,0 +1,59 @@
+#include "cards/card_notes.h"
+
+#include "infobase/infobase.h"
+#include "infobase/table.h"
+#include "shell/session.h"
+
+namespace zev {
+
+namespace {
+const QString kNote = QStringLiteral("note");
+}
+
+QString notesCaption(const Table& cards) {
+    return QStringLiteral("Annotazioni di ") + cards.text(QStringLiteral("nome")).trimmed() + u' ' +
+           cards.text(QStringLiteral("cognome")).trimmed();
+}
+
+CardNotes::CardNotes(const Session& session, InfoBase& infoBase)
+    : m_cards(infoBase.table(QStringLiteral("contatto"))), m_data(infoBase.session()) {
+    m_readOnly = session.gs_viewonly || !m_cards || !m_cards->onRow();
+    if (m_readOnly) return;
+    m_data.begin();
+    m_open = true;
+}
+
+CardNotes::~CardNotes() {
+    if (m_open) m_data.rollback();
+}
+
+QString CardNotes::caption() const {
+    return m_cards ? notesCaption(*m_cards) : QStringLiteral("Annotazioni di  ");
+}
+
+QString CardNotes::notes() const {
+    return m_cards ? m_cards->text(kNote) : QString();
+}
+
+CardNotes::Outcome CardNotes::close(const QString& text) {
+    if (m_readOnly) return Outcome::ReadOnly;
+    if (!m_open) {
+        m_data.begin();
+        m_open = true;
+    }
+    if (text != m_cards->text(kNote) && !m_cards->setValue(kNote, text)) {
+        m_data.rollback();
+        m_open = false;
+        return Outcome::Failed;
+    }
+    if (!m_cards->commit()) {
+        m_data.rollback();
+        m_open = false;
+        return Outcome::Failed;
+    }
+    m_data.end();
+    m_open = false;
+    return Outcome::Stored;
+}
+
+} // namespace zev
