@@ -1,0 +1,103 @@
+#include "cards/card_browsing.h"
+
+#include "infobase/filter.h"
+#include "infobase/keys.h"
+#include "infobase/table.h"
+#include "platform/prompter.h"
+#include "shell/session.h"
+#include "utilities/dates.h"
+#include "utilities/texts.h"
+
+namespace zev {
+
+namespace {
+const QString kCategoria = QStringLiteral("categoria");
+} // namespace
+
+QString infoBaseLine(const QString& infoFolder) {
+    return QStringLiteral("Base Informativa di Lavoro: ") + infoFolder.trimmed();
+}
+
+QString cardCaption(const Row& card) {
+    if (card.isNull()) return QStringLiteral(" ");
+    return upperTrim(card.text(QStringLiteral("cognome"))) + QLatin1Char(' ') +
+           upperTrim(card.text(QStringLiteral("nome")));
+}
+
+QString cardCodeText(const Row& card) {
+    return QString::number(card.isNull() ? 0 : card.integer(QStringLiteral("cnt_ide")));
+}
+
+QString creationStamp(const Row& card) {
+    const QString by = card.isNull() ? QString() : card.text(QStringLiteral("createdby")).trimmed();
+    const QString when = card.isNull() ? QString() : dateTimeText(card.dateTime(QStringLiteral("created")));
+    return QStringLiteral("Creata da ") + by + QStringLiteral(" il ") + when;
+}
+
+QString modificationStamp(const Row& card) {
+    const QString by = card.isNull() ? QString() : card.text(QStringLiteral("modifyby")).trimmed();
+    const QString when = card.isNull() ? QString() : dateTimeText(card.dateTime(QStringLiteral("modify")));
+    return QStringLiteral("Modificata da ") + by + QStringLiteral(" il ") + when;
+}
+
+QString totalCountMessage(qint64 cards) {
+    return QStringLiteral("Sono presenti in TOTALE ") + QString::number(cards) +
+           QStringLiteral(" schede nell'archivio.");
+}
+
+QString categoryCountMessage(qint64 cards) {
+    return QStringLiteral("Sono presenti ") + QString::number(cards) +
+           QStringLiteral(" schede aventi questa categoria.");
+}
+
+QString viewFilterLabel(bool on) {
+    return on ? QStringLiteral("Filtro Visualizzazione ATTIVATO")
+              : QStringLiteral("Filtro Visualizzazione DISATTIVATO");
+}
+
+QString openCardFile(Table& cards, Session& session) {
+    session.gs_filter.clear();
+    if (!cards.filter().isEmpty()) cards.clearFilter();
+    cards.setOrder(QStringLiteral("v1"));
+    if (!cards.onRow()) cards.first();
+    return totalCountMessage(cards.reccount());
+}
+
+bool showPreviousCard(Table& cards, Prompter& prompter) {
+    if (cards.previous()) return true;
+    // Past the top: come back to the first card, which stays shown.
+    cards.next();
+    prompter.stop(QStringLiteral("Prima Scheda dell'Archivio"));
+    return false;
+}
+
+bool showNextCard(Table& cards, Prompter& prompter) {
+    if (cards.next()) return true;
+    // Past the end (also when the cursor stood there already): the last card is shown again.
+    cards.previous();
+    prompter.stop(QStringLiteral("Ultima Scheda dell'Archivio"));
+    return false;
+}
+
+QString applyCategoryFilter(Table& cards, Session& session, const QString& description) {
+    session.gs_filter = upperTrim(description);
+    cards.setFilter(Filter::sameText(kCategoria, session.gs_filter));
+    const qint64 n = cards.count();
+    cards.first();
+    return categoryCountMessage(n);
+}
+
+QString removeCategoryFilter(Table& cards, Session& session) {
+    session.gs_filter.clear();
+    cards.clearFilter();
+    const qint64 n = cards.count();
+    cards.first();
+    return totalCountMessage(n);
+}
+
+QString nameLookupKey(const Row& card) {
+    if (card.isNull()) return {};
+    return keys::nameKey(card.text(QStringLiteral("cognome")), card.text(QStringLiteral("nome")));
+}
+
+} // namespace zev

@@ -1,0 +1,248 @@
+#include "cards/ui/card_form_fields.h"
+
+#include "cards/ui/card_form_widgets.h"
+#include "infobase/row.h"
+#include "infobase/schema.h"
+#include "platform/line_breaks.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zev {
+
+namespace {
+
+int widthOf(const QString& field) {
+    const TableDef& def = schema::contatto();
+    const int i = def.fieldIndex(field);
+    return i < 0 ? 0 : def.field(i).width;
+}
+
+const QString kSurname = QStringLiteral("cognome");
+
+} // namespace
+
+CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(parent), m_imago(imagoFolder) {
+    setObjectName(QStringLiteral("CardFields"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 2);
+
+    // A text field on its own row, across the three columns to the right of its caption.
+    int row = 0;
+    auto wide = [&](const QString& caption, const QString& field) {
+        QLineEdit* edit = addText(field, widthOf(field));
+        placeLabel(grid, row, 0, caption, edit, field);
+        grid->addWidget(edit, row++, 1, 1, 3);
+        return edit;
+    };
+    // Two text fields side by side.
+    auto pair = [&](const QString& leftCaption, const QString& left, const QString& rightCaption,
+                    const QString& right) {
+        QLineEdit* a = addText(left, widthOf(left));
+        QLineEdit* b = addText(right, widthOf(right));
+        placeLabel(grid, row, 0, leftCaption, a, left);
+        grid->addWidget(a, row, 1);
+        placeLabel(grid, row, 2, rightCaption, b, right);
+        grid->addWidget(b, row++, 3);
+    };
+
+    wide(QStringLiteral("Cognome/Societa'"), kSurname);
+    wide(QStringLiteral("Nome"), QStringLiteral("nome"));
+
+    QLineEdit* titolo = addText(QStringLiteral("titolo"), widthOf(QStringLiteral("titolo")));
+    placeLabel(grid, row, 0, QStringLiteral("Titolo"), titolo, QStringLiteral("titolo"));
+    grid->addWidget(titolo, row, 1);
+    QComboBox* sesso = addList(QStringLiteral("sesso"));
+    sesso->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
+    placeLabel(grid, row, 2, QStringLiteral("Sesso"), sesso, QStringLiteral("sesso"));
+    grid->addWidget(sesso, row++, 3, Qt::AlignLeft);
+
+    wide(QStringLiteral("Consorte"), QStringLiteral("consorte"));
+    wide(QStringLiteral("Carica"), QStringLiteral("carica"));
+    wide(QStringLiteral("Ente"), QStringLiteral("ente"));
+    wide(QStringLiteral("Uff./Settore"), QStringLiteral("ufficio"));
+
+    QComboBox* categoria = addList(QStringLiteral("categoria"));
+    placeLabel(grid, row, 0, QStringLiteral("Categoria"), categoria, QStringLiteral("categoria"));
+    grid->addWidget(categoria, row++, 1, 1, 3);
+    QComboBox* classea = addList(QStringLiteral("classea"));
+    QComboBox* classeb = addList(QStringLiteral("classeb"));
+    placeLabel(grid, row, 0, QStringLiteral("Classe"), classea, QStringLiteral("classea"));
+    auto* classes = new QHBoxLayout;
+    classes->addWidget(classea, 1);
+    classes->addWidget(classeb, 1);
+    grid->addLayout(classes, row++, 1, 1, 3);
+
+    wide(QStringLiteral("Indirizzo"), QStringLiteral("indirizzo"));
+    pair(QStringLiteral("CAP"), QStringLiteral("cap"), QStringLiteral("Città"), QStringLiteral("citta"));
+    QLineEdit* paese = addText(QStringLiteral("paese"), widthOf(QStringLiteral("paese")));
+    placeLabel(grid, row, 0, QStringLiteral("Paese"), paese, QStringLiteral("paese"));
+    grid->addWidget(paese, row, 1);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(addMark(QStringLiteral(" VIP"), QStringLiteral("vip")));
+    marks->addWidget(addMark(QStringLiteral(" SVIP"), QStringLiteral("svip")));
+    marks->addStretch();
+    grid->addLayout(marks, row++, 2, 1, 2);
+
+    pair(QStringLiteral("Telefono Uff."), QStringLiteral("teluff"), QStringLiteral("Telefono Dir."),
+         QStringLiteral("telcasa"));
+    pair(QStringLiteral("Mobile"), QStringLiteral("cell"), QStringLiteral("Fax"), QStringLiteral("fax"));
+
+    // The address and the site, each with the button that uses it.
+    m_addToCart = pictureButton(QStringLiteral("AddToCart"), QStringLiteral("wznewg.bmp"), QStyle::SP_ArrowDown,
+                                QStringLiteral("AGGIUNGI email al carrello."));
+    m_web = pictureButton(QStringLiteral("GoToWeb"), QString(), QStyle::SP_DriveNetIcon,
+                          QStringLiteral("VAI al sito web mediante il Browser predefinito."));
+    const std::pair<QString, QString> linked[] = {{QStringLiteral("e-mail"), QStringLiteral("email")},
+                                                  {QStringLiteral("Sito Web"), QStringLiteral("website")}};
+    for (const auto& [caption, field] : linked) {
+        QLineEdit* edit = addText(field, widthOf(field));
+        placeLabel(grid, row, 0, caption, edit, field);
+        auto* line = new QHBoxLayout;
+        line->addWidget(edit, 1);
+        line->addWidget(field == QLatin1String("email") ? m_addToCart : m_web);
+        grid->addLayout(line, row++, 1, 1, 3);
+    }
+
+    auto* noteLabel = new VerticalLabel(QStringLiteral("NOTE"), this);
+    noteLabel->setObjectName(QStringLiteral("label_note"));
+    m_note = new QPlainTextEdit(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setTabChangesFocus(true);
+    m_note->setMinimumHeight(m_note->fontMetrics().lineSpacing() * 3 + 12);
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading && !m_note->isReadOnly()) emit fieldEdited(QStringLiteral("note"), m_note->toPlainText());
+    });
+    m_notes = pictureButton(QStringLiteral("NotesEntity"), QStringLiteral("pagina.bmp"), QStyle::SP_FileIcon,
+                            QStringLiteral("Annotazioni"));
+    m_copy = pictureButton(QStringLiteral("CopyEntity"), QStringLiteral("form.bmp"), QStyle::SP_FileDialogDetailedView,
+                           QStringLiteral("Copia i dati della Scheda negli appunti."));
+    auto* noteButtons = new QVBoxLayout;
+    noteButtons->addWidget(m_notes);
+    noteButtons->addWidget(m_copy);
+    noteButtons->addStretch();
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(m_note, 1);
+    notes->addLayout(noteButtons);
+    grid->addWidget(noteLabel, row, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addLayout(notes, row, 1, 1, 3);
+    grid->setRowStretch(row, 1);
+}
+
+QLineEdit* CardFields::addText(const QString& field, int maxLength) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(field);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    const bool capitals = field == kSurname;
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field, capitals](const QString& typed) {
+        QString text = typed;
+        if (capitals && text != text.toUpper()) {
+            // The surname is entered in capitals: the box shows what will be stored.
+            const int cursor = edit->cursorPosition();
+            text = text.toUpper();
+            edit->setText(text);
+            edit->setCursorPosition(cursor);
+        }
+        if (!m_loading) emit fieldEdited(field, text);
+    });
+    m_texts.insert(field, edit);
+    return edit;
+}
+
+QComboBox* CardFields::addList(const QString& field) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(field);
+    list->setEditable(false);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(field == QLatin1String("sesso") ? 2 : 12);
+    connect(list, &QComboBox::activated, this, [this, list, field] {
+        if (!m_loading) emit fieldEdited(field, list->currentText());
+    });
+    m_lists.insert(field, list);
+    return list;
+}
+
+ReadOnlyCheckBox* CardFields::addMark(const QString& caption, const QString& field) {
+    auto* mark = new ReadOnlyCheckBox(caption, this);
+    mark->setObjectName(field);
+    connect(mark, &QCheckBox::clicked, this, [this, mark, field](bool checked) {
+        if (!m_loading && !mark->isReadOnly()) emit fieldEdited(field, checked ? 1 : 0);
+    });
+    m_marks.insert(field, mark);
+    return mark;
+}
+
+void CardFields::placeLabel(QGridLayout* grid, int row, int column, const QString& caption, QWidget* buddy,
+                            const QString& field) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("label_") + field);
+    label->setBuddy(buddy);
+    grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QToolButton* CardFields::pictureButton(const QString& name, const QString& picture, int fallback,
+                                       const QString& toolTip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(cardPicture(m_imago, picture, QStyle::StandardPixmap(fallback)));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+void CardFields::setChoices(const QStringList& categories, const QStringList& classes) {
+    const std::pair<QString, const QStringList*> lists[] = {{QStringLiteral("categoria"), &categories},
+                                                            {QStringLiteral("classea"), &classes},
+                                                            {QStringLiteral("classeb"), &classes}};
+    for (const auto& [field, values] : lists) {
+        QComboBox* list = m_lists.value(field);
+        list->clear();
+        // The empty entry lets a category or class be taken off a card again.
+        list->addItem(QString());
+        list->addItems(*values);
+    }
+}
+
+void CardFields::load(const Row& card) {
+    m_loading = true;
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+        QString text = card.isNull() ? QString() : card.text(it.key());
+        if (it.key() == kSurname) text = text.toUpper();
+        if (it.value()->text() != text) it.value()->setText(text);
+        it.value()->setCursorPosition(0);
+    }
+    for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it)
+        showInList(it.value(), card.isNull() ? QString() : card.text(it.key()));
+    for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
+        it.value()->setChecked(!card.isNull() && card.flag(it.key()));
+    const QString note = card.isNull() ? QString() : withLineFeeds(card.text(QStringLiteral("note")));
+    if (m_note->toPlainText() != note) m_note->setPlainText(note);
+    m_loading = false;
+}
+
+void CardFields::setEditable(bool editable) {
+    for (QLineEdit* edit : std::as_const(m_texts))
+        edit->setEnabled(editable);
+    for (QComboBox* list : std::as_const(m_lists))
+        list->setEnabled(editable);
+    for (ReadOnlyCheckBox* mark : std::as_const(m_marks))
+        mark->setReadOnly(!editable);
+    m_note->setReadOnly(!editable);
+}
+
+void CardFields::focusSurname() {
+    m_texts.value(kSurname)->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace zev
