@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     zev::SystemClock clock;
     zev::WidgetSessionDialogs dialogs(prompter, clock);
     zev::SessionRunner runner(dialogs, prompter, clock);
-    zev::wireSubsystems(runner);
+    const zev::Wiring wiring = zev::wireSubsystems(runner);
     QObject::connect(&runner, &zev::SessionRunner::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     switch (runner.start(zev::paths::defaultProgramFolder())) {
     case zev::SessionRunner::Start::Ended: return 0;

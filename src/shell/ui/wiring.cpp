@@ -1,12 +1,37 @@
 #include "shell/ui/wiring.h"
 
+#include "cards/email_cart.h"
+#include "cards/mail_handover.h"
+#include "cards/ui/card_copy_dialog.h"
+#include "cards/ui/card_form.h"
+#include "cards/ui/card_notes_dialog.h"
+#include "cards/web_link.h"
 #include "events/ui/gsets_dialog.h"
+#include "platform/desktop_mail.h"
+#include "platform/desktop_shell.h"
+#include "platform/mail_client.h"
+#include "platform/ui/qt_clipboard.h"
+#include "settings/workstation_settings.h"
 #include "shell/menu_model.h"
+#include "shell/session_start.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/session_runner.h"
 
+#include <QPointer>
+
 namespace zev {
+
+struct WiredServices {
+    explicit WiredServices(const Clock& clock) : mail(shell, clock) {}
+    DesktopShell shell;
+    QtClipboard clipboard;
+    DesktopMail mail;
+    MailDiagnostics mailDiagnostics;
+    ApiEnv api;
+};
+
+void WiredServicesDeleter::operator()(WiredServices* services) const { delete services; }
 
 namespace {
 
@@ -18,11 +43,66 @@ void wireSettings(SessionRunner& runner) {
     });
 }
 
+// The closing check of the workstation settings, applied to MEMORY (the event status applies it on Alt+X).
+void applyClosingCheck(SessionRunner& runner) {
+    Table* memory = runner.infoBase().memory();
+    if (!memory || !memory->onRow()) return;
+    const QString backup = memory->text(QStringLiteral("ibbackup")).trimmed();
+    const QString checked = closingCheck(backup, memory->text(QStringLiteral("ibpath")));
+    if (checked == backup) return;
+    memory->setValue(QStringLiteral("ibbackup"), checked);
+    memory->commit();
+}
+
+CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPointer<QWidget>* form) {
+    CardFormHooks h;
+    Session& session = runner.session();
+    InfoBase& infoBase = runner.infoBase();
+    Prompter& prompter = runner.prompter();
+    Table* cards = infoBase.table(QStringLiteral("contatto"));
+    h.addToCart = [&session, cards] { addCardToEmailCart(session, *cards); };
+    h.emptyCart = [&session, &prompter] { emptyEmailCart(session, prompter); };
+    h.copyCart = [&session, &services, &prompter] { copyEmailCart(session, services.clipboard, prompter); };
+    h.sendMail = [&session, &infoBase, &prompter, &services] {
+        openMailClient(session, infoBase, prompter, services.mail, services.mailDiagnostics);
+    };
+    h.openWebSite = [cards, &prompter, &services] {
+        openCardWebSite(*cards, prompter, services.shell, services.mailDiagnostics);
+    };
+    h.openNotes = [form, &session, &infoBase, &prompter] { usm_zev_note(*form, session, infoBase, prompter); };
+    h.copyCard = [form, &session, &infoBase, &prompter, &services] {
+        usm_exchange_data(*form, session, infoBase, prompter, services.clipboard);
+    };
+    h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
+    h.releaseForm = [&runner] { runner.closeManagerForm(); };
+    h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
+    h.closingCheck = [&runner] { applyClosingCheck(runner); };
+    return h;
+}
+
 } // namespace
 
-void wireSubsystems(SessionRunner& runner) {
-    // The runner registers its own commands when the menu is first built; these come on top of them.
-    runner.onCommandsReady = [&runner] { wireSettings(runner); };
+Wiring wireSubsystems(SessionRunner& runner) {
+    Wiring services(new WiredServices(runner.clock()));
+    WiredServices* s = services.get();
+    runner.onCommandsReady = [&runner, s] {
+        s->api = GetAPIEnv(s->shell);
+        wireSettings(runner);
+        runner.forms().set(QString::fromLatin1(kContextCards), [&runner, s](QWidget* parent) -> QWidget* {
+            auto* holder = new QPointer<QWidget>();
+            auto* form = new CardForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
+                                      runner.clock(), cardFormHooks(runner, *s, holder));
+            *holder = form;
+            QObject::connect(form, &QObject::destroyed, [holder] { delete holder; });
+            return form;
+        });
+    };
+    runner.diagnosticLines = [s] {
+        return QStringList{QStringLiteral("[Posta]"),
+                           QStringLiteral("ultimo errore = %1").arg(s->mailDiagnostics.lastError()),
+                           QStringLiteral("errori = %1").arg(s->mailDiagnostics.failures())};
+    };
+    return services;
 }
 
 } // namespace zev

@@ -1,9 +1,18 @@
 #pragma once
 // Plugs every subsystem's forms and commands into the session driver: the manager forms by context, the
-// menu commands by id, the card form's buttons.
+// menu commands by id, the card form's buttons. The desktop services they share live as long as the answer.
+#include <memory>
+
 namespace zev {
 
 class SessionRunner;
-void wireSubsystems(SessionRunner& runner);
+
+struct WiredServices;
+struct WiredServicesDeleter {
+    void operator()(WiredServices* services) const;
+};
+using Wiring = std::unique_ptr<WiredServices, WiredServicesDeleter>;
+
+Wiring wireSubsystems(SessionRunner& runner);
 
 } // namespace zev
