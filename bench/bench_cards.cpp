@@ -30,15 +30,8 @@ namespace {
 // The event with the most invitations in the generated data (a fifth of the cards).
 constexpr int kLargeEvent = 1;
 
-void ensureApplication() {
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zev-bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-}
+// The benchmark program's main makes the one QApplication that widgets need.
+void ensureApplication() { Q_ASSERT(qobject_cast<QApplication*>(QCoreApplication::instance())); }
 
 class QuietPrompter final : public Prompter {
 public:

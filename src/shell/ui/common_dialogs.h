@@ -1,5 +1,7 @@
 #pragma once
 // The three dialogs every part of the system shares: the wait window, the confirmation and the about box.
+#include "infobase/environment.h"
+
 #include <QString>
 
 class QWidget;
@@ -14,6 +16,18 @@ class WaitWindow;
 WaitWindow* infomsg(const QString& text, const Session& session, QWidget* parent = nullptr);
 // Closes every open wait window; nothing happens when none is open.
 void closeInfomsg();
+
+// The wait window for the work of the layers below the forms, which know only the WaitIndicator.
+class WaitWindowIndicator final : public WaitIndicator {
+public:
+    WaitWindowIndicator(const Session& session, QWidget* parent) : m_session(session), m_parent(parent) {}
+    void showWait(const QString& text) override { infomsg(text, m_session, m_parent); }
+    void hideWait() override { closeInfomsg(); }
+
+private:
+    const Session& m_session;
+    QWidget* m_parent;
+};
 
 // Asks `text` in the modal confirmation dialog; SUCCESS when the user confirmed, FAIL otherwise.
 int decision(QWidget* parent, const QString& text, const Session& session);

@@ -24,16 +24,6 @@ namespace zev {
 
 namespace {
 
-class WaitWindowIndicator final : public WaitIndicator {
-public:
-    WaitWindowIndicator(const Session& session, QWidget* parent) : m_session(session), m_parent(parent) {}
-    void showWait(const QString& text) override { infomsg(text, m_session, m_parent); }
-    void hideWait() override { closeInfomsg(); }
-
-private:
-    const Session& m_session;
-    QWidget* m_parent;
-};
 
 } // namespace
 
@@ -201,10 +191,14 @@ void SessionRunner::managerPass() {
         const qint64 chosen = getCard ? getCard() : 0;
         bool found = false;
         if (cards && chosen > 0) {
+            // Among all the cards not marked deleted, whatever view filter the card form had.
             const QString order = cards->order();
+            const Filter filter = cards->filter();
+            cards->clearFilter();
             cards->setOrder(QStringLiteral("v0"));
             found = cards->seek(chosen);
             cards->setOrder(order);
+            cards->setFilter(filter);
         }
         if (cards && !found && remembered) cards->gotoRid(remembered);
         m_session.gs_manager = QString::fromLatin1(kContextCards);

@@ -5,6 +5,9 @@
 #include "cards/ui/card_copy_dialog.h"
 #include "cards/ui/card_form.h"
 #include "cards/ui/card_notes_dialog.h"
+#include "cards/ui/card_search_dialog.h"
+#include "cards/ui/name_lookup_dialog.h"
+#include "infobase/environment.h"
 #include "cards/web_link.h"
 #include "events/ui/gsets_dialog.h"
 #include "platform/desktop_mail.h"
@@ -21,6 +24,7 @@
 #include <QPointer>
 
 namespace zev {
+
 
 struct WiredServices {
     explicit WiredServices(const Clock& clock) : mail(shell, clock) {}
@@ -73,6 +77,9 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.copyCard = [form, &session, &infoBase, &prompter, &services] {
         usm_exchange_data(*form, session, infoBase, prompter, services.clipboard);
     };
+    h.nameLookup = [form, &session, &infoBase, &prompter](const QString& v1Key) {
+        runNameLookup(*form, session, infoBase, prompter, kLookupByName, v1Key);
+    };
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
@@ -96,6 +103,10 @@ Wiring wireSubsystems(SessionRunner& runner) {
             QObject::connect(form, &QObject::destroyed, [holder] { delete holder; });
             return form;
         });
+    };
+    runner.getCard = [&runner] {
+        WaitWindowIndicator wait(runner.session(), runner.window());
+        return GetCard(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), &wait, runner.clock());
     };
     runner.diagnosticLines = [s] {
         return QStringList{QStringLiteral("[Posta]"),
