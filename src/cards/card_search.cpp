@@ -21,8 +21,6 @@ const QString kResultJournal = QStringLiteral("qrs.db-journal");
 constexpr qint64 kScanSlice = 10000;
 // Rows read back by row id per statement.
 constexpr int kFetchBatch = 100;
-// Fields are joined with a character no typed key holds, so that a key never matches across two fields.
-const QChar kFieldSeparator(0x01);
 
 TableDef makeResultDef(const QList<FieldDef>& fields) {
     TableDef t;
@@ -52,18 +50,6 @@ bool isNumberField(const FieldDef& f) {
     return f.type == FieldType::Integer || f.type == FieldType::Flag;
 }
 
-QString likeEscaped(const QString& key) {
-    QString out;
-    out.reserve(key.size() + 2);
-    out += QLatin1Char('%');
-    for (const QChar c : key) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('%');
-    return out;
-}
-
 QString quotedList(const Dialect& d, const QStringList& names) {
     QStringList out;
     for (const QString& n : names)
@@ -78,66 +64,18 @@ QString fieldList(const Dialect& d, const TableDef& def) {
     return quotedList(d, names);
 }
 
-// How a slice of the card file is compared with a key; each way gives what comparing every field trimmed and
-// in upper case gives, since a trimmed key never begins or ends with a blank.
-enum class Comparison {
-    // A key without letters (a number, an address fragment) is its own upper case, and no character becomes one
-    // of its characters by upper-casing: the fields are searched as they stand.
-    AsStored,
-    // On SQLite the sixteen fields are joined into one text per card, read once: a card whose text is plain
-    // ASCII is matched by LIKE, which ignores the case of exactly the ASCII letters; any other card goes through
-    // the store's Unicode upper case. The separator keeps a key from matching across two fields.
-    Joined,
-    // Every field through the store's Unicode upper case, one by one.
-    EachField,
-};
-
-Comparison comparisonFor(const Dialect& d, const QString& key) {
-    const bool caseless = std::all_of(key.begin(), key.end(), [](QChar c) {
-        return c.unicode() < 128 &&
-               !((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')));
-    });
-    if (caseless) return Comparison::AsStored;
-    if (d.name() == QLatin1String("sqlite") && !key.contains(kFieldSeparator)) return Comparison::Joined;
-    return Comparison::EachField;
-}
-
-// The statement that answers the row ids of the cards of one slice (rid after `from`, up to `to`) whose sixteen
-// fields hold `key`. The deleted mark is tested without its index, so that the slice is read by row id.
-QString sliceStatement(const Dialect& d, const QString& key, Comparison how, QVariantList& params, qint64 from,
-                       qint64 to) {
-    const QString table = d.quote(schema::contatto().name);
-    params.clear();
-    if (how == Comparison::Joined) {
-        QString format;
-        for (int i = 0; i < cardSearchFields().size(); ++i)
-            format += QStringLiteral("%s") + kFieldSeparator;
-        params << format << from << to << likeEscaped(key) << key;
-        return QStringLiteral("SELECT rid FROM (SELECT rid, printf(?, %1) AS t FROM %2 WHERE rid > ? AND rid <= ? "
-                              "AND +deleted = 0 LIMIT -1) WHERE CASE WHEN length(t) = length(CAST(t AS BLOB)) "
-                              "THEN t LIKE ? ESCAPE '\\' ELSE %3 END")
-            .arg(quotedList(d, cardSearchFields()), table, d.containsParam(d.upperTrimmed(QStringLiteral("t"))));
-    }
-    QStringList any;
-    params << from << to;
-    for (const QString& f : cardSearchFields()) {
-        any << d.containsParam(how == Comparison::AsStored ? d.quote(f) : d.upperTrimmed(d.quote(f)));
-        params << key;
-    }
-    return QStringLiteral("SELECT rid FROM %1 WHERE rid > ? AND rid <= ? AND +deleted = 0 AND (%2)")
-        .arg(table, any.join(QStringLiteral(" OR ")));
+// The statement that answers the row ids of the cards of one slice (rid after `from`, up to `to`) whose searched
+// fields hold `key`: the store keeps them upper-trimmed in one key column, so a card is one comparison. The deleted
+// mark is tested without its index, so that the slice is read by row id.
+QString sliceStatement(const Dialect& d, const QString& key, QVariantList& params, qint64 from, qint64 to) {
+    params = {from, to, key};
+    return QStringLiteral("SELECT rid FROM %1 WHERE rid > ? AND rid <= ? AND +deleted = 0 AND %2")
+        .arg(d.quote(schema::contatto().name), d.containsParam(d.quote(QStringLiteral("k_search"))));
 }
 
 } // namespace
 
-const QStringList& cardSearchFields() {
-    static const QStringList fields{
-        QStringLiteral("cognome"),   QStringLiteral("nome"),   QStringLiteral("titolo"),  QStringLiteral("consorte"),
-        QStringLiteral("categoria"), QStringLiteral("carica"), QStringLiteral("ufficio"), QStringLiteral("ente"),
-        QStringLiteral("indirizzo"), QStringLiteral("teluff"), QStringLiteral("cell"),    QStringLiteral("fax"),
-        QStringLiteral("telcasa"),   QStringLiteral("email"),  QStringLiteral("website"), QStringLiteral("note")};
-    return fields;
-}
+const QStringList& cardSearchFields() { return schema::cardSearchFields(); }
 
 QString searchResultLine(qint64 rows) {
     return QStringLiteral(" Trovate %1.").arg(rows);
@@ -265,10 +203,11 @@ DbResult CardSearch::matchingRids(const QString& key, QList<qint64>& rids) {
         container->scalar(QStringLiteral("SELECT max(rid) FROM %1").arg(d.quote(schema::contatto().name)), {}, &r)
             .toLongLong();
     if (!r) return r;
-    const Comparison how = comparisonFor(d, key);
+    // A key holding the separator of the search key's fields could only match across two fields.
+    if (key.contains(QChar(schema::kSearchSeparator))) return r;
     QVariantList params;
     for (qint64 from = 0; from < lastRid; from += kScanSlice) {
-        const QString sqlText = sliceStatement(d, key, how, params, from, from + kScanSlice);
+        const QString sqlText = sliceStatement(d, key, params, from, from + kScanSlice);
         r = container->select(sqlText, params, [&](const Database::RowReader& row) { rids << row.integer(0); });
         if (!r) return r;
     }

@@ -46,7 +46,8 @@ QStringList Dialect::createIndexes(const TableDef& table) const {
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (deleted, %3)")
                    .arg(quote(table.name + QLatin1Char('_') + t.name), quote(table.name), quote(t.column));
     for (const auto& k : table.keys)
-        if (std::none_of(table.tags.begin(), table.tags.end(), [&](const TagDef& t) { return t.column == k.column; }))
+        if (k.indexed &&
+            std::none_of(table.tags.begin(), table.tags.end(), [&](const TagDef& t) { return t.column == k.column; }))
             out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (deleted, %3)")
                        .arg(quote(table.name + QLatin1Char('_') + k.column), quote(table.name), quote(k.column));
     if (!table.autoNumberField.isEmpty())

@@ -1,5 +1,6 @@
 #include "infobase/infobase.h"
 
+#include "infobase/key_columns.h"
 #include "infobase/paths.h"
 
 #include <QDate>
@@ -43,19 +44,34 @@ DbResult prepareMemory(Database& db, const QString& programFolder) {
 
 DbResult prepareContainer(Database& db) {
     // A container of the current schema version with all its tables needs no look at its columns.
-    const bool current = db.schemaVersion() >= schema::kSchemaVersion;
-    for (const TableDef* t : schema::sharedTables()) {
-        if (current && db.tableExists(t->name)) continue;
-        DbResult r = db.ensureTable(*t);
-        if (!r) return r;
+    const QList<const TableDef*> tables = schema::sharedTables();
+    const auto complete = [&db, &tables] {
+        return std::all_of(tables.begin(), tables.end(), [&db](const TableDef* t) { return db.tableExists(t->name); });
+    };
+    const auto hasSettingsRow = [&db] {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM gmemory WHERE deleted = 0")).toInt() > 0;
+    };
+    if (db.schemaVersion() >= schema::kSchemaVersion && complete() && hasSettingsRow()) return DbResult::success();
+    // Made or brought up to date in one write transaction, so that two workstations opening an old
+    // container at the same moment do not both change it.
+    DbResult r = db.beginWrite();
+    for (int attempt = 0; !r && r.kind == DbResult::Kind::Busy && attempt < 20; ++attempt) r = db.beginWrite();
+    if (!r) return r;
+    const int version = db.schemaVersion();
+    const bool existed = db.tableExists(schema::contatto().name);
+    for (const TableDef* t : tables)
+        if (r) r = db.ensureTable(*t);
+    // Key columns added by this version are empty in the rows of an older one: they are made now.
+    if (r && existed && version < schema::kSchemaVersion)
+        for (const TableDef* t : tables)
+            if (r) r = recomputeKeys(db, *t);
+    if (r && version < schema::kSchemaVersion) r = db.setSchemaVersion(schema::kSchemaVersion);
+    if (r && !hasSettingsRow()) r = db.exec(QStringLiteral("INSERT INTO gmemory (orga) VALUES ('')"));
+    if (!r) {
+        db.rollbackWrite();
+        return r;
     }
-    if (db.schemaVersion() < schema::kSchemaVersion) {
-        DbResult r = db.setSchemaVersion(schema::kSchemaVersion);
-        if (!r) return r;
-    }
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM gmemory WHERE deleted = 0")).toInt() == 0)
-        return db.exec(QStringLiteral("INSERT INTO gmemory (orga) VALUES ('')"));
-    return DbResult::success();
+    return db.commitWrite();
 }
 
 DbResult InfoBase::createProgramFolder(const QString& folder) {

@@ -37,6 +37,15 @@ QString TableDef::keyColumnOfField(const QString& fieldName) const {
 
 namespace schema {
 
+const QStringList& cardSearchFields() {
+    static const QStringList fields{
+        QStringLiteral("cognome"),   QStringLiteral("nome"),   QStringLiteral("titolo"),  QStringLiteral("consorte"),
+        QStringLiteral("categoria"), QStringLiteral("carica"), QStringLiteral("ufficio"), QStringLiteral("ente"),
+        QStringLiteral("indirizzo"), QStringLiteral("teluff"), QStringLiteral("cell"),    QStringLiteral("fax"),
+        QStringLiteral("telcasa"),   QStringLiteral("email"),  QStringLiteral("website"), QStringLiteral("note")};
+    return fields;
+}
+
 QString slotNumber(int event) { return QStringLiteral("%1").arg(event, 2, 10, QLatin1Char('0')); }
 
 namespace {
@@ -74,7 +83,15 @@ TableDef makeContatto() {
                {QStringLiteral("cognome"), QStringLiteral("nome")}},
               upperKey("k_v2", "ente"),
               // Not an index tag of its own: it lets the category view filter use an index.
-              upperKey("k_categoria", "categoria")};
+              upperKey("k_categoria", "categoria"),
+              // The searched fields upper-trimmed in one text, so that a search reads one column per card.
+              {QStringLiteral("k_search"),
+               [](const Row& r) {
+                   QString key;
+                   for (const QString& f : cardSearchFields()) key += keys::upperTrimmed(r.text(f)) + QChar(kSearchSeparator);
+                   return key;
+               },
+               cardSearchFields(), false}};
     t.tags = {{QStringLiteral("v0"), QStringLiteral("cnt_ide"), true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};

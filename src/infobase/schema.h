@@ -25,6 +25,7 @@ struct KeyColumn {
     QString column;                              // column name in storage, "k_..."
     std::function<QString(const Row&)> compute;  // key of a row
     QStringList sources;                         // the fields the key is made from
+    bool indexed = true;                         // false for a key that is scanned, never sought
 };
 
 // An index tag orders the rows by one column: a field (integer keys) or a key column (text keys).
@@ -55,7 +56,12 @@ struct TableDef {
 
 namespace schema {
 
-inline constexpr int kSchemaVersion = 1;
+// 2: the card file's search key k_search.
+inline constexpr int kSchemaVersion = 2;
+
+// The fields of a card that the advanced search looks into, and the character that parts them in k_search.
+const QStringList& cardSearchFields();
+inline constexpr char16_t kSearchSeparator = 0x01;
 
 const TableDef& contatto();
 const TableDef& cagenda();

@@ -121,8 +121,9 @@ void TestCardSearch::keysFind_data() {
     QTest::newRow("city is not searched") << "FRASCATI" << QStringList{};
     QTest::newRow("title of the post") << "generale" << QStringList{"BLU"};
     QTest::newRow("nothing") << "ZZZZ" << QStringList{};
-    // A key that holds the character fields are joined with is compared field by field.
-    QTest::newRow("field by field") << QStringLiteral("x\x01y") << QStringList{"GRIGI"};
+    // A key holding the control character that parts the fields in the search key finds nothing rather than
+    // a match across two fields; no keyboard types it.
+    QTest::newRow("separator in the key") << QStringLiteral("x\x01y") << QStringList{};
 }
 
 void TestCardSearch::keysFind() {

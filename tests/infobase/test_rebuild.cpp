@@ -246,6 +246,20 @@ private slots:
         QCOMPARE(ib.table(QStringLiteral("contatto"))->count(), 50);
     }
 
+    // A container written by the version before the search key gets the column, filled, when it is opened.
+    void olderContainerIsBroughtUpToDate() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("Dellò"), QStringLiteral("Anna"));
+        const QString file = paths::infoBaseFile(w.infoFolder());
+        w.close();
+        sqlite3(file, QStringLiteral("alter table contatto drop column k_search; update zev_schema set version = 1"));
+        QVERIFY(!sqlite3(file, QStringLiteral("pragma table_info(contatto)")).contains(QLatin1String("k_search")));
+        QVERIFY(w.open());
+        QCOMPARE(sqlite3(file, QStringLiteral("select version from zev_schema")), QString::number(schema::kSchemaVersion));
+        QCOMPARE(sqlite3(file, QStringLiteral("select instr(k_search, 'DELLÒ') > 0 from contatto")), QStringLiteral("1"));
+    }
+
     void missingProgramFolderAndBaseAreCreated() {
         test::Workplace w;
         DataSession session;

@@ -22,11 +22,6 @@
 
 namespace zev {
 
-namespace {
-
-
-} // namespace
-
 SessionRunner::SessionRunner(SessionDialogs& dialogs, Prompter& prompter, const Clock& clock)
     : m_dialogs(dialogs), m_prompter(prompter), m_clock(clock), m_infoBase(std::make_unique<InfoBase>(m_data)) {}
 
