@@ -288,6 +288,12 @@ bool Database::tableExists(const QString& table) {
                .toInt() > 0;
 }
 
+int Database::indexCount(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name=? AND name NOT LIKE 'sqlite_%'"),
+                  {table})
+        .toInt();
+}
+
 QStringList Database::columnsOf(const QString& table) {
     QStringList out;
     QSqlQuery q(m_db);

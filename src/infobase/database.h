@@ -62,6 +62,8 @@ public:
     bool inWrite() const { return m_inWrite; }
 
     bool tableExists(const QString& table);
+    // The indexes of a table, those the database makes for itself left out.
+    int indexCount(const QString& table);
     QStringList columnsOf(const QString& table);
     // Creates a missing table, adds missing columns and indexes; records the schema version.
     DbResult ensureTable(const TableDef& table);

@@ -50,6 +50,13 @@ QStringList Dialect::createIndexes(const TableDef& table) const {
             std::none_of(table.tags.begin(), table.tags.end(), [&](const TagDef& t) { return t.column == k.column; }))
             out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (deleted, %3)")
                        .arg(quote(table.name + QLatin1Char('_') + k.column), quote(table.name), quote(k.column));
+    for (const auto& x : table.indexes) {
+        QStringList columns;
+        for (const QString& c : x.columns) columns << quote(c);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                   .arg(quote(table.name + QLatin1Char('_') + x.name), quote(table.name), columns.join(QStringLiteral(", ")),
+                        x.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + x.where);
+    }
     if (!table.autoNumberField.isEmpty())
         // No two stored rows that are not marked deleted may ever share a number.
         out << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE deleted = 0 AND %3 > 0")
@@ -64,6 +71,8 @@ QStringList Dialect::dropIndexes(const TableDef& table) const {
         out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(table.name + QLatin1Char('_') + t.name));
     for (const auto& k : table.keys)
         out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(table.name + QLatin1Char('_') + k.column));
+    for (const auto& x : table.indexes)
+        out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(table.name + QLatin1Char('_') + x.name));
     if (!table.autoNumberField.isEmpty())
         out << QStringLiteral("DROP INDEX IF EXISTS %1")
                    .arg(quote(table.name + QStringLiteral("_unique_") + table.autoNumberField));

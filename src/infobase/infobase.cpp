@@ -45,8 +45,11 @@ DbResult prepareMemory(Database& db, const QString& programFolder) {
 DbResult prepareContainer(Database& db) {
     // A container of the current schema version with all its tables needs no look at its columns.
     const QList<const TableDef*> tables = schema::sharedTables();
+    // Every table there, with all its indexes (a rebuild cut short may have left a table without them).
     const auto complete = [&db, &tables] {
-        return std::all_of(tables.begin(), tables.end(), [&db](const TableDef* t) { return db.tableExists(t->name); });
+        return std::all_of(tables.begin(), tables.end(), [&db](const TableDef* t) {
+            return db.tableExists(t->name) && db.indexCount(t->name) >= db.dialect().createIndexes(*t).size();
+        });
     };
     const auto hasSettingsRow = [&db] {
         return db.scalar(QStringLiteral("SELECT count(*) FROM gmemory WHERE deleted = 0")).toInt() > 0;

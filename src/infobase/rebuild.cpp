@@ -50,6 +50,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
 
     const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
                             QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+    QList<const TableDef*> reindex;
     for (const QString& name : order) {
         const TableDef& def = *schema::byName(name);
         if (!db.tableExists(def.name)) {
@@ -64,21 +65,30 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         const qint64 after = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
         const bool indexes = !xi_onlyset || monitor.em_number == 19 || monitor.em_number == 144;
         if (ok && indexes) {
+            // The index tags go now and are made after the compaction, which then has only the rows to move.
             for (const QString& s : db.dialect().dropIndexes(def))
                 if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
             ok = ok && step(recomputeKeys(db, def), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
-            if (ok)
-                for (const QString& s : db.dialect().createIndexes(def))
-                    if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
         }
         if (ok) {
-            if (step(db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name)))
+            if (step(db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name))) {
                 report.removed += before - after;
+                if (indexes) reindex << &def;
+            }
         } else {
             db.rollbackWrite();
         }
     }
     step(db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
+    // A table whose tags could not be made again has them made at the next opening of the container.
+    for (const TableDef* def : reindex) {
+        if (!step(db.beginWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name))) continue;
+        bool ok = true;
+        for (const QString& s : db.dialect().createIndexes(*def))
+            if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def->name)))) break;
+        if (!ok) db.rollbackWrite();
+        else step(db.commitWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name));
+    }
     db.exec(QStringLiteral("PRAGMA cache_size=-2000"));
     db.exec(QStringLiteral("PRAGMA temp_store=DEFAULT"));
     infoBase.presence()->unlock(true);

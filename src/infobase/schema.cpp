@@ -95,6 +95,15 @@ TableDef makeContatto() {
     t.tags = {{QStringLiteral("v0"), QStringLiteral("cnt_ide"), true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
+    // The cards invited to an event, with what its summary adds up: the summary reads only them. The deleted
+    // mark leads, as in every index, so that the planner takes this one for "not deleted and invited".
+    for (int e = 1; e <= 10; ++e) {
+        const QString nn = slotNumber(e);
+        t.indexes.append({QStringLiteral("invited") + nn,
+                          {QStringLiteral("deleted"), QStringLiteral("ce") + nn, QStringLiteral("cn") + nn,
+                           QStringLiteral("np") + nn},
+                          QStringLiteral("\"e%1\" = 1").arg(nn)});
+    }
     t.autoNumberField = QStringLiteral("cnt_ide");
     return t;
 }

@@ -35,11 +35,20 @@ struct TagDef {
     bool numeric;   // integer column (compared as numbers) or text key
 };
 
+// An index that serves one query of the system rather than an order: its columns, only over the rows that
+// satisfy `where` (written with quoted column names and constants, as the query writes it).
+struct ExtraIndex {
+    QString name;
+    QStringList columns;
+    QString where;
+};
+
 struct TableDef {
     QString name;
     QList<FieldDef> fields;
     QList<KeyColumn> keys;
     QList<TagDef> tags;
+    QList<ExtraIndex> indexes;
     QString autoNumberField; // a field that gets max + 1 of the rows not marked deleted when stored as 0
     bool shared = true;      // lives in the information base (false: in the program folder)
     QHash<QString, int> byName; // lower-case field name -> index
@@ -56,8 +65,8 @@ struct TableDef {
 
 namespace schema {
 
-// 2: the card file's search key k_search.
-inline constexpr int kSchemaVersion = 2;
+// 2: the card file's search key k_search. 3: an index of the invited cards of each event.
+inline constexpr int kSchemaVersion = 3;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
 const QStringList& cardSearchFields();

@@ -37,7 +37,7 @@ bool mentionsIndexOnly(const QStringList& problems) {
 
 } // namespace
 
-FileCheck checkDatabaseFile(const QString& path, const QStringList& tables) {
+FileCheck checkDatabaseFile(const QString& path, const QStringList& tables, bool quick) {
     FileCheck check;
     check.exists = QFileInfo::exists(path);
     if (!check.exists) {
@@ -54,7 +54,7 @@ FileCheck checkDatabaseFile(const QString& path, const QStringList& tables) {
         return check;
     }
     check.opened = true;
-    check.problems = integrityMessages(*db, QStringLiteral("PRAGMA integrity_check"));
+    check.problems = integrityMessages(*db, quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check"));
     for (const QString& t : tables) {
         if (!db->tableExists(t)) {
             check.missingTables << t;
@@ -79,7 +79,7 @@ DbResult writeVerifiedCopy(Database& db, const QString& target) {
         QFile::remove(partial);
         return r;
     }
-    const FileCheck check = checkDatabaseFile(partial);
+    const FileCheck check = checkDatabaseFile(partial, {}, true);
     if (!check.sound) {
         QFile::remove(partial);
         return DbResult::error(QStringLiteral("the copy %1 did not pass the check: %2").arg(target, check.problems.join(QLatin1String("; "))),

@@ -19,11 +19,13 @@ struct FileCheck {
     QStringList missingTables;
 };
 
-// Checks a database file without changing it: the whole file, then each named table.
-FileCheck checkDatabaseFile(const QString& path, const QStringList& tables = {});
+// Checks a database file without changing it: the whole file, then each named table. `quick` checks the
+// structure of every page but not that each index agrees with its table.
+FileCheck checkDatabaseFile(const QString& path, const QStringList& tables = {}, bool quick = false);
 
-// Writes a consistent snapshot of `db` to `target`, checks it, and only then puts it in place of an earlier
-// copy (so a failed copy never destroys the previous good one).
+// Writes a consistent snapshot of `db` to `target`, checks its structure, and only then puts it in place of an
+// earlier copy (so a failed copy never destroys the previous good one). The full check comes before a copy is
+// trusted: restoreFromCopy makes it.
 DbResult writeVerifiedCopy(Database& db, const QString& target);
 
 // Rebuilds the indexes of a file whose only damage lies in them.
