@@ -20,6 +20,20 @@ QString stored(test::Workplace& w, qint64 number, const QString& field) {
     return other.storedCard(number, field).toString();
 }
 
+// A workplace whose card file holds one card, current, in number order.
+struct OneCard {
+    test::Workplace w;
+    qint64 number = 0;
+    bool ready = false;
+    OneCard() {
+        if (!w.open()) return;
+        number = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        ready = number > 0 && t.seek(number);
+    }
+};
+
 } // namespace
 
 class TestSavePattern : public QObject {
@@ -42,12 +56,11 @@ private slots:
     }
 
     void failedCommitChangesNothingAndSays() {
-        test::Workplace w;
-        QVERIFY(w.open());
-        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        OneCard one;
+        QVERIFY(one.ready);
+        test::Workplace& w = one.w;
+        const qint64 n = one.number;
         Table& t = w.cards();
-        t.setOrder(QStringLiteral("v0"));
-        QVERIFY(t.seek(n));
         storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("MILANO"));
         TestPrompter prompter;
         prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
@@ -90,12 +103,11 @@ private slots:
     }
 
     void editFailureKeepsTheEditOpen() {
-        test::Workplace w;
-        QVERIFY(w.open());
-        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        OneCard one;
+        QVERIFY(one.ready);
+        test::Workplace& w = one.w;
+        const qint64 n = one.number;
         Table& t = w.cards();
-        t.setOrder(QStringLiteral("v0"));
-        QVERIFY(t.seek(n));
         w.session().begin();
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         storeElsewhere(w, n, QStringLiteral("cap"), QStringLiteral("20100"));
@@ -115,12 +127,11 @@ private slots:
     }
 
     void nestedTransactions() {
-        test::Workplace w;
-        QVERIFY(w.open());
-        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        OneCard one;
+        QVERIFY(one.ready);
+        test::Workplace& w = one.w;
+        const qint64 n = one.number;
         Table& t = w.cards();
-        t.setOrder(QStringLiteral("v0"));
-        QVERIFY(t.seek(n));
         DataSession& s = w.session();
         QCOMPARE(s.depth(), 0);
         s.begin();
@@ -144,12 +155,11 @@ private slots:
     }
 
     void rollbackRestoresTheBuffer() {
-        test::Workplace w;
-        QVERIFY(w.open());
-        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        OneCard one;
+        QVERIFY(one.ready);
+        test::Workplace& w = one.w;
+        const qint64 n = one.number;
         Table& t = w.cards();
-        t.setOrder(QStringLiteral("v0"));
-        QVERIFY(t.seek(n));
         // A change pending before the transaction is there again after its rollback.
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         w.session().begin();
@@ -187,12 +197,11 @@ private slots:
 
     // An undo never overwrites what another workstation stored after this one.
     void rollbackKeepsAnotherWorkstationsLaterChange() {
-        test::Workplace w;
-        QVERIFY(w.open());
-        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        OneCard one;
+        QVERIFY(one.ready);
+        test::Workplace& w = one.w;
+        const qint64 n = one.number;
         Table& t = w.cards();
-        t.setOrder(QStringLiteral("v0"));
-        QVERIFY(t.seek(n));
         w.session().begin();
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         QVERIFY(t.commit());

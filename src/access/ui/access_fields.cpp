@@ -44,4 +44,11 @@ QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name) {
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
+QLineEdit* passwordField(const QString& name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    makePasswordField(field);
+    return field;
+}
+
 } // namespace zev

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace zev {
 
@@ -12,6 +13,8 @@ namespace zev {
 void makeUpperCaseField(QLineEdit* field);
 // An upper-case field of at most 20 characters that shows "*" for each of them.
 void makePasswordField(QLineEdit* field);
+// A new password field named `name`.
+QLineEdit* passwordField(const QString& name, QWidget* parent);
 // A picture of the imago folder for a button; a null icon when it is missing, and the button shows none.
 QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name);
 

@@ -30,13 +30,6 @@ QLineEdit* upperField(const QString& name, int maxLength, QWidget* parent) {
     return field;
 }
 
-QLineEdit* passwordField(const QString& name, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    makePasswordField(field);
-    return field;
-}
-
 } // namespace
 
 FirstAdminDialog::FirstAdminDialog(InfoBase& infoBase, Prompter& prompter, const Clock& clock,

@@ -28,13 +28,6 @@ QLineEdit* shownField(const QString& name, const QString& text, QWidget* parent)
     return field;
 }
 
-QLineEdit* passwordField(const QString& name, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    makePasswordField(field);
-    return field;
-}
-
 } // namespace
 
 KeychangeDialog::KeychangeDialog(const KeychangeRequest& request, NewPasswordStore store, Prompter& prompter,
