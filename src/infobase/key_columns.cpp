@@ -6,20 +6,25 @@
 
 namespace zev {
 
-DbResult recomputeKeys(Database& db, const TableDef& def) {
-    if (def.keys.isEmpty()) return DbResult::success();
+DbResult recomputeKeys(Database& db, const TableDef& def, KeySelection which) {
+    QList<KeyColumn> keys;
+    for (const auto& k : def.keys)
+        if (which == KeySelection::All || k.indexed) keys << k;
+    if (keys.isEmpty()) return DbResult::success();
     const Dialect& d = db.dialect();
     QStringList sources;
-    for (const auto& k : def.keys)
+    for (const auto& k : keys)
         for (const QString& s : k.sources)
             if (!sources.contains(s)) sources << s;
+    QList<int> sourceFields;
+    for (const QString& s : sources) sourceFields << def.fieldIndex(s);
     QStringList selected{QStringLiteral("rid")};
     for (const QString& s : sources) selected << d.quote(s);
-    for (const auto& k : def.keys) selected << d.quote(k.column);
+    for (const auto& k : keys) selected << d.quote(k.column);
     const QString readText = QStringLiteral("SELECT %1 FROM %2 WHERE rid > ? ORDER BY rid LIMIT 5000")
                                  .arg(selected.join(QStringLiteral(", ")), d.quote(def.name));
     QStringList sets;
-    for (const auto& k : def.keys) sets << d.quote(k.column) + QStringLiteral(" = ?");
+    for (const auto& k : keys) sets << d.quote(k.column) + QStringLiteral(" = ?");
     const QString writeText =
         QStringLiteral("UPDATE %1 SET %2 WHERE rid = ?").arg(d.quote(def.name), sets.join(QStringLiteral(", ")));
     qint64 last = 0;
@@ -34,14 +39,14 @@ DbResult recomputeKeys(Database& db, const TableDef& def) {
         DbResult r = db.select(readText, {last}, [&](const Database::RowReader& q) {
             ++read;
             last = q.integer(0);
-            for (int i = 0; i < sources.size(); ++i) {
-                const int f = def.fieldIndex(sources[i]);
+            for (int i = 0; i < sourceFields.size(); ++i) {
+                const int f = sourceFields[i];
                 row.setAt(f, storage::fromStorage(def.field(f), q.text(1 + i)));
             }
             Change c{last, {}};
             bool differs = false;
-            for (int k = 0; k < def.keys.size(); ++k) {
-                c.keys << def.keys[k].compute(row);
+            for (int k = 0; k < keys.size(); ++k) {
+                c.keys << keys[k].compute(row);
                 if (c.keys.last() != q.text(1 + int(sources.size()) + k)) differs = true;
             }
             if (differs) changes.push_back(std::move(c));

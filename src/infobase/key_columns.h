@@ -8,7 +8,9 @@ namespace zev {
 class Database;
 struct TableDef;
 
-// Computes every key column of every row again from its fields and stores those that differ.
-DbResult recomputeKeys(Database& db, const TableDef& table);
+enum class KeySelection { All, IndexTags };
+// Computes the key columns of every row again from their fields and stores those that differ: all of them, or
+// only those that index tags order by (the rebuild's index tags made anew).
+DbResult recomputeKeys(Database& db, const TableDef& table, KeySelection which = KeySelection::All);
 
 } // namespace zev

@@ -68,7 +68,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
             // The index tags go now and are made after the compaction, which then has only the rows to move.
             for (const QString& s : db.dialect().dropIndexes(def))
                 if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
-            ok = ok && step(recomputeKeys(db, def), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
+            ok = ok && step(recomputeKeys(db, def, KeySelection::IndexTags), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
         }
         if (ok) {
             if (step(db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name))) {
