@@ -20,6 +20,12 @@ QString stored(test::Workplace& w, qint64 number, const QString& field) {
     return other.storedCard(number, field).toString();
 }
 
+// The message of a change that could not be stored.
+void expectChangeFailure(TestPrompter& prompter) {
+    prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+}
+
 // A workplace whose card file holds one card, current, in number order.
 struct OneCard {
     test::Workplace w;
@@ -63,8 +69,7 @@ private slots:
         Table& t = w.cards();
         storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("MILANO"));
         TestPrompter prompter;
-        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+        expectChangeFailure(prompter);
         QVERIFY(!runSave(w.session(), prompter, SaveOperation::Change, {&t}, [&] {
             return t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA")) &&
                    t.setValue(QStringLiteral("cap"), QStringLiteral("00100"));
@@ -112,8 +117,7 @@ private slots:
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         storeElsewhere(w, n, QStringLiteral("cap"), QStringLiteral("20100"));
         TestPrompter prompter;
-        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+        expectChangeFailure(prompter);
         QVERIFY(!confirmEdit(w.session(), prompter, SaveOperation::Change, t));
         // Still editing, with what was typed.
         QCOMPARE(w.session().depth(), 1);
@@ -286,8 +290,7 @@ private slots:
             QVERIFY(og.commit());
         }
         TestPrompter prompter;
-        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
+        expectChangeFailure(prompter);
         QVERIFY(!runSave(w.session(), prompter, SaveOperation::Change, {&cards, &g}, [&] {
             cards.setValue(QStringLiteral("e01"), 1);
             return g.setValue(QStringLiteral("orga"), QStringLiteral("MIO ENTE"));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QValidator>
 
 namespace zev {
@@ -49,6 +50,21 @@ QLineEdit* passwordField(const QString& name, QWidget* parent) {
     field->setObjectName(name);
     makePasswordField(field);
     return field;
+}
+
+QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent) {
+    auto* b = new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&C"), parent);
+    b->setObjectName(QStringLiteral("confirm"));
+    b->setToolTip(QStringLiteral("Conferma quanto digitato"));
+    b->setDefault(true);
+    return b;
+}
+
+QPushButton* accessCancelButton(const QString& imagoFolder, QWidget* parent) {
+    auto* b = new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), parent);
+    b->setObjectName(QStringLiteral("cancel"));
+    b->setToolTip(QStringLiteral("Annulla e Chiude"));
+    return b;
 }
 
 } // namespace zev

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace zev {
@@ -15,6 +16,9 @@ void makeUpperCaseField(QLineEdit* field);
 void makePasswordField(QLineEdit* field);
 // A new password field named `name`.
 QLineEdit* passwordField(const QString& name, QWidget* parent);
+// The two buttons of the access dialogs: "Alt+C" confirms (the default button), "Alt+X" cancels and closes.
+QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent);
+QPushButton* accessCancelButton(const QString& imagoFolder, QWidget* parent);
 // A picture of the imago folder for a button; a null icon when it is missing, and the button shows none.
 QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name);
 

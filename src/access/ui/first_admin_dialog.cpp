@@ -55,15 +55,8 @@ FirstAdminDialog::FirstAdminDialog(InfoBase& infoBase, Prompter& prompter, const
     fields->addRow(QStringLiteral("Chiave di Accesso"), m_password);
     fields->addRow(QStringLiteral("Ridigita Chiave"), m_again);
 
-    auto* confirmButton =
-        new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&C"), this);
-    confirmButton->setObjectName(QStringLiteral("confirm"));
-    confirmButton->setToolTip(QStringLiteral("Conferma quanto digitato"));
-    confirmButton->setDefault(true);
-    auto* cancelButton =
-        new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    cancelButton->setToolTip(QStringLiteral("Annulla e Chiude"));
+    QPushButton* confirmButton = accessConfirmButton(imagoFolder, this);
+    QPushButton* cancelButton = accessCancelButton(imagoFolder, this);
     connect(confirmButton, &QPushButton::clicked, this, &FirstAdminDialog::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -65,15 +65,8 @@ KeychangeDialog::KeychangeDialog(const KeychangeRequest& request, NewPasswordSto
     validity->addWidget(shownField(QStringLiteral("validTo"), dateText(request.validTo), identity));
     form->addRow(validity);
 
-    auto* confirmButton =
-        new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&C"), this);
-    confirmButton->setObjectName(QStringLiteral("confirm"));
-    confirmButton->setToolTip(QStringLiteral("Conferma quanto digitato"));
-    confirmButton->setDefault(true);
-    auto* cancelButton =
-        new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    cancelButton->setToolTip(QStringLiteral("Annulla e Chiude"));
+    QPushButton* confirmButton = accessConfirmButton(imagoFolder, this);
+    QPushButton* cancelButton = accessCancelButton(imagoFolder, this);
     connect(confirmButton, &QPushButton::clicked, this, &KeychangeDialog::confirm);
     connect(cancelButton, &QPushButton::clicked, this, [this] { closeWith(DialogStatus::Cancelled); });
 
