@@ -19,6 +19,7 @@ const QString kModpath = QStringLiteral("modpath");
 const QString kUpdatepath = QStringLiteral("updatepath");
 const QString kValuta = QStringLiteral("valuta");
 const QString kQuery = QStringLiteral("query");
+const QString kMailexe = QStringLiteral("mailexe");
 
 QString tooLong(const char* caption) {
     return QStringLiteral("%1:\rpercorso troppo lungo (al massimo %2 caratteri).")
@@ -45,6 +46,7 @@ WorkstationSettings readWorkstationSettings(const Table& memory) {
     s.updatepath = memory.text(kUpdatepath);
     s.valuta = int(memory.integer(kValuta));
     s.query = memory.text(kQuery);
+    s.mailexe = memory.text(kMailexe).trimmed();
     return s;
 }
 
@@ -59,6 +61,7 @@ bool bufferWorkstationSettings(Table& memory, const WorkstationSettings& s) {
     setIfChanged(memory, kUpdatepath, s.updatepath);
     setIfChanged(memory, kValuta, qint64(s.valuta));
     setIfChanged(memory, kQuery, s.query);
+    setIfChanged(memory, kMailexe, s.mailexe.trimmed());
     return true;
 }
 
@@ -102,6 +105,7 @@ QString validateWorkstationSettings(const WorkstationSettings& settings) {
                                                               {&s.updatepath, workstation_caption::updatepath}};
     for (const auto& [folder, caption] : folders)
         if (folder->size() > folderLength) return tooLong(caption);
+    if (s.mailexe.trimmed().size() > folderLength) return tooLong(workstation_caption::mailexe);
     return {};
 }
 

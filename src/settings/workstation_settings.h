@@ -22,6 +22,7 @@ struct WorkstationSettings {
     QString updatepath; // folder of the software updates
     int valuta = int(MailClient::OutlookExpress);
     QString query; // signature of the e-mail messages
+    QString mailexe; // the mail program of the workstation (empty: the usual one)
 
     bool operator==(const WorkstationSettings&) const = default;
 };
@@ -37,6 +38,7 @@ inline constexpr char modpath[] = "Percorso Modelli CENTRALE";
 inline constexpr char updatepath[] = "Percorso Aggiornamento Software";
 inline constexpr char valuta[] = "eMail Client:";
 inline constexpr char query[] = "Firma per i Messaggi e-mail";
+inline constexpr char mailexe[] = "Programma eMail (Outlook Express)";
 } // namespace workstation_caption
 
 namespace workstation_limits {

@@ -341,6 +341,23 @@ private slots:
         QCOMPARE(f.edit(field)->text(), cancel ? native("/old/place/") : native(chosen + "/"));
         f.prompter.verifyDone();
     }
+
+    // The mail program is chosen as a file, stored in MEMORY, and a cancelled choice changes nothing.
+    void mailProgramIsAWorkstationSetting() {
+        Fixture f;
+        QVERIFY(f.open());
+        const QString program = native(f.place.root() + QStringLiteral("mail/client.exe"));
+        f.prompter.queueFile(QString());
+        QTest::mouseClick(f.widget<QToolButton>(QStringLiteral("pick_mailexe")), Qt::LeftButton);
+        QVERIFY(f.edit(QStringLiteral("mailexe"))->text().isEmpty());
+        f.prompter.queueFile(program);
+        QTest::mouseClick(f.widget<QToolButton>(QStringLiteral("pick_mailexe")), Qt::LeftButton);
+        QCOMPARE(f.prompter.choices().last().kind, TestPrompter::ChoiceKind::OpenFile);
+        QCOMPARE(f.edit(QStringLiteral("mailexe"))->text(), program);
+        f.clickExit();
+        QCOMPARE(f.memory().text(QStringLiteral("mailexe")), program);
+        f.prompter.verifyDone();
+    }
 };
 
 QTEST_MAIN(TestWorkstationSettings)

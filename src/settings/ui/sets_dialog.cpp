@@ -78,6 +78,29 @@ SetsDialog::SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter,
     grid->addWidget(clientLabel, row, 0);
     grid->addLayout(clients, row++, 1, 1, 2);
 
+    // Where the mail program of the first kind lives on this workstation; empty means its usual place.
+    auto* mailLabel = new QLabel(QString::fromUtf8(workstation_caption::mailexe), this);
+    mailLabel->setObjectName(QStringLiteral("label_mailexe"));
+    m_mailexe = new QLineEdit(this);
+    m_mailexe->setObjectName(QStringLiteral("mailexe"));
+#ifdef Q_OS_WIN
+    m_mailexe->setPlaceholderText(QStringLiteral("C:\\Program Files\\Outlook Express\\msimn.exe"));
+#endif
+    mailLabel->setBuddy(m_mailexe);
+    auto* mailPicker = new QToolButton(this);
+    mailPicker->setObjectName(QStringLiteral("pick_mailexe"));
+    mailPicker->setIcon(imagoIcon(session.gs_imago, QStringLiteral("prec.bmp")));
+    if (mailPicker->icon().isNull()) mailPicker->setText(QStringLiteral("..."));
+    connect(mailPicker, &QToolButton::clicked, this, [this] {
+        const QString chosen = m_prompter.chooseOpenFile(QString::fromUtf8(workstation_caption::mailexe),
+                                                         QFileInfo(m_mailexe->text()).absolutePath(),
+                                                         QStringLiteral("Programmi (*.exe);;Tutti i file (*)"));
+        if (!chosen.isEmpty()) m_mailexe->setText(QDir::toNativeSeparators(chosen));
+    });
+    grid->addWidget(mailLabel, row, 0);
+    grid->addWidget(m_mailexe, row, 1);
+    grid->addWidget(mailPicker, row++, 2);
+
     auto* queryLabel = new QLabel(QString::fromUtf8(workstation_caption::query), this);
     queryLabel->setObjectName(QStringLiteral("label_query"));
     m_query = new QPlainTextEdit(this);
@@ -151,6 +174,7 @@ void SetsDialog::fill(const WorkstationSettings& s) {
     // A value that is neither client leaves both options clear, and is kept until one is chosen.
     if (QAbstractButton* client = m_valuta->button(s.valuta)) client->setChecked(true);
     m_query->setPlainText(s.query);
+    m_mailexe->setText(s.mailexe);
 }
 
 WorkstationSettings SetsDialog::edited() const {
@@ -165,6 +189,7 @@ WorkstationSettings SetsDialog::edited() const {
     s.valuta = m_valuta->checkedId();
     if (s.valuta < 0) s.valuta = m_infoBase.memory() ? int(m_infoBase.memory()->integer(QStringLiteral("valuta"))) : 0;
     s.query = m_query->toPlainText();
+    s.mailexe = m_mailexe->text().trimmed();
     return s;
 }
 

@@ -54,6 +54,7 @@ private:
     QLineEdit* m_updatepath = nullptr;
     QButtonGroup* m_valuta = nullptr;
     QPlainTextEdit* m_query = nullptr;
+    QLineEdit* m_mailexe = nullptr;
     QPushButton* m_exit = nullptr;
     bool m_stored = false;
 };
