@@ -42,8 +42,7 @@ DbResult storeList(Table& t, const QList<QPair<QString, QString>>& entries) {
     return DbResult::success();
 }
 
-DbResult storeEventNames(Table& g, const Generator& generator) {
-    Q_UNUSED(generator);
+DbResult storeEventNames(Table& g) {
     if (!g.first()) return DbResult::error(QStringLiteral("gmemory has no row"));
     for (int e = 1; e <= 10; ++e)
         if (!g.text(QStringLiteral("de") + schema::slotNumber(e)).trimmed().isEmpty()) return DbResult::success();
@@ -73,7 +72,7 @@ SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
     Generator generator(seed, QDate::currentDate());
     DbResult r = storeList(*category, Generator::categories());
     if (r) r = storeList(*classify, Generator::classes());
-    if (r) r = storeEventNames(*gmemory, generator);
+    if (r) r = storeEventNames(*gmemory);
     if (!r) {
         report.error = r.text;
         return report;

@@ -32,8 +32,7 @@ QStringList InfoBase::slotOrder() {
             QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
 }
 
-DbResult prepareMemory(Database& db, const QString& programFolder) {
-    Q_UNUSED(programFolder);
+DbResult prepareMemory(Database& db) {
     DbResult r = db.ensureTable(schema::memory());
     if (!r) return r;
     if (db.scalar(QStringLiteral("SELECT count(*) FROM \"MEMORY\" WHERE deleted = 0")).toInt() > 0) return r;
@@ -104,7 +103,7 @@ DbResult InfoBase::openProgramFolder(const QString& programFolder) {
     if (!r) return r;
     m_memoryDb = Database::openSqlite(paths::memoryFile(m_programFolder), {}, &r);
     if (!m_memoryDb) return r;
-    r = prepareMemory(*m_memoryDb, m_programFolder);
+    r = prepareMemory(*m_memoryDb);
     if (!r) {
         m_memoryDb.reset();
         return r;

@@ -74,6 +74,6 @@ private:
 // Creates the tables of an information base that lack them and its one gmemory row.
 DbResult prepareContainer(Database& db);
 // Creates MEMORY and its one row when missing.
-DbResult prepareMemory(Database& db, const QString& programFolder);
+DbResult prepareMemory(Database& db);
 
 } // namespace zev

@@ -14,7 +14,7 @@ namespace {
 
 bool step(const DbResult& r, int number, const QString& what) {
     if (r) return true;
-    SetErrorMonitor::raise(r.nativeCode && number == 0 ? r.nativeCode : number, what + QStringLiteral(": ") + r.text);
+    SetErrorMonitor::raise(number, what + QStringLiteral(": ") + r.text);
     return false;
 }
 
