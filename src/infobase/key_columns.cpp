@@ -56,8 +56,7 @@ DbResult recomputeKeys(Database& db, const TableDef& def, KeySelection which) {
             QVariantList params;
             for (const QString& k : c.keys) params << storage::text(k);
             params << c.rid;
-            DbResult r = db.exec(writeText, params);
-            if (!r) return r;
+            if (DbResult written = db.exec(writeText, params); !written) return written;
         }
         if (read == 0) break;
     }
