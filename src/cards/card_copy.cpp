@@ -1,7 +1,5 @@
 #include "cards/card_copy.h"
 
-#include "settings/workstation_settings.h"
-
 #include "infobase/paths.h"
 #include "infobase/row.h"
 #include "infobase/schema.h"
@@ -61,19 +59,6 @@ std::array<QString, kCardCopyTexts> cardCopyTexts(const Row& card) {
 void copyCardText(const QString& boxText, Clipboard& clipboard, Prompter& prompter) {
     clipboard.setText(withCarriageReturns(boxText));
     prompter.notice(QString(), QString::fromUtf8(kCardCopiedText), kCardCopiedNoticeMs);
-}
-
-bool applyClosingCheck(Table& memory) {
-    if (!memory.onRow()) return false;
-    const QString backup = memory.text(QStringLiteral("ibbackup")).trimmed();
-    const QString checked = closingCheck(backup, memory.text(QStringLiteral("ibpath")));
-    if (checked == backup) return false;
-    const int width = memory.def().field(memory.def().fieldIndex(QStringLiteral("ibbackup"))).width;
-    if (checked.size() > width) return false;
-    if (!memory.setValue(QStringLiteral("ibbackup"), checked)) return false;
-    // A failed store leaves the value in the buffer, to be stored with the next commit of MEMORY.
-    memory.commit();
-    return true;
 }
 
 } // namespace zev

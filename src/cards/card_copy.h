@@ -30,9 +30,4 @@ std::array<QString, kCardCopyTexts> cardCopyTexts(const Row& card);
 // carriage returns, replaces the clipboard's text, and "Dati copiati negli appunti ..." is shown for 2 seconds.
 void copyCardText(const QString& boxText, Clipboard& clipboard, Prompter& prompter);
 
-// The closing check of the workstation settings, applied by "Alt+X": a backup folder MEMORY.ibbackup that is the
-// information-base folder MEMORY.ibpath gets "MORVANE" and a separator appended, and the row is stored at once.
-// A folder that would no longer fit its field is left as it is. Answers whether the backup folder changed.
-bool applyClosingCheck(Table& memory);
-
 } // namespace zev

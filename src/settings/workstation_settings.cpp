@@ -136,4 +136,17 @@ bool storeWorkstationSettings(Table& memory, DataSession& session, Prompter& pro
                    [&] { return bufferWorkstationSettings(memory, stored); });
 }
 
+bool applyClosingCheck(Table& memory) {
+    if (!memory.onRow()) return false;
+    const QString backup = memory.text(QStringLiteral("ibbackup")).trimmed();
+    const QString checked = closingCheck(backup, memory.text(QStringLiteral("ibpath")));
+    if (checked == backup) return false;
+    const int width = memory.def().field(memory.def().fieldIndex(QStringLiteral("ibbackup"))).width;
+    if (checked.size() > width) return false;
+    if (!memory.setValue(QStringLiteral("ibbackup"), checked)) return false;
+    // A failed store leaves the value in the buffer, to be stored with the next commit of MEMORY.
+    memory.commit();
+    return true;
+}
+
 } // namespace zev

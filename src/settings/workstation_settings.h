@@ -61,6 +61,9 @@ WorkstationSettings withNormalisedFolders(const WorkstationSettings& settings);
 // mirror copy never lands among the files of the base; otherwise answers the backup folder unchanged.
 // An empty backup folder stays empty: the mirror copy then goes under the program folder.
 QString closingCheck(const QString& backupFolder, const QString& infoFolder);
+// The closing check applied to MEMORY, as the dialogs do on "Alt+X": the row is stored at once. A folder that
+// would no longer fit its field is left as it is. Answers whether the backup folder changed.
+bool applyClosingCheck(Table& memory);
 
 // What is wrong with the values as they would be stored (folders normalised, closing check applied):
 // the message to show, or an empty text when they can be stored.

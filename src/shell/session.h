@@ -1,6 +1,8 @@
 #pragma once
 // The session state: the values set at start-up and at login that every form may read.
 // One Session object is handed to the forms, so that a test can build whichever session it needs.
+#include "access/rights.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +39,7 @@ struct Session {
 
     QStringList isl_ruoli;
 
-    bool isAdministrator() const { return gs_ruolo.trimmed().toUpper() == QLatin1String("AMMINISTRATORE"); }
+    bool isAdministrator() const { return isAdministratorRole(gs_ruolo); }
 };
 
 } // namespace zev

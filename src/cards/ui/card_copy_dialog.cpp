@@ -1,5 +1,7 @@
 #include "cards/ui/card_copy_dialog.h"
 
+#include "settings/workstation_settings.h"
+
 #include "cards/card_copy.h"
 #include "infobase/infobase.h"
 #include "infobase/row.h"

@@ -47,17 +47,6 @@ void wireSettings(SessionRunner& runner) {
     });
 }
 
-// The closing check of the workstation settings, applied to MEMORY (the event status applies it on Alt+X).
-void applyClosingCheck(SessionRunner& runner) {
-    Table* memory = runner.infoBase().memory();
-    if (!memory || !memory->onRow()) return;
-    const QString backup = memory->text(QStringLiteral("ibbackup")).trimmed();
-    const QString checked = closingCheck(backup, memory->text(QStringLiteral("ibpath")));
-    if (checked == backup) return;
-    memory->setValue(QStringLiteral("ibbackup"), checked);
-    memory->commit();
-}
-
 CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPointer<QWidget>* form) {
     CardFormHooks h;
     Session& session = runner.session();
@@ -83,7 +72,9 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
-    h.closingCheck = [&runner] { applyClosingCheck(runner); };
+    h.closingCheck = [&infoBase] {
+        if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
+    };
     return h;
 }
 
