@@ -6,7 +6,7 @@
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
 #include "platform/clock.h"
-#include "store/seed_store.h"
+#include "seed/seed_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "infobase/paths.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
-#include "store/seed_store.h"
+#include "seed/seed_store.h"
 
 #include <QDir>
 #include <QFile>

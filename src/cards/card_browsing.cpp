@@ -4,7 +4,7 @@
 #include "infobase/keys.h"
 #include "infobase/table.h"
 #include "platform/prompter.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "utilities/dates.h"
 #include "utilities/texts.h"
 

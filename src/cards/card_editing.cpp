@@ -6,9 +6,9 @@
 #include "infobase/table.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/decision_result.h"
-#include "shell/menu_model.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/menu_ids.h"
+#include "core/session.h"
 #include "utilities/texts.h"
 
 namespace zev {

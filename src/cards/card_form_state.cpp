@@ -1,6 +1,6 @@
 #include "cards/card_form_state.h"
 
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zev {
 

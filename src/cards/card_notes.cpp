@@ -2,7 +2,7 @@
 
 #include "infobase/infobase.h"
 #include "infobase/table.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zev {
 

@@ -3,7 +3,7 @@
 #include "infobase/table.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zev {
 

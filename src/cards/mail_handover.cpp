@@ -4,7 +4,7 @@
 #include "infobase/infobase.h"
 #include "infobase/table.h"
 #include "platform/prompter.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QDir>
 #include <QFileInfo>

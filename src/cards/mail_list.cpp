@@ -4,8 +4,8 @@
 #include "infobase/database.h"
 #include "infobase/schema.h"
 #include "platform/prompter.h"
-#include "shell/decision_result.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 
 #include <QSet>
 #include <algorithm>

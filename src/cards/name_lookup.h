@@ -4,7 +4,7 @@
 // logic as a state machine over typed keys; it works directly on the session's card table, so the card it
 // leaves current is the card chosen, and the order it last set stays in force there.
 #include "infobase/table.h"
-#include "shell/decision_result.h"
+#include "core/decision_result.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #pragma once
 // The global settings: the one row of gmemory that every workstation shares, with the organisation's name
 // and the names of the ten events whose state every card keeps in its event slots.
+#include "core/event_count.h"
+
 #include <QString>
 #include <array>
 
 namespace zev {
 
 class Table;
-
-inline constexpr int kEventCount = 10;
 
 struct GlobalSettings {
     QString orga;                            // name of the organisation

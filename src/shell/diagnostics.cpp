@@ -4,7 +4,7 @@
 #include "infobase/error_monitor.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "utilities/dates.h"
 
 #include <QDateTime>

@@ -1,4 +1,5 @@
 #include "shell/menu_model.h"
+#include "access/rights.h"
 
 #include "utilities/texts.h"
 
@@ -135,7 +136,7 @@ MenuPad managerPad() {
 std::optional<MenuBarModel> menuBarModel(const QString& context, const Session& session) {
     // A consult-only session must not reach the user administration even if its role was left as the
     // administrator's.
-    const bool administrator = session.isAdministrator() && !session.gs_viewonly;
+    const bool administrator = isAdministratorRole(session.gs_ruolo) && !session.gs_viewonly;
     MenuBarModel model;
     if (sameText(context, QLatin1String(menu_context::BASE_CONTEXT))) {
         model.pads.push_back(talvoPad(administrator ? FirstPad::AdministratorFull : FirstPad::OtherRoles));

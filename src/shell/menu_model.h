@@ -2,7 +2,8 @@
 // The menu bar as a description, without widgets: for a menu context and a session, the pads, their bars
 // with the system's captions, access keys, key labels, pictures, separators and sub-menus, and what each
 // bar does. ui/menu_bar turns it into the main window's menu bar.
-#include "shell/session.h"
+#include "core/menu_ids.h"
+#include "core/session.h"
 
 #include <QChar>
 #include <QString>
@@ -10,34 +11,6 @@
 #include <vector>
 
 namespace zev {
-
-// The menu contexts DBMCT knows; any other text leaves the bar as it is.
-namespace menu_context {
-inline constexpr char BASE_CONTEXT[] = "BASE_CONTEXT"; // the full bar of a browsing manager form
-inline constexpr char BASE_BASE[] = "BASE_BASE";       // the reduced bar while a card is added or modified
-inline constexpr char NULL_CONTEXT[] = "NULL";         // a single pad without commands
-} // namespace menu_context
-
-// The ids under which the subsystems register the commands of the bar (see CommandRegistry).
-namespace command_id {
-inline constexpr char sigillum[] = "sigillum";
-inline constexpr char users[] = "users";
-inline constexpr char sets[] = "sets";
-inline constexpr char gsets[] = "gsets";
-inline constexpr char endwork[] = "endwork";
-inline constexpr char cut[] = "cut";
-inline constexpr char copy[] = "copy";
-inline constexpr char paste[] = "paste";
-inline constexpr char usm_category[] = "usm_category";
-inline constexpr char usm_classify[] = "usm_classify";
-inline constexpr char print03_lista_etichette[] = "print03_lista_etichette";
-inline constexpr char print02_lista_evento_semplice[] = "print02_lista_evento_semplice";
-inline constexpr char print02_lista_evento[] = "print02_lista_evento";
-inline constexpr char print04_lista_contatti[] = "print04_lista_contatti";
-inline constexpr char print05_lista_telefonate[] = "print05_lista_telefonate";
-inline constexpr char manager_ucm_zev[] = "manager_ucm_zev";
-inline constexpr char manager_ucm_agenda[] = "manager_ucm_agenda";
-} // namespace command_id
 
 enum class CommandKind {
     Open,          // runs the command registered under the id

@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the start-up that decide values, without any window: the session's start values, the login
 // result record taken into the session, the login remembered in MEMORY, and the manager contexts.
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "infobase/paths.h"
 #include "infobase/row.h"
 #include "platform/line_breaks.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

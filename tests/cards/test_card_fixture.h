@@ -3,8 +3,8 @@
 // what the form asked of the rest of the system.
 #include "cards/ui/card_form.h"
 #include "cards/ui/card_form_widgets.h"
-#include "shell/decision_result.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

@@ -2,7 +2,7 @@
 // notice, and the cart box that shows it.
 #include "cards/email_cart.h"
 #include "cards/ui/email_cart_box.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

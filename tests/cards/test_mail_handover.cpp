@@ -5,7 +5,7 @@
 #include "cards/web_link.h"
 #include "infobase/infobase.h"
 #include "platform/desktop_mail.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "support/fake_mail.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"

@@ -2,7 +2,7 @@
 #include "cards/name_lookup.h"
 #include "cards/name_lookup_model.h"
 #include "cards/ui/name_lookup_dialog.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 

@@ -5,8 +5,8 @@
 #include "events/ui/gsets_dialog.h"
 #include "infobase/paths.h"
 #include "infobase/save_pattern.h"
-#include "shell/decision_result.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 

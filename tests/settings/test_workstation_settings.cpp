@@ -5,7 +5,7 @@
 #include "infobase/paths.h"
 #include "settings/ui/sets_dialog.h"
 #include "settings/workstation_settings.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 

@@ -1,8 +1,8 @@
 // The wait window, the confirmation dialog and the about box: their animations tick by tick, the
 // confirmation's answers and its lack of any other way out, and pictures that may be missing.
 #include "shell/about_animation.h"
-#include "shell/decision_result.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/decision_dialog.h"

@@ -3,7 +3,7 @@
 #include "infobase/environment.h"
 #include "infobase/paths.h"
 #include "shell/end_of_session.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/ui/endwork_dialog.h"
 #include "support/workplace.h"
 

@@ -8,7 +8,7 @@
 #include "infobase/table.h"
 #include "platform/line_breaks.h"
 #include "platform/ui/placement.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QDir>
 #include <QFileInfo>

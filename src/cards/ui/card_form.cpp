@@ -14,8 +14,8 @@
 #include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/decision_result.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 #include "utilities/ui/date_picker.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "cards/ui/email_cart_box.h"
 
 #include "platform/line_breaks.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QPlainTextEdit>
 

@@ -3,8 +3,8 @@
 #include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
-#include "shell/decision_result.h"
-#include "shell/session.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "infobase/paths.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "shell/ui/common_dialogs.h"
 
 #include "platform/ui/placement.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/decision_dialog.h"
 #include "shell/ui/wait_window.h"

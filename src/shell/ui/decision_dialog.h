@@ -1,7 +1,7 @@
 #pragma once
 // The confirmation dialog `decision`: a yes-or-no question above all other windows that can be left only
 // through its two buttons, so that every caller gets a deliberate answer.
-#include "shell/decision_result.h"
+#include "core/decision_result.h"
 
 #include <QDialog>
 

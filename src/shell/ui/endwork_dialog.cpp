@@ -2,7 +2,7 @@
 
 #include "infobase/environment.h"
 #include "platform/ui/placement.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/ui/common_dialogs.h"
 
 #include <QCheckBox>

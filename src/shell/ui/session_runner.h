@@ -6,7 +6,7 @@
 #include "infobase/infobase.h"
 #include "shell/command_registry.h"
 #include "shell/manager_control.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/ui/access_form.h"
 #include "shell/ui/manager_forms.h"
 

@@ -5,7 +5,7 @@
 #include "infobase/infobase.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

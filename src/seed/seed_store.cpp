@@ -1,4 +1,4 @@
-#include "store/seed_store.h"
+#include "seed/seed_store.h"
 
 #include "infobase/infobase.h"
 #include "seed/seed_data.h"

@@ -1,8 +1,6 @@
 #pragma once
 // The session state: the values set at start-up and at login that every form may read.
 // One Session object is handed to the forms, so that a test can build whichever session it needs.
-#include "access/rights.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -38,8 +36,6 @@ struct Session {
     QString gs_filter;      // the card file's view filter in force (a category description, or empty)
 
     QStringList isl_ruoli;
-
-    bool isAdministrator() const { return isAdministratorRole(gs_ruolo); }
 };
 
 } // namespace zev
