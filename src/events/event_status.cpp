@@ -1,32 +1,20 @@
 #include "events/event_status.h"
 
+#include "infobase/card_queries.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
 
 namespace zev {
 
 EventStatus eventCounts(Database& db, int event, DbResult* result) {
+    const EventTotals totals = eventTotals(db, event);
+    if (result) *result = totals.result;
     EventStatus status;
-    if (event < 1 || event > 10) {
-        if (result) *result = DbResult::error(QStringLiteral("no event %1").arg(event));
-        return status;
-    }
-    const Dialect& d = db.dialect();
-    const QString nn = schema::slotNumber(event);
-    // Only invited cards take part in the sums; COALESCE gives 0 where no card is invited.
-    const QString sqlText =
-        QStringLiteral("SELECT count(*), COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0) "
-                       "FROM %4 WHERE deleted = 0 AND %5 = 1")
-            .arg(d.quote(QStringLiteral("ce") + nn), d.quote(QStringLiteral("cn") + nn),
-                 d.quote(QStringLiteral("np") + nn), d.quote(QStringLiteral("contatto")),
-                 d.quote(QStringLiteral("e") + nn));
-    const DbResult r = db.select(sqlText, {}, [&](const Database::RowReader& row) {
-        status.invited = row.integer(0);
-        status.positive = row.integer(1);
-        status.negative = row.integer(2);
-        status.participants = row.integer(3);
-    });
-    if (result) *result = r;
+    if (!totals.result) return status;
+    status.invited = totals.invited;
+    status.positive = totals.positive;
+    status.negative = totals.negative;
+    status.participants = totals.participants;
     return status;
 }
 
