@@ -1,8 +1,8 @@
 #include "events/event_status.h"
 
+#include "events/global_settings.h"
 #include "infobase/card_queries.h"
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
 
 namespace zev {
 
@@ -18,11 +18,6 @@ EventStatus eventCounts(Database& db, int event, DbResult* result) {
     return status;
 }
 
-QString eventNameOf(const Row& gmemory, int event) {
-    if (gmemory.isNull() || event < 1 || event > 10) return {};
-    return gmemory.text(QStringLiteral("de") + schema::slotNumber(event)).trimmed();
-}
-
 EventStatus readEventStatus(InfoBase& infoBase, int event, DbResult* result) {
     Database* db = infoBase.container();
     if (!db) {
@@ -30,14 +25,8 @@ EventStatus readEventStatus(InfoBase& infoBase, int event, DbResult* result) {
         return {};
     }
     EventStatus status = eventCounts(*db, event, result);
-    if (Table* gmemory = infoBase.open(QStringLiteral("gmemory"))) {
-        // Another workstation may have renamed the event since this one last read the settings.
-        if (gmemory->onRow())
-            gmemory->refresh();
-        else
-            gmemory->first();
-        status.name = eventNameOf(gmemory->row(), event);
-    }
+    // Another workstation may have renamed the event since this one last read the settings.
+    if (const Table* gmemory = refreshGlobalSettings(infoBase)) status.name = eventName(*gmemory, event);
     return status;
 }
 
