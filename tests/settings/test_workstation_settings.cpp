@@ -1,6 +1,6 @@
 // The workstation settings: the closing check that keeps the mirror copy out of the information base's folder,
 // the values the form refuses, what its close button stores, what waits in the buffer when it is left otherwise,
-// and the five folder pickers.
+// the five folder pickers and their pictures.
 #include "infobase/database.h"
 #include "infobase/paths.h"
 #include "settings/ui/sets_dialog.h"
@@ -10,6 +10,7 @@
 #include "support/workplace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -340,6 +341,38 @@ private slots:
         QCOMPARE(f.prompter.choices().first().startFolder, f.place.infoBase().programFolder());
         QCOMPARE(f.edit(field)->text(), cancel ? native("/old/place/") : native(chosen + "/"));
         f.prompter.verifyDone();
+    }
+
+    // A picker shows the folder picture, or its "..." caption where the picture is missing or cannot be read,
+    // never an empty button.
+    void pickerShowsPictureOrCaption_data() {
+        QTest::addColumn<QByteArray>("picture"); // the new contents of imago/prec.bmp; "keep": the program's own
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the program's picture") << QByteArray("keep") << QString();
+        QTest::newRow("a file no reader takes") << QByteArray("not a picture") << QStringLiteral("...");
+        QTest::newRow("an empty file") << QByteArray() << QStringLiteral("...");
+    }
+    void pickerShowsPictureOrCaption() {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, caption);
+        Fixture f;
+        QVERIFY(f.open());
+        const QString target = f.session.gs_imago + QStringLiteral("prec.bmp");
+        QFile::remove(target);
+        if (picture == "keep") {
+            QVERIFY(QFile::copy(QStringLiteral(ZEV_SOURCE_DIR "/imago/prec.bmp"), target));
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(picture), picture.size());
+        }
+        f.form = std::make_unique<SetsDialog>(f.session, f.place.infoBase(), f.prompter, SetsOpenedFrom::Menu);
+        for (const char* name : {"pick_ibpath", "pick_mailexe"}) {
+            auto* picker = f.widget<QToolButton>(QString::fromLatin1(name));
+            QVERIFY2(picker, name);
+            QCOMPARE(picker->text(), caption);
+            QCOMPARE(picker->icon().isNull(), !caption.isEmpty());
+        }
     }
 
     // The mail program is chosen as a file, stored in MEMORY, and a cancelled choice changes nothing.

@@ -3,6 +3,7 @@
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
 
@@ -23,13 +24,6 @@
 namespace zev {
 
 namespace {
-
-// A picture of the imago folder; a missing one leaves the button with its caption alone.
-QIcon imagoIcon(const QString& imagoFolder, const QString& name) {
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (imagoFolder.isEmpty() || !QFileInfo(path).isFile()) return {};
-    return QIcon(path);
-}
 
 int numberIn(const QLineEdit* edit) {
     return edit->text().trimmed().toInt();
