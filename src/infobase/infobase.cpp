@@ -154,6 +154,8 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                                    : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
                                1);
     }
+    if (!create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
+        return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1);
     if (create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
         return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder), 1);
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
