@@ -97,7 +97,8 @@ struct Station {
         if (!tables) return r;
         // Only init makes an information base: any other command on a folder without one stops here.
         if (!InfoBase::containerExists(infoFolder))
-            return DbResult::error(QStringLiteral("no information base in %1 (zev-admin init makes one)").arg(infoFolder), 1);
+            return DbResult::error(
+                QStringLiteral("no information base in %1 (zev-admin init makes one)").arg(infoFolder), 1);
         r = infoBase.openContainer(infoFolder);
         if (!r) return r;
         for (const QString& name : InfoBase::slotOrder())

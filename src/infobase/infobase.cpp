@@ -149,15 +149,17 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     const bool create = opening == Opening::Create;
     // Checked before anything is written there: not even the presence file goes into a folder without a base.
     if (!create && !containerExists(m_infoFolder)) {
-        return DbResult::error(QDir(m_infoFolder).exists()
-                                   ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
-                                   : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
-                               1);
+        return DbResult::error(
+            QDir(m_infoFolder).exists()
+                ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
+                : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
+            1);
     }
     if (!create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
         return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1);
     if (create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
-        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder), 1);
+        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder),
+                               1);
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
         m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
     // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.
@@ -191,9 +193,9 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     if (!create && std::none_of(tables.begin(), tables.end(),
                                 [this](const TableDef* t) { return m_container->tableExists(t->name); })) {
         closeContainer();
-        return DbResult::error(QStringLiteral("the file %1 is empty or holds no information base")
-                                   .arg(paths::infoBaseFile(m_infoFolder)),
-                               1);
+        return DbResult::error(
+            QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
+            1);
     }
     r = prepareContainer(*m_container);
     if (!r) closeContainer();

@@ -4,6 +4,8 @@
 
 namespace zev {
 
-void SleepingWait::pause(int ms) { QThread::msleep(ms); }
+void SleepingWait::pause(int ms) {
+    QThread::msleep(ms);
+}
 
 } // namespace zev

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
-
 #include <memory>
 
 namespace zev {
@@ -17,7 +16,8 @@ bool installQtTranslations() {
     const QStringList places{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
     for (const QString& place : places) {
-        if (translator->load(QStringLiteral("qtbase_it"), place) && QCoreApplication::installTranslator(translator.get())) {
+        if (translator->load(QStringLiteral("qtbase_it"), place) &&
+            QCoreApplication::installTranslator(translator.get())) {
             installed = translator.release();
             installed->setParent(QCoreApplication::instance());
             return true;

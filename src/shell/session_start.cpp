@@ -50,7 +50,8 @@ QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
         what = QStringLiteral("Base Informativa non trovata in %1\rLa cartella non contiene il file %2.")
                    .arg(folder, QFileInfo(file).fileName());
     else if (QFileInfo(file).size() == 0)
-        what = QStringLiteral("Base Informativa non trovata in %1\rIl file %2 è vuoto.").arg(folder, QFileInfo(file).fileName());
+        what = QStringLiteral("Base Informativa non trovata in %1\rIl file %2 è vuoto.")
+                   .arg(folder, QFileInfo(file).fileName());
     else if (result.kind == DbResult::Kind::Busy)
         what = QStringLiteral("Base Informativa in %1 in uso esclusivo da un'altra stazione di lavoro\r(verifica o "
                               "ricostruzione in corso). Riprovare più tardi ...")

@@ -80,13 +80,14 @@ struct Fixture {
     // The close button asks before it makes a new information base where there is none; answered with `answer`.
     void expectNewBaseQuestion(const QString& folder, PromptAnswer answer = PromptAnswer::No) {
         const QString shown = native(paths::folder(folder));
-        prompter.expect(PromptIcon::Question, QStringLiteral("ATTENZIONE !!!"),
-                        QDir(folder).exists()
-                            ? QStringLiteral("La cartella %1 non contiene una Base Informativa.\rCrearne una nuova, vuota?")
-                                  .arg(shown)
-                            : QStringLiteral("La cartella %1 non esiste.\rCrearla, con una nuova Base Informativa vuota?")
-                                  .arg(shown),
-                        answer);
+        prompter.expect(
+            PromptIcon::Question, QStringLiteral("ATTENZIONE !!!"),
+            QDir(folder).exists()
+                ? QStringLiteral("La cartella %1 non contiene una Base Informativa.\rCrearne una nuova, vuota?")
+                      .arg(shown)
+                : QStringLiteral("La cartella %1 non esiste.\rCrearla, con una nuova Base Informativa vuota?")
+                      .arg(shown),
+            answer);
     }
 };
 

@@ -96,16 +96,17 @@ QStringList contentsOf(const QString& folder) {
     return out;
 }
 
-const QString kSettingsQuestion =
-    QStringLiteral("\r\rAprire le impostazioni della Stazione di Lavoro per correggere il percorso?\rNo: il programma termina.");
+const QString kSettingsQuestion = QStringLiteral(
+    "\r\rAprire le impostazioni della Stazione di Lavoro per correggere il percorso?\rNo: il programma termina.");
 
-QString nativeFolder(const QString& path) { return QDir::toNativeSeparators(paths::folder(path)); }
+QString nativeFolder(const QString& path) {
+    return QDir::toNativeSeparators(paths::folder(path));
+}
 
 bool waitWindowShown() {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
-        return w->objectName() == QLatin1String("infomsg") && w->isVisible();
-    });
+    return std::any_of(windows.begin(), windows.end(),
+                       [](QWidget* w) { return w->objectName() == QLatin1String("infomsg") && w->isVisible(); });
 }
 
 } // namespace
@@ -127,7 +128,8 @@ private slots:
         QString folder = root.filePath(QStringLiteral("share/zev/ib"));
         QString reason;
         if (kind == QLatin1String("unmounted")) {
-            reason = QStringLiteral("La cartella non esiste o non è raggiungibile (cartella di rete non collegata, percorso errato).");
+            reason = QStringLiteral(
+                "La cartella non esiste o non è raggiungibile (cartella di rete non collegata, percorso errato).");
         } else if (kind == QLatin1String("other files")) {
             folder = root.filePath(QStringLiteral("docs"));
             QVERIFY(QDir().mkpath(folder));
@@ -148,10 +150,11 @@ private slots:
         const QStringList before = contentsOf(folder);
 
         Start start;
-        start.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
-                              QStringLiteral("Base Informativa non trovata in %1\r%2").arg(nativeFolder(folder), reason) +
-                                  kSettingsQuestion,
-                              PromptAnswer::No);
+        start.prompter.expect(
+            PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+            QStringLiteral("Base Informativa non trovata in %1\r%2").arg(nativeFolder(folder), reason) +
+                kSettingsQuestion,
+            PromptAnswer::No);
         QCOMPARE(start.runner.start(program), SessionRunner::Start::Failed);
         start.prompter.verifyDone();
         QCOMPARE(start.dialogs.firstAdminAsked, 0);
@@ -245,12 +248,13 @@ private slots:
         });
         clock.start();
         if (!released)
-            start.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
-                                  QStringLiteral("Base Informativa in %1 in uso esclusivo da un'altra stazione di lavoro\r"
-                                                 "(verifica o ricostruzione in corso). Riprovare più tardi ...")
-                                          .arg(nativeFolder(folder)) +
-                                      kSettingsQuestion,
-                                  PromptAnswer::No);
+            start.prompter.expect(
+                PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+                QStringLiteral("Base Informativa in %1 in uso esclusivo da un'altra stazione di lavoro\r"
+                               "(verifica o ricostruzione in corso). Riprovare più tardi ...")
+                        .arg(nativeFolder(folder)) +
+                    kSettingsQuestion,
+                PromptAnswer::No);
         const SessionRunner::Start outcome = start.runner.start(program);
         clock.stop();
         start.prompter.verifyDone();

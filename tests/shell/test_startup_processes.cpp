@@ -57,9 +57,10 @@ public:
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             return;
         // -displayfd: the server picks a free display and writes its number once it accepts clients.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         m_server.waitForStarted(10000);
         QDeadlineTimer deadline(15000);
         while (!m_server.canReadLine() && m_server.state() == QProcess::Running && !deadline.hasExpired())
@@ -85,8 +86,8 @@ public:
     }
     // The visible window of the process with exactly this title, or an empty text.
     QString window(qint64 pid, const QString& title) const {
-        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(pid)})
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(pid)})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& id : ids)
             if (xdotool({QStringLiteral("getwindowname"), id}) == title) return id;
@@ -136,8 +137,8 @@ private slots:
         display.press(access, QStringLiteral("Return"));
         // The message naming the folder, with nothing made there; Esc answers No and ends the program.
         QString message;
-        QTRY_VERIFY_WITH_TIMEOUT(!(message = display.window(zev.processId(), QStringLiteral("ATTENZIONE !!!"))).isEmpty(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(message = display.window(zev.processId(), QStringLiteral("ATTENZIONE !!!"))).isEmpty(), 20000);
         QCOMPARE(contentsOf(folder), before);
         QVERIFY(display.window(zev.processId(), QStringLiteral("Amministratore della Base Informativa")).isEmpty());
         display.press(message, QStringLiteral("Escape"));
@@ -191,8 +192,10 @@ private slots:
         }
         QVERIFY(!QFile::exists(paths::infoBaseFile(paths::folder(folder))));
         QVERIFY(!QFile::exists(paths::infoBaseFile(paths::folder(program))));
-        if (kind == QLatin1String("unmounted")) QVERIFY(!QDir(root.filePath(QStringLiteral("mnt"))).exists());
-        else QVERIFY(contentsOf(folder).contains(QStringLiteral("lettera.txt 7")));
+        if (kind == QLatin1String("unmounted"))
+            QVERIFY(!QDir(root.filePath(QStringLiteral("mnt"))).exists());
+        else
+            QVERIFY(contentsOf(folder).contains(QStringLiteral("lettera.txt 7")));
         if (arguments.first() != QLatin1String("verify")) QCOMPARE(admin.exitCode(), 1);
         if (arguments.first() == QLatin1String("seed") || arguments.first() == QLatin1String("create-admin"))
             QVERIFY2(admin.readAllStandardError().contains("no information base in"), "the reason is given");

@@ -10,7 +10,9 @@ namespace zev {
 
 OpeningWaitWindow::OpeningWaitWindow(const Session& session, QWidget* parent) : m_session(session), m_parent(parent) {}
 
-OpeningWaitWindow::~OpeningWaitWindow() { done(); }
+OpeningWaitWindow::~OpeningWaitWindow() {
+    done();
+}
 
 QString OpeningWaitWindow::text() {
     return QStringLiteral("Base Informativa in uso esclusivo da un'altra stazione di lavoro:\rattesa in corso ...");
