@@ -212,6 +212,24 @@ private slots:
         QCOMPARE(start.dialogs.firstAdminAsked, 0);
     }
 
+    // The settings form asks before it makes a base; when it was open on the first start, its answer stands
+    // and the start-up does not make the default base behind it.
+    void aFirstStartThroughTheSettingsMakesNoBaseOfItsOwn() {
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("prog"));
+        Start start;
+        start.dialogs.choice = AccessChoice::Settings;
+        start.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+                              QStringLiteral("Base Informativa non trovata in %1\rLa cartella non contiene il file "
+                                             "INFOBASE.db.")
+                                      .arg(nativeFolder(program)) +
+                                  kSettingsQuestion,
+                              PromptAnswer::No);
+        QCOMPARE(start.runner.start(program), SessionRunner::Start::Failed);
+        start.prompter.verifyDone();
+        QVERIFY(!QFile::exists(paths::infoBaseFile(paths::folder(program))));
+    }
+
     // While another workstation holds the base alone the start-up waits with the wait window, and the program's
     // event loop keeps running: timers fire and windows paint. A lock that stays ends the wait with its message.
     void busyBaseIsWaitedForWithTheProgramRunning_data() {

@@ -71,7 +71,8 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     }
     // 9-10: the information base, with only users and gmemory opened before the login.
     afterAccessForm(m_session, *m_infoBase);
-    if (!openInformationBase(firstStart)) return Start::Failed;
+    // The settings form has asked itself whether to make a base where there is none, and its answer stands.
+    if (!openInformationBase(firstStart && choice != AccessChoice::Settings)) return Start::Failed;
 
     // 11-14: the user values, the banner and the login loop (not in a consult-only session).
     if (m_session.gs_viewonly) {
@@ -127,6 +128,7 @@ bool SessionRunner::openInformationBase(bool firstStart) {
             return false;
         m_dialogs.settings(m_session, *m_infoBase);
         afterAccessForm(m_session, *m_infoBase);
+        firstStart = false;
     }
 }
 
