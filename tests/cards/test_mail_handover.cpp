@@ -561,6 +561,14 @@ void MailHandoverTest::failuresGoToTheDiagnostics() {
                           "Procedure: SendViaOutlook", "Details: /x.eml", "StackLevel: 1",
                           "LineContents: display the new message"}));
 
+    // The draft writer never puts into a header what is not an address, whoever calls it.
+    DraftMessage hostile;
+    hostile.to = QStringList{"a@x.it", "b@x.it\r\nBcc: evil@x.it"};
+    const DraftBytes refused = draftMessageBytes(hostile);
+    QCOMPARE(refused.result.error, MailError::BadRecipient);
+    QCOMPARE(refused.result.details, QStringLiteral("b@x.it\r\nBcc: evil@x.it"));
+    QVERIFY(refused.bytes.isEmpty());
+
     // An importance the message cannot have is refused before anything is written.
     FakeShell shell;
     FakeClock clock;
