@@ -204,7 +204,8 @@ QString mailFailureMessage(const MailResult& result) {
                      .arg(kLongestMailCommand);
         break;
     case MailError::NotStarted:
-        reason = QStringLiteral("Il programma di posta non si avvia.");
+        reason = QStringLiteral(
+            "Il programma di posta non si avvia: controllare \"Programma eMail\" in Stazione di Lavoro ...");
         break;
     case MailError::NotWritten:
         reason = QStringLiteral("Il messaggio non può essere scritto nella cartella di lavoro.");

@@ -270,9 +270,11 @@ void MailHandoverTest::withoutTheProgramTheDesktopGetsTheLink() {
 
     // A desktop without a mail handler: the user is told, the error text is kept.
     h.shell.setAnswer(false);
-    h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!",
-                      QStringLiteral("Il messaggio non è stato aperto nel cliente di POSTA ELETTRONICA.\r"
-                                     "Il programma di posta non si avvia."));
+    h.prompter.expect(
+        PromptIcon::Stop, "ATTENZIONE !!!",
+        QStringLiteral(
+            "Il messaggio non è stato aperto nel cliente di POSTA ELETTRONICA.\r"
+            "Il programma di posta non si avvia: controllare \"Programma eMail\" in Stazione di Lavoro ..."));
     QVERIFY(!h.send("a@x.it"));
     QVERIFY(h.diagnostics.lastError().startsWith("Error: 2\r"));
     QVERIFY(h.prompter.verifyDone());
