@@ -77,7 +77,7 @@ CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs
         if (wait) wait->showWait(QStringLiteral("Operazioni in corso ..."));
         outcome.verification = verifyInformationBase(infoBase, folder, monitor);
         // Only a base that passed the verification is rebuilt: the rebuild's copy replaces the verified one.
-        if (outcome.verification.passed()) SetInfoBase(infoBase, folder, false, gs_isserver, monitor);
+        if (outcome.verification.passed()) SetInfoBase(infoBase, folder, false, gs_isserver, monitor, true);
         if (wait) wait->hideWait();
         outcome.verified = true;
     }

@@ -48,7 +48,7 @@ QString refusalText(const PresenceLock* presence) {
 } // namespace
 
 RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
-                          ErrorMonitor& monitor) {
+                          ErrorMonitor& monitor, bool justVerified) {
     RebuildReport report;
     if (!isServer) return report;
     SetErrorMonitor guard(monitor);
@@ -67,6 +67,8 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     // Alone first, before anything is read or written: a second rebuild started at the same moment, or a
     // workstation at work, makes this one stop with nothing touched.
     infoBase.closeContainer(true);
+    const bool heldAlone = infoBase.presence() && infoBase.presence()->path() == paths::presenceFile(infoFolder) &&
+                           infoBase.presence()->state() == PresenceLock::State::Exclusive;
     if (!infoBase.holdAlone(infoFolder)) {
         SetErrorMonitor::raise(errors::AccessDenied,
                                QStringLiteral("%1: ricostruzione non eseguita, nulla è stato modificato")
@@ -83,7 +85,8 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
 
     // Only a base that passes the full check is rebuilt: its copy is about to replace the verified one.
     const QString file = paths::infoBaseFile(infoFolder);
-    const FileCheck check = checkContainerFile(file, true);
+    const FileCheck check = justVerified && heldAlone ? FileCheck{.verdict = FileCheck::Verdict::Sound, .sound = true}
+                                                      : checkContainerFile(file, true);
     if (!check.sound) {
         SetErrorMonitor::raise(check.verdict == FileCheck::Verdict::NewerSchema ? errors::NewerSchema : errors::Corrupted,
                                QStringLiteral("Base Informativa non integra (%1): ricostruzione non eseguita, nulla è "
