@@ -22,6 +22,9 @@ public:
         bool create = true;   // create the file when it does not exist
         bool readOnly = false;
         int writeRetries = 2; // a busy database is retried this many times, then the write fails
+        // Sets the journal mode and the disk flushes; a check of a file that may come from a newer program
+        // leaves them as the file has them, so that opening it writes nothing.
+        bool setJournalMode = true;
     };
 
     // Opens an SQLite file; nullptr and the reason in `error` when it cannot be had.
@@ -75,6 +78,11 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 
+    // False when SQLite could only open the file for reading (a read-only file or share).
+    bool writable();
+
+    // The kind of failure an SQLite error code stands for.
+    static DbResult classify(int sqliteCode, const QString& text);
     static DbResult errorOf(const QSqlQuery& query, const QString& what);
     static DbResult errorOf(const QSqlDatabase& db, const QString& what);
 
@@ -83,6 +91,7 @@ public:
 private:
     Database() = default;
     DbResult configure();
+    DbResult failure(const QSqlQuery& query, const QString& what);
 
     QString m_path;
     QString m_connection;

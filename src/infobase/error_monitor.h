@@ -15,6 +15,9 @@ inline constexpr int Corrupted = 2091;          // the table or container is dam
 inline constexpr int AccessDenied = 1705;       // the file is in use by another workstation
 inline constexpr int Restored = 2092;           // the container was restored from its last verified copy
 inline constexpr int CannotWrite = 1105;        // a file could not be written
+inline constexpr int NewerSchema = 2093;        // the base comes from a newer program and is left alone
+inline constexpr int ReadOnly = 2094;           // the base or its folder cannot be written
+inline constexpr int CannotOpen = 2095;         // the base or its folder cannot be reached
 } // namespace errors
 
 struct ErrorMonitor {

@@ -100,6 +100,9 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     WaitWindowIndicator wait(m_session, m_window.get());
     const CustomEnvOutcome env = SetCustomEnv(*m_infoBase, m_session.gs_infopath, m_session.gs_ibcheck,
                                               m_session.gs_isserver, m_monitor, &wait);
+    // What the verification found and did, a restore with the copy's time above all, is told to the office.
+    if (env.verified && !env.verification.message.isEmpty())
+        m_prompter.exclamation(QStringLiteral("Verifica Base Informativa"), env.verification.message);
     if (!env.opened) return fail(QStringLiteral("Base Informativa non disponibile:\r%1").arg(env.opened.text));
 
     // 17-19: the commands, and the first pass of the manager loop always leads to the card file.

@@ -42,6 +42,20 @@ bool commitPatiently(Table& t) {
     return false;
 }
 
+QString kindName(const DbResult& r) {
+    switch (r.kind) {
+    case DbResult::Kind::Ok: return QStringLiteral("Ok");
+    case DbResult::Kind::Conflict: return QStringLiteral("Conflict");
+    case DbResult::Kind::Busy: return QStringLiteral("Busy");
+    case DbResult::Kind::ReadOnly: return QStringLiteral("ReadOnly");
+    case DbResult::Kind::DiskFull: return QStringLiteral("DiskFull");
+    case DbResult::Kind::Damaged: return QStringLiteral("Damaged");
+    case DbResult::Kind::CannotOpen: return QStringLiteral("CannotOpen");
+    case DbResult::Kind::Error: break;
+    }
+    return QStringLiteral("Error ") + r.text;
+}
+
 // The messages a workstation's user would see, printed as "PROMPT <title>|<text>" lines instead.
 class PrintingPrompter final : public Prompter {
 public:
@@ -66,7 +80,12 @@ int main(int argc, char** argv) {
     const QString command = args[0];
     DataSession session;
     InfoBase infoBase(session);
-    DbResult r = infoBase.openContainer(args[1]);
+    DbResult r = infoBase.openContainer(args[1], command != QLatin1String("storeone"));
+    if (!r && command == QLatin1String("storeone")) {
+        // storeone FOLDER: how one workstation's opening and one commit end, by the kind of their result.
+        say(QStringLiteral("OPEN %1").arg(kindName(r)));
+        return 1;
+    }
     if (!r) {
         say(QStringLiteral("ERROR %1").arg(r.text));
         return 1;
@@ -166,6 +185,29 @@ int main(int argc, char** argv) {
         r = settings->commit();
         say(r ? QStringLiteral("STORED") : (r.kind == DbResult::Kind::Conflict ? QStringLiteral("CONFLICT") : QStringLiteral("FAIL ") + r.text));
         return r ? 0 : 3;
+    }
+    if (command == QLatin1String("storeone")) {
+        cards->append();
+        cards->setValue(QStringLiteral("cognome"), QStringLiteral("UNA"));
+        r = cards->commit();
+        say(QStringLiteral("COMMIT %1").arg(kindName(r)));
+        return r ? 0 : 3;
+    }
+    if (command == QLatin1String("midcommit")) {
+        // Writes a large change with a cache so small that its pages reach the file before the commit, says
+        // WRITING and waits, to be killed: the file is then whole only through its journal.
+        Database& db = *infoBase.container();
+        db.exec(QStringLiteral("PRAGMA cache_size=10"));
+        r = db.beginWrite();
+        for (int i = 0; r && i < 2000; ++i)
+            r = db.exec(QStringLiteral("INSERT INTO contatto (cognome, note) VALUES ('MEZZO', ?)"), {QString(500, QLatin1Char('m'))});
+        if (!r) {
+            say(QStringLiteral("ERROR %1").arg(r.text));
+            return 1;
+        }
+        say(QStringLiteral("WRITING"));
+        waitForLine();
+        return 0;
     }
     if (command == QLatin1String("commitloop")) {
         // Stores cards until killed; a number is printed only after its commit was acknowledged.
