@@ -60,7 +60,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         QString folder;
         bool wanted;
         ~Reopen() {
-            if (wanted) infoBase.openContainer(folder, false);
+            if (wanted) infoBase.openContainer(folder, InfoBase::Opening::Existing);
         }
     } reopen{infoBase, infoFolder, wasOpen};
 

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     const QString command = args[0];
     DataSession session;
     InfoBase infoBase(session);
-    DbResult r = infoBase.openContainer(args[1], command != QLatin1String("storeone"));
+    DbResult r = infoBase.openContainer(
+        args[1], command == QLatin1String("storeone") ? InfoBase::Opening::Existing : InfoBase::Opening::Create);
     if (!r && command == QLatin1String("storeone")) {
         // storeone FOLDER: how one workstation's opening and one commit end, by the kind of their result.
         say(QStringLiteral("OPEN %1").arg(kindName(r)));
