@@ -60,6 +60,17 @@ public:
     DbResult commitWrite();
     void rollbackWrite();
     bool inWrite() const { return m_inWrite; }
+    // A read of several statements that sees one state of storage; ended without changing anything.
+    DbResult beginRead();
+    void endRead();
+    // Changes whenever what is stored may have changed, by this connection or by another workstation's.
+    // 0 when it cannot be told.
+    quint64 changeStamp();
+
+    // A database whose commits are stored at once, inside a transaction too, and never undone by its rollback:
+    // the workstation's own settings, which are no part of what the user is editing.
+    void setOutsideTransactions(bool outside) { m_outsideTransactions = outside; }
+    bool outsideTransactions() const { return m_outsideTransactions; }
 
     bool tableExists(const QString& table);
     // The indexes of a table, those the database makes for itself left out.
@@ -92,6 +103,8 @@ private:
     QHash<QString, QSqlQuery*> m_statements;
     QHash<QString, ::sqlite3_stmt*> m_raw;
     bool m_inWrite = false;
+    bool m_outsideTransactions = false;
+    quint64 m_writes = 0;
     std::unique_ptr<BusyState> m_busy;
 };
 
