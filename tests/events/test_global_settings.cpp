@@ -23,6 +23,7 @@ namespace {
 
 const QString kChangeFailure =
     QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...");
+const QString kConflictLine = QStringLiteral("\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
 const QString kResetFailure = QStringLiteral("Eliminazione momentaneamente non possibile.\rRiprovare più tardi ...");
 const QString kQuestion = QStringLiteral("Conferma l'azzeramento dell'evento ? ");
 const QStringList kSlotPrefixes = {"e", "ce", "cn", "np", "de", "nt", "pr"};
@@ -260,19 +261,18 @@ private slots:
         QVERIFY(f.open());
         const CardSlots before = f.stored();
         auto dialog = f.dialog();
-        CardSlots reset = before;
         for (int event : events) {
             f.decisions.answers << SUCCESS;
             button(dialog.get(), QStringLiteral("reset") + schema::slotNumber(event))->click();
-            reset = afterReset(reset, event);
         }
-        QCOMPARE(f.stored(), reset);
+        // The resets wait in the dialog's transaction: no card is stored before the settings are.
+        QCOMPARE(f.stored(), before);
         retype(field(dialog.get(), "de01"), QStringLiteral("Mostra"));
         QCOMPARE(test::runWorker(
                      {QStringLiteral("gmemory"), f.w.infoFolder(), QStringLiteral("de02"), QStringLiteral("Altro")}),
                  QStringList{QStringLiteral("STORED")});
 
-        f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"), kChangeFailure);
+        f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"), kChangeFailure + kConflictLine);
         button(dialog.get(), "exit")->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(f.stored(), before);

@@ -28,7 +28,7 @@ QString native(const QString& path) {
 }
 
 const QString kRetry =
-    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...");
+    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
 
 // What MEMORY holds on disk, read through a connection of its own.
 QVariant storedMemory(const test::Workplace& w, const QString& field) {
