@@ -54,6 +54,8 @@ public:
     // read is ever left open. This is the path every cursor step takes, so it avoids the driver's overhead.
     DbResult select(const QString& sqlText, const QVariantList& params,
                     const std::function<void(const RowReader&)>& onRow);
+    // The texts `select` has prepared on this connection, for the checks of their query plans.
+    QStringList selectTexts() const { return m_raw.keys(); }
 
     // The write transaction that applies one change set: held only for the milliseconds of applying it.
     DbResult beginWrite();
