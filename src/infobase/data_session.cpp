@@ -39,7 +39,7 @@ void DataSession::stored(Database& db, const std::map<QString, std::vector<Store
     for (Table* t : std::as_const(m_tables)) {
         if (&t->database() != &db) continue;
         auto it = rows.find(t->name());
-        t->adoptStored(it == rows.end() ? std::vector<StoredRow>{} : it->second);
+        t->adoptStored(it == rows.end() ? std::vector<StoredRow>{} : it->second, true);
     }
 }
 

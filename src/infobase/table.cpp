@@ -367,11 +367,11 @@ DbResult Table::refresh() {
     return DbResult::success();
 }
 
-void Table::adoptStored(const std::vector<StoredRow>& stored) {
+void Table::adoptStored(const std::vector<StoredRow>& stored, bool buffered) {
     m_ahead.valid = false;
     for (const StoredRow& s : stored) {
         if (s.previousRid == s.rid) {
-            if (auto it = m_pending.find(s.rid); it != m_pending.end()) it->second.original.version = s.version;
+            if (auto it = m_pending.find(s.rid); buffered && it != m_pending.end()) it->second.original.version = s.version;
             continue;
         }
         if (m_current.rid == s.previousRid) {

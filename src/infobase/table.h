@@ -99,9 +99,10 @@ public:
     void revert();
     // Reads the current row again from storage (its buffered changes, if any, stay).
     DbResult refresh();
-    // Told by the session what the store did with rows of this table (new row ids and numbers, new versions);
-    // the current row follows, and is read again.
-    void adoptStored(const std::vector<StoredRow>& stored);
+    // Told what the store did with rows of this table (new row ids and numbers, new versions); the current row
+    // follows, and is read again. With `buffered`, changes buffered on those rows were made on top of what was
+    // stored (by the outermost end of their own transaction) and take the new versions too.
+    void adoptStored(const std::vector<StoredRow>& stored, bool buffered = false);
 
     // Rows stored, those marked deleted included, as the table reports its size.
     qint64 reccount();

@@ -202,7 +202,10 @@ qint64 Table::reccount() {
     qint64 added = 0;
     for (const auto& [rid, p] : m_pending) added += p.appended && !p.markedDeleted ? 1 : 0;
     if (const TableChanges* w = waiting())
-        for (const auto& [rid, c] : w->rows) added += c.inserted && !m_pending.count(rid) ? 1 : 0;
+        for (const auto& [rid, c] : w->rows) {
+            const auto p = m_pending.find(rid);
+            added += c.inserted && (p == m_pending.end() || !p->second.markedDeleted) ? 1 : 0;
+        }
     DbResult r;
     const qint64 stored =
         m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_db.dialect().quote(m_def.name)), {}, &r).toLongLong();
