@@ -371,7 +371,8 @@ void Table::adoptStored(const std::vector<StoredRow>& stored, bool buffered) {
     m_ahead.valid = false;
     for (const StoredRow& s : stored) {
         if (s.previousRid == s.rid) {
-            if (auto it = m_pending.find(s.rid); buffered && it != m_pending.end()) it->second.original.version = s.version;
+            if (auto it = m_pending.find(s.rid); buffered && it != m_pending.end() && it->second.original.version == s.version - 1)
+                it->second.original.version = s.version;
             continue;
         }
         if (m_current.rid == s.previousRid) {
