@@ -29,11 +29,18 @@ inline constexpr char kFilterOffColour[] = "#ff0000";
 
 // The card file as the form opens it: order v1 (the current card stays), no view filter, gs_filter empty.
 // A table that stands on no card yet shows the first one. Answers the opening count message, taken from the
-// table's own size (cards marked deleted but not yet removed included).
+// table's own size (cards marked deleted but not yet removed included), or the read failure line.
 QString openCardFile(Table& cards, Session& session);
 
+// When the last read of `cards` failed (a damaged page, a base out of reach), shows that the information base
+// needs its verification, with the reason, and answers true: the cards are not fewer, they could not be read.
+bool reportReadFailure(const Table& cards, Prompter& prompter);
+// The count line when the count could not be read.
+QString readFailureLine(const Table& cards);
+
 // The previous or next card of the order and selection in force. At either end the card stays (at end-of-file
-// the last card is shown) and the end message is shown; answers whether the cursor moved to another card.
+// the last card is shown) and the end message is shown; a read that fails is told as such and the card stays.
+// Answers whether the cursor moved to another card.
 bool showPreviousCard(Table& cards, Prompter& prompter);
 bool showNextCard(Table& cards, Prompter& prompter);
 

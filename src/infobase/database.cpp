@@ -231,7 +231,24 @@ DbResult Database::commitWrite() {
     }
     m_inWrite = false;
     m_busy->writing = false;
+    ++m_writes;
     return r;
+}
+
+DbResult Database::beginRead() { return exec(QStringLiteral("BEGIN")); }
+
+void Database::endRead() {
+    for (QSqlQuery* q : std::as_const(m_statements)) q->finish();
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+quint64 Database::changeStamp() {
+    // SQLite's data version moves when another connection stored something; this connection's own writes
+    // are counted here.
+    qint64 version = 0;
+    const DbResult r = select(QStringLiteral("PRAGMA data_version"), {}, [&](const RowReader& row) { version = row.integer(0); });
+    if (!r) return 0; // unknown: no read ahead is trusted
+    return (quint64(version) << 32) ^ m_writes;
 }
 
 void Database::rollbackWrite() {

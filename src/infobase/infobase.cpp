@@ -118,6 +118,8 @@ DbResult InfoBase::openProgramFolder(const QString& programFolder) {
     if (!r) return r;
     m_memoryDb = Database::openSqlite(paths::memoryFile(m_programFolder), {}, &r);
     if (!m_memoryDb) return r;
+    // The workstation's own record is no part of what a user edits: its commits are stored at once.
+    m_memoryDb->setOutsideTransactions(true);
     r = prepareMemory(*m_memoryDb);
     if (!r) {
         m_memoryDb.reset();

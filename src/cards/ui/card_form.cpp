@@ -114,6 +114,7 @@ CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSe
             if (!m_closing && m_hooks.setMenuContext) m_hooks.setMenuContext(c);
         });
     m_count->setText(openCardFile(*m_cards, m_session));
+    reportReadFailure(*m_cards, m_prompter);
     display();
 }
 
@@ -407,12 +408,14 @@ void CardForm::filterSwitched(bool on) {
     m_tools->showFilter(on, state() == CardFormState::Looking);
     if (on) return; // the category takes effect when the list is left
     m_count->setText(removeCategoryFilter(*m_cards, m_session));
+    reportReadFailure(*m_cards, m_prompter);
     display();
 }
 
 void CardForm::applyFilterFromList() {
     if (!m_cards || !m_tools->filterBox()->isChecked() || state() != CardFormState::Looking) return;
     m_count->setText(applyCategoryFilter(*m_cards, m_session, m_tools->filterList()->currentText()));
+    reportReadFailure(*m_cards, m_prompter);
     display();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/session_runner.h"
 
+#include "core/save_messages.h"
 #include "infobase/environment.h"
 #include "infobase/paths.h"
 #include "platform/clock.h"
@@ -190,7 +191,8 @@ void SessionRunner::closeManagerForm() {
 
 void SessionRunner::endProgram() {
     m_ending = true;
-    m_data.endAll();
+    // A transaction still open at the end is stored; when it cannot be, the user hears why.
+    if (const DbResult ended = m_data.endAll(); !ended) showSaveFailure(m_prompter, SaveOperation::Change, ended);
     if (m_form) {
         disconnect(m_form, nullptr, this, nullptr);
         delete m_form.data();

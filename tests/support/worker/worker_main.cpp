@@ -210,6 +210,61 @@ int main(int argc, char** argv) {
         waitForLine();
         return 0;
     }
+    if (command == QLatin1String("show") && args.size() >= 4) {
+        // show FOLDER NUMBER FIELD: the stored value of one field of a card, as this workstation reads it.
+        if (!cards->seek(args[2].toLongLong())) {
+            say(QStringLiteral("NOCARD"));
+            return 1;
+        }
+        say(QStringLiteral("VALUE %1").arg(cards->text(args[3])));
+        return 0;
+    }
+    if (command == QLatin1String("txnedit") && args.size() >= 6) {
+        // txnedit FOLDER NUMBER FIELD VALUE COUNT: inside a transaction, changes one field of a card and adds COUNT
+        // cards, each committed; says READY and waits. "END" ends the transaction, anything else leaves it open.
+        session.begin();
+        if (!cards->seek(args[2].toLongLong())) {
+            say(QStringLiteral("NOCARD"));
+            return 1;
+        }
+        cards->setValue(args[3], args[4]);
+        if (!commitPatiently(*cards)) return 1;
+        for (int i = 0; i < args[5].toInt(); ++i) {
+            cards->append();
+            cards->setValue(QStringLiteral("cognome"), QStringLiteral("TXN"));
+            if (!commitPatiently(*cards)) return 1;
+        }
+        say(QStringLiteral("READY"));
+        if (waitForLine() != QLatin1String("END")) return 0;
+        r = session.end();
+        say(r ? QStringLiteral("ENDED") : QStringLiteral("FAIL ") + r.text);
+        return r ? 0 : 3;
+    }
+    if (command == QLatin1String("txnadd") && args.size() >= 4) {
+        // txnadd FOLDER COUNT LABEL: adds COUNT cards inside one transaction, says READY, waits for GO, ends it
+        // (again while the base is busy, as a user confirming again), then prints the numbers the cards got.
+        session.begin();
+        for (int i = 0; i < args[2].toInt(); ++i) {
+            cards->append();
+            cards->setValue(QStringLiteral("cognome"), args[3]);
+            cards->setValue(QStringLiteral("nome"), QString::number(i));
+            if (!commitPatiently(*cards)) return 1;
+        }
+        say(QStringLiteral("READY"));
+        waitForLine();
+        for (int attempt = 0; (r = session.end()).kind == DbResult::Kind::Busy && attempt < 400; ++attempt)
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 30));
+        if (!r) {
+            say(QStringLiteral("FAIL ") + r.text);
+            return 3;
+        }
+        say(QStringLiteral("ENDED"));
+        cards->setFilter(Filter::sameText(QStringLiteral("cognome"), args[3]));
+        for (bool on = cards->first(); on; on = cards->next())
+            say(QStringLiteral("NUMBER %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
+        say(QStringLiteral("DONE"));
+        return 0;
+    }
     if (command == QLatin1String("commitloop")) {
         // Stores cards until killed; a number is printed only after its commit was acknowledged.
         for (int i = 0;; ++i) {
