@@ -306,6 +306,7 @@ void CardForm::applyControls() {
     m_tools->showFilter(m_tools->filterBox()->isChecked(), c.viewFilter);
     m_controlsApplied = true;
     m_appliedState = now;
+    emit commandsChanged();
 }
 
 void CardForm::notAvailable() {

@@ -92,6 +92,7 @@ Wiring wireSubsystems(SessionRunner& runner) {
                                       runner.clock(), cardFormHooks(runner, *s, holder));
             *holder = form;
             QObject::connect(form, &QObject::destroyed, [holder] { delete holder; });
+            QObject::connect(form, &CardForm::commandsChanged, runner.window(), &MainWindow::commandsChanged);
             return form;
         });
     };
