@@ -10,6 +10,7 @@
 #include "cards/ui/slot_grid.h"
 #include "events/event_status.h"
 #include "events/ui/event_status_dialog.h"
+#include "infobase/filter.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
 #include "platform/clock.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -197,12 +199,12 @@ void CardForm::connectControls() {
     });
     connect(b->kill(), &QPushButton::clicked, this, [this] {
         if (!m_editing) return;
-        m_editing->remove([this](const QString& q) { return decide(q); });
+        if (m_editing->remove([this](const QString& q) { return decide(q); })) recount();
         display();
     });
     connect(b->clone(), &QPushButton::clicked, this, [this] {
         if (!m_editing) return;
-        m_editing->duplicate([this](const QString& q) { return decide(q); });
+        if (m_editing->duplicate([this](const QString& q) { return decide(q); })) recount();
         display();
     });
     connect(b->print(), &QPushButton::clicked, this, [this] { runHook(m_hooks.printCard); });
@@ -309,6 +311,11 @@ void CardForm::applyControls() {
     emit commandsChanged();
 }
 
+void CardForm::recount() {
+    // The count of the opening is the table's size then; a card added, duplicated or deleted changes it.
+    m_count->setText(currentCountMessage(*m_cards, m_session));
+}
+
 void CardForm::notAvailable() {
     m_prompter.message(PromptIcon::Information, QString::fromLatin1(kNotAvailableTitle),
                        QString::fromLatin1(kNotAvailableText));
@@ -337,6 +344,15 @@ void CardForm::selectCard() {
         return;
     }
     m_hooks.nameLookup(nameLookupKey(m_cards->row()));
+    // The lookup picks from the whole card file: a card chosen outside the category shown ends the view filter,
+    // so that the form never browses a selection the card it shows is not part of.
+    const Filter& selection = m_cards->filter();
+    if (!selection.isEmpty() && m_cards->onRow() && !selection.matches(m_cards->row())) {
+        const QSignalBlocker quiet(m_tools->filterBox());
+        m_tools->filterBox()->setChecked(false);
+        m_tools->showFilter(false, state() == CardFormState::Looking);
+        m_count->setText(dropCategoryFilter(*m_cards, m_session));
+    }
     display();
 }
 
@@ -362,7 +378,8 @@ void CardForm::previousOrConfirm() {
         m_prompter.stop(invalidSlotDateMessage(event));
         return;
     }
-    m_editing->confirm();
+    const bool adding = state() == CardFormState::Adding;
+    if (m_editing->confirm() == CardEditing::Confirmed::Stored && adding) recount();
     display();
 }
 

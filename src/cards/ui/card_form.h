@@ -52,6 +52,7 @@ private:
     void display();
     void applyControls();
     void notAvailable();
+    void recount();
     void runHook(const std::function<void()>& hook);
     int decide(const QString& question);
 
