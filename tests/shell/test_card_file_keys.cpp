@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zev;
@@ -68,6 +70,13 @@ struct Desk {
         users.append();
         users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
         if (!users.commit()) return false;
+        // Event names as long as the field holds, which the event block must show on a narrow screen too.
+        Table& gmemory = place.table(QStringLiteral("gmemory"));
+        if (!gmemory.onRow()) gmemory.first();
+        for (int e = 1; e <= 10; ++e)
+            gmemory.setValue(QStringLiteral("de%1").arg(e, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("Inaugurazione dell'Anno Accademico %1").arg(e).left(40));
+        if (!gmemory.commit()) return false;
         for (const char* name : {"ALFA", "BETA", "GAMMA"})
             if (!place.addCard(QString::fromLatin1(name), QStringLiteral("Anna"))) return false;
         place.close();
@@ -122,6 +131,8 @@ private slots:
     void keysOpenThePadsInAFormWithoutSuchButtons();
     void modifyPadAnswersF10WithoutTheChangeRight();
     void cardCaptionStandsInTheMainWindowsTitle();
+    void cardFormFitsA1024By768Screen_data();
+    void cardFormFitsA1024By768Screen();
 };
 
 void TestCardFileKeys::buttonsOwnTheirKeysOnAShownCard_data() {
@@ -230,6 +241,40 @@ void TestCardFileKeys::cardCaptionStandsInTheMainWindowsTitle() {
     // Another manager form: the card's caption goes with the card form.
     d.toAgenda();
     QCOMPARE(d.window()->windowTitle(), QStringLiteral("|| ZEV - Zevaria ||"));
+}
+
+void TestCardFileKeys::cardFormFitsA1024By768Screen_data() {
+    QTest::addColumn<int>("press"); // the key that brings the state whose controls are checked
+    QTest::newRow("browsing") << 0;
+    QTest::newRow("editing") << int(Qt::Key_F10);
+}
+
+// The main window with its menu bar at 1024x768 shows every control of the card form, with no scroll bar.
+void TestCardFileKeys::cardFormFitsA1024By768Screen() {
+    QFETCH(int, press);
+    Desk d;
+    QVERIFY(d.start());
+    d.window()->showNormal();
+    d.window()->resize(1024, 768);
+    if (press) d.press(press);
+    QTRY_COMPARE(d.window()->size(), QSize(1024, 768));
+    auto* scroll = d.form()->findChild<QScrollArea*>(QStringLiteral("CardScroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->widget()->size() == scroll->viewport()->size());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    const QRect visible = scroll->viewport()->rect();
+    int checked = 0;
+    for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        QVERIFY2(visible.contains(shown), qPrintable(w->objectName()));
+        // A control squeezed below what it needs to show its text is cut too.
+        QVERIFY2(w->width() >= w->minimumSizeHint().width() || w->minimumSizeHint().width() <= 0,
+                 qPrintable(w->objectName()));
+        ++checked;
+    }
+    QVERIFY(checked > 100);
 }
 
 QTEST_MAIN(TestCardFileKeys)

@@ -7,6 +7,7 @@
 #include "cards/ui/card_form_buttons.h"
 #include "cards/ui/card_form_fields.h"
 #include "cards/ui/card_form_tools.h"
+#include "cards/ui/card_form_widgets.h"
 #include "cards/ui/slot_grid.h"
 #include "events/event_status.h"
 #include "events/ui/event_status_dialog.h"
@@ -84,8 +85,8 @@ CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSe
     right->addWidget(framed(m_slots, content));
     right->addWidget(m_tools, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(framed(m_fields, content), 5);
-    body->addLayout(right, 7);
+    body->addWidget(framed(m_fields, content), 4);
+    body->addLayout(right, 6);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
@@ -128,7 +129,8 @@ CardForm::~CardForm() {
 
 QWidget* CardForm::buildHeader() {
     auto* header = new QWidget;
-    m_infoBaseLine = new QLabel(header);
+    // Lines whose text can be long (a network folder, a user's code) give way first when the form is narrow.
+    m_infoBaseLine = new ElidedLabel(header, Qt::ElideMiddle);
     m_infoBaseLine->setObjectName(QStringLiteral("cwbi"));
     auto* version = new QLabel(QString::fromLatin1(kCardFormVersion), header);
     version->setObjectName(QStringLiteral("version"));
@@ -150,9 +152,9 @@ QWidget* CardForm::buildHeader() {
     m_cardCode->setObjectName(QStringLiteral("CardCode"));
     m_cardCode->setFont(strong);
     m_cardCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_creation = new QLabel(header);
+    m_creation = new ElidedLabel(header);
     m_creation->setObjectName(QStringLiteral("Creation"));
-    m_modification = new QLabel(header);
+    m_modification = new ElidedLabel(header);
     m_modification->setObjectName(QStringLiteral("Modification"));
     m_count = new QLabel(header);
     m_count->setObjectName(QStringLiteral("LabelNumofCards"));
