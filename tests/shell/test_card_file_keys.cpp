@@ -12,8 +12,12 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -131,6 +135,7 @@ private slots:
     void keysOpenThePadsInAFormWithoutSuchButtons();
     void modifyPadAnswersF10WithoutTheChangeRight();
     void cardCaptionStandsInTheMainWindowsTitle();
+    void renamedEventShowsWhenTheConfigurationCloses();
     void cardFormFitsA1024By768Screen_data();
     void cardFormFitsA1024By768Screen();
 };
@@ -241,6 +246,30 @@ void TestCardFileKeys::cardCaptionStandsInTheMainWindowsTitle() {
     // Another manager form: the card's caption goes with the card form.
     d.toAgenda();
     QCOMPARE(d.window()->windowTitle(), QStringLiteral("|| ZEV - Zevaria ||"));
+}
+
+void TestCardFileKeys::renamedEventShowsWhenTheConfigurationCloses() {
+    Desk d;
+    QVERIFY(d.start());
+    auto* invited = d.form()->findChild<QAbstractButton*>(QStringLiteral("e01"));
+    QCOMPARE(invited->text(), QStringLiteral("Inaugurazione dell'Anno Accademico 1"));
+    QAction* gsets = d.pad("talvo")->findChild<QAction*>(QStringLiteral("gsets"));
+    QVERIFY(gsets);
+    bool edited = false;
+    QTimer::singleShot(0, qApp, [&edited] {
+        auto* dialog = QApplication::activeModalWidget();
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("de01")) : nullptr;
+        if (!name) return;
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Concerto di Primavera"));
+        dialog->findChild<QPushButton*>(QStringLiteral("exit"))->click();
+        edited = true;
+    });
+    gsets->trigger();
+    QVERIFY(edited);
+    // At once, on the card still shown, without moving to another.
+    QCOMPARE(invited->text(), QStringLiteral("Concerto di Primavera"));
+    QCOMPARE(d.shownSurname(), QStringLiteral("ALFA"));
 }
 
 void TestCardFileKeys::cardFormFitsA1024By768Screen_data() {

@@ -188,6 +188,7 @@ void MenuBar::dispatch(const MenuCommand& command) {
     } else {
         m_registry.run(command.id);
     }
+    if (command.kind == CommandKind::Open) emit commandDone();
 }
 
 } // namespace zev

@@ -36,6 +36,11 @@ public:
     // Gives each pad its access key again, or takes it away, after the buttons of the manager form changed.
     void refreshAccessKeys();
 
+signals:
+    // A command's dialog has closed and the manager form is still there: what the dialog changed (event names,
+    // the information-base folder) is to be shown at once.
+    void commandDone();
+
 private:
     struct Pad {
         QPointer<QMenu> menu;
