@@ -1,9 +1,8 @@
 // Browsing the card form through its widgets: the header lines, the two end messages, the count messages, the
 // category view filter and the order a lookup leaves behind.
 #include "cards/card_browsing.h"
-#include "test_card_fixture.h"
-
 #include "cards/ui/name_lookup_dialog.h"
+#include "test_card_fixture.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -335,8 +334,10 @@ void TestCardBrowsing::nameLookupPicksFromTheWholeFile_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("filterStays");
-    QTest::newRow("card of another category") << "VER" << "VERDI" << false;
-    QTest::newRow("card of the category") << "ROS" << "ROSSI" << true;
+    QTest::newRow("card of another category") << "VER"
+                                              << "VERDI" << false;
+    QTest::newRow("card of the category") << "ROS"
+                                          << "ROSSI" << true;
 }
 
 void TestCardBrowsing::nameLookupPicksFromTheWholeFile() {

@@ -53,12 +53,13 @@ void TestCardFormKeys::tabFollowsTheFieldsOnScreen_data() {
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QStringList>("inOrder"); // some of the stops, in the order they must come
-    QTest::newRow("card fields") << "CardFields" << "cognome"
-                                 << QStringList{"cognome", "nome", "titolo", "sesso", "cap", "citta", "fax", "email",
-                                                "AddToCart", "website", "GoToWeb", "note"};
-    QTest::newRow("event block") << "SlotGrid" << "e01"
-                                 << QStringList{"e01", "ce01", "cn01", "np01", "de01", "Sel_de01", "nt01", "pr01",
-                                                "ml01", "e02", "e10", "ml10"};
+    QTest::newRow("card fields") << "CardFields"
+                                 << "cognome"
+                                 << QStringList{"cognome", "nome",  "titolo",    "sesso",   "cap",     "citta",
+                                                "fax",     "email", "AddToCart", "website", "GoToWeb", "note"};
+    QTest::newRow("event block") << "SlotGrid"
+                                 << "e01" << QStringList{"e01",  "ce01", "cn01", "np01", "de01", "Sel_de01",
+                                                         "nt01", "pr01", "ml01", "e02",  "e10",  "ml10"};
 }
 
 void TestCardFormKeys::tabFollowsTheFieldsOnScreen() {

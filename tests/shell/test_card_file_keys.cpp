@@ -17,13 +17,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace zev;
 
@@ -117,7 +117,9 @@ struct Desk {
     }
 };
 
-QString padTitle(QMenu* pad) { return pad ? pad->title() : QStringLiteral("<no pad>"); }
+QString padTitle(QMenu* pad) {
+    return pad ? pad->title() : QStringLiteral("<no pad>");
+}
 
 } // namespace
 
@@ -148,8 +150,7 @@ void TestCardFileKeys::buttonsOwnTheirKeysOnAShownCard_data() {
     QTest::newRow("F8 next") << int(Qt::Key_F8) << 0 << "GAMMA" << int(CardFormState::Looking);
     QTest::newRow("Alt+S next") << int(Qt::Key_S) << int(Qt::AltModifier) << "GAMMA" << int(CardFormState::Looking);
     QTest::newRow("F7 previous") << int(Qt::Key_F7) << 0 << "ALFA" << int(CardFormState::Looking);
-    QTest::newRow("Alt+P previous") << int(Qt::Key_P) << int(Qt::AltModifier) << "ALFA"
-                                    << int(CardFormState::Looking);
+    QTest::newRow("Alt+P previous") << int(Qt::Key_P) << int(Qt::AltModifier) << "ALFA" << int(CardFormState::Looking);
     QTest::newRow("F10 modify") << int(Qt::Key_F10) << 0 << "BETA" << int(CardFormState::Editing);
     QTest::newRow("Alt+M modify") << int(Qt::Key_M) << int(Qt::AltModifier) << "BETA" << int(CardFormState::Editing);
     QTest::newRow("F11 add") << int(Qt::Key_F11) << 0 << "" << int(CardFormState::Adding);

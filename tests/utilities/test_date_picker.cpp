@@ -187,15 +187,22 @@ void TestDatePicker::keysMoveAndChooseTheDay_data() {
     QTest::addColumn<QString>("keys"); // L R U D: the arrows; < >: Page Up and Page Down; T: Tab
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QDate>("chosen"); // by Return
-    QTest::newRow("Return at once") << QDate(2024, 3, 15) << "" << "Marzo 2024" << QDate(2024, 3, 15);
-    QTest::newRow("next day") << QDate(2024, 3, 15) << "R" << "Marzo 2024" << QDate(2024, 3, 16);
-    QTest::newRow("a week on") << QDate(2024, 3, 15) << "D" << "Marzo 2024" << QDate(2024, 3, 22);
-    QTest::newRow("back into February") << QDate(2024, 3, 1) << "L" << "Febbraio 2024" << QDate(2024, 2, 29);
-    QTest::newRow("a week back across the year") << QDate(2025, 1, 3) << "U" << "Dicembre 2024"
-                                                 << QDate(2024, 12, 27);
-    QTest::newRow("next month") << QDate(2024, 3, 15) << ">" << "Aprile 2024" << QDate(2024, 4, 15);
-    QTest::newRow("previous month") << QDate(2024, 3, 15) << "<" << "Febbraio 2024" << QDate(2024, 2, 15);
-    QTest::newRow("the day Tab reached") << QDate(2024, 3, 15) << "TR" << "Marzo 2024" << QDate(2024, 3, 17);
+    QTest::newRow("Return at once") << QDate(2024, 3, 15) << ""
+                                    << "Marzo 2024" << QDate(2024, 3, 15);
+    QTest::newRow("next day") << QDate(2024, 3, 15) << "R"
+                              << "Marzo 2024" << QDate(2024, 3, 16);
+    QTest::newRow("a week on") << QDate(2024, 3, 15) << "D"
+                               << "Marzo 2024" << QDate(2024, 3, 22);
+    QTest::newRow("back into February") << QDate(2024, 3, 1) << "L"
+                                        << "Febbraio 2024" << QDate(2024, 2, 29);
+    QTest::newRow("a week back across the year") << QDate(2025, 1, 3) << "U"
+                                                 << "Dicembre 2024" << QDate(2024, 12, 27);
+    QTest::newRow("next month") << QDate(2024, 3, 15) << ">"
+                                << "Aprile 2024" << QDate(2024, 4, 15);
+    QTest::newRow("previous month") << QDate(2024, 3, 15) << "<"
+                                    << "Febbraio 2024" << QDate(2024, 2, 15);
+    QTest::newRow("the day Tab reached") << QDate(2024, 3, 15) << "TR"
+                                         << "Marzo 2024" << QDate(2024, 3, 17);
 }
 
 void TestDatePicker::keysMoveAndChooseTheDay() {
@@ -206,13 +213,14 @@ void TestDatePicker::keysMoveAndChooseTheDay() {
     auto picker = open(start);
     QVERIFY(QTest::qWaitForWindowActive(picker.get()));
     QCOMPARE(QApplication::focusWidget(), day(*picker, start.day()));
-    const QHash<QChar, Qt::Key> named{{'L', Qt::Key_Left}, {'R', Qt::Key_Right},   {'U', Qt::Key_Up},
+    const QHash<QChar, Qt::Key> named{{'L', Qt::Key_Left}, {'R', Qt::Key_Right},  {'U', Qt::Key_Up},
                                       {'D', Qt::Key_Down}, {'<', Qt::Key_PageUp}, {'>', Qt::Key_PageDown},
                                       {'T', Qt::Key_Tab}};
     for (const QChar k : keys)
         QTest::keyClick(QApplication::focusWidget(), named.value(k));
     QCOMPARE(text(*picker, "Mese"), heading);
-    if (!keys.endsWith(QLatin1Char('T'))) QCOMPARE(text(*picker, "LCurrentDate"), zev::CalendarMonth(chosen).dateLabel());
+    if (!keys.endsWith(QLatin1Char('T')))
+        QCOMPARE(text(*picker, "LCurrentDate"), zev::CalendarMonth(chosen).dateLabel());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     QCOMPARE(picker->result(), int(QDialog::Accepted));

@@ -1,7 +1,6 @@
 #include "utilities/ui/date_picker.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zev {
 
@@ -28,9 +28,8 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, QStyle::Standar
 } // namespace
 
 DatePicker::DatePicker(QWidget* parent, const QDate& start, const Clock& clock)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_clock(clock), m_month(CalendarMonth::opening(start, clock.today())), m_start(start),
-      m_chosen(m_month.currentDate()) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_clock(clock),
+      m_month(CalendarMonth::opening(start, clock.today())), m_start(start), m_chosen(m_month.currentDate()) {
     setObjectName(QStringLiteral("cal"));
     setWindowTitle(QStringLiteral(" CALENDARIO"));
     setModal(true);
@@ -151,10 +150,18 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
 
 bool DatePicker::dayKey(int key) {
     switch (key) {
-    case Qt::Key_Left: moveDays(-1); return true;
-    case Qt::Key_Right: moveDays(1); return true;
-    case Qt::Key_Up: moveDays(-weekColumns); return true;
-    case Qt::Key_Down: moveDays(weekColumns); return true;
+    case Qt::Key_Left:
+        moveDays(-1);
+        return true;
+    case Qt::Key_Right:
+        moveDays(1);
+        return true;
+    case Qt::Key_Up:
+        moveDays(-weekColumns);
+        return true;
+    case Qt::Key_Down:
+        moveDays(weekColumns);
+        return true;
     case Qt::Key_PageUp:
         m_month.previousMonth();
         showMonth();
@@ -167,7 +174,8 @@ bool DatePicker::dayKey(int key) {
     case Qt::Key_Enter:
         chooseDay(m_month.currentDate().day());
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
