@@ -110,6 +110,17 @@ QString removeCategoryFilter(Table& cards, Session& session) {
     return cards.readFailed() ? readFailureLine(cards) : totalCountMessage(n);
 }
 
+QString dropCategoryFilter(Table& cards, Session& session) {
+    session.gs_filter.clear();
+    cards.clearFilter();
+    return totalCountMessage(cards.count());
+}
+
+QString currentCountMessage(Table& cards, const Session& session) {
+    const qint64 n = cards.count();
+    return session.gs_filter.isEmpty() ? totalCountMessage(n) : categoryCountMessage(n);
+}
+
 QString nameLookupKey(const Row& card) {
     if (card.isNull()) return {};
     return keys::nameKey(card.text(QStringLiteral("cognome")), card.text(QStringLiteral("nome")));

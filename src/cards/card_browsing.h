@@ -49,6 +49,11 @@ bool showNextCard(Table& cards, Prompter& prompter);
 QString applyCategoryFilter(Table& cards, Session& session, const QString& description);
 // Removes it: gs_filter empty, every card not marked deleted, the first one shown; answers the total message.
 QString removeCategoryFilter(Table& cards, Session& session);
+// Removes it and keeps the card shown (one the name lookup chose outside the category); answers the total message.
+QString dropCategoryFilter(Table& cards, Session& session);
+// The count message of the selection browsed now: the category's when a category is applied, else the total of the
+// cards not marked deleted.
+QString currentCountMessage(Table& cards, const Session& session);
 
 // The `v1` key of a card, with which the name lookup opens on it.
 QString nameLookupKey(const Row& card);

@@ -105,7 +105,16 @@ void CardEditing::cancel() {
     if (m_state == CardFormState::Looking) return;
     const bool adding = m_state == CardFormState::Adding;
     cancelEdit(m_data);
-    if (adding) m_cards.first();
+    if (adding) {
+        m_cards.first();
+    } else if (m_cards.onRow()) {
+        // The edit may have failed on a change stored elsewhere meanwhile: show the card as it is stored now,
+        // so that the next Modify starts from that version and can be confirmed.
+        const DbResult read = m_cards.refresh();
+        if (!read || m_cards.row().deleted) {
+            if (!m_cards.previous()) m_cards.first();
+        }
+    }
     m_state = CardFormState::Looking;
     switchMenu(menu_context::BASE_CONTEXT);
 }
