@@ -13,8 +13,6 @@
 namespace zev {
 
 VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, ErrorMonitor& monitor) {
-    SetErrorMonitor guard(monitor);
-
     // MEMORY first: closed, checked, repaired from its own last good copy, opened again.
     const QString programFolder = infoBase.programFolder();
     infoBase.closeMemory();
@@ -22,7 +20,7 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     const QString memoryCopy = paths::memoryBackupFile(programFolder);
     CheckOptions memoryOptions;
     memoryOptions.tables = QStringList{QStringLiteral("MEMORY")};
-    const VerifyReport memory = verifyAndRepair(memoryFile, memoryCopy, memoryOptions, QStringLiteral("MEMORY"));
+    const VerifyReport memory = verifyAndRepair(memoryFile, memoryCopy, memoryOptions, QStringLiteral("MEMORY"), &monitor);
     if (memory.passed()) {
         if (infoBase.openProgramFolder(programFolder))
             writeVerifiedCopy(*infoBase.memoryDatabase(), memoryCopy, memoryOptions.tables);
@@ -30,7 +28,7 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
         // No good copy: the damaged settings are kept aside and the workstation starts from blank ones.
         const QString aside = files::uniqueSibling(memoryFile, QStringLiteral("damaged"));
         if (QFile::rename(memoryFile, aside))
-            SetErrorMonitor::raise(errors::Corrupted,
+            monitor.record(errors::Corrupted,
                                    QStringLiteral("MEMORY danneggiata: impostazioni ricreate, il file danneggiato è %1")
                                        .arg(QFileInfo(aside).fileName()));
         infoBase.openProgramFolder(programFolder);
@@ -46,17 +44,17 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
         switch (infoBase.presence() ? infoBase.presence()->refusal() : PresenceLock::Refusal::CannotOpen) {
         case PresenceLock::Refusal::ReadOnly:
             report.message = QStringLiteral("Base Informativa in sola lettura: verifica non eseguita.");
-            SetErrorMonitor::raise(errors::ReadOnly, report.message);
+            monitor.record(errors::ReadOnly, report.message);
             break;
         case PresenceLock::Refusal::CannotOpen:
             report.message = QStringLiteral("Base Informativa non accessibile (%1): verifica non eseguita.")
                                  .arg(infoBase.presence() ? infoBase.presence()->errorText() : folder);
-            SetErrorMonitor::raise(errors::CannotOpen, report.message);
+            monitor.record(errors::CannotOpen, report.message);
             break;
         case PresenceLock::Refusal::InUse:
         case PresenceLock::Refusal::None:
             report.message = QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro: verifica non eseguita.");
-            SetErrorMonitor::raise(errors::AccessDenied, report.message);
+            monitor.record(errors::AccessDenied, report.message);
             break;
         }
         infoBase.closeContainer();
@@ -67,7 +65,7 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     options.newestSchema = schema::kSchemaVersion;
     options.needWritable = true;
     return verifyAndRepair(paths::infoBaseFile(folder), paths::backupFile(folder), options,
-                           QStringLiteral("Base Informativa"));
+                           QStringLiteral("Base Informativa"), &monitor);
 }
 
 CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs_ibcheck, bool gs_isserver,

@@ -12,9 +12,9 @@ namespace zev {
 
 namespace {
 
-bool step(const DbResult& r, int number, const QString& what) {
+bool step(ErrorMonitor& monitor, const DbResult& r, int number, const QString& what) {
     if (r) return true;
-    SetErrorMonitor::raise(number, what + QStringLiteral(": ") + r.text);
+    monitor.record(number, what + QStringLiteral(": ") + r.text);
     return false;
 }
 
@@ -51,7 +51,6 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
                           ErrorMonitor& monitor, bool justVerified) {
     RebuildReport report;
     if (!isServer) return report;
-    SetErrorMonitor guard(monitor);
     const QString infoFolder = paths::folder(folder);
     const bool wasOpen = infoBase.containerOpen() && infoBase.infoFolder() == infoFolder;
     // Whatever happens below, the workstation finds its base open again as it was.
@@ -70,7 +69,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     const bool heldAlone = infoBase.presence() && infoBase.presence()->path() == paths::presenceFile(infoFolder) &&
                            infoBase.presence()->state() == PresenceLock::State::Exclusive;
     if (!infoBase.holdAlone(infoFolder)) {
-        SetErrorMonitor::raise(errors::AccessDenied,
+        monitor.record(errors::AccessDenied,
                                QStringLiteral("%1: ricostruzione non eseguita, nulla è stato modificato")
                                    .arg(refusalText(infoBase.presence())));
         return report;
@@ -88,7 +87,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     const FileCheck check = justVerified && heldAlone ? FileCheck{.verdict = FileCheck::Verdict::Sound, .sound = true}
                                                       : checkContainerFile(file, true);
     if (!check.sound) {
-        SetErrorMonitor::raise(check.verdict == FileCheck::Verdict::NewerSchema ? errors::NewerSchema : errors::Corrupted,
+        monitor.record(check.verdict == FileCheck::Verdict::NewerSchema ? errors::NewerSchema : errors::Corrupted,
                                QStringLiteral("Base Informativa non integra (%1): ricostruzione non eseguita, nulla è "
                                               "stato modificato; eseguire la verifica")
                                    .arg(check.problems.value(0)));
@@ -97,7 +96,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     DbResult opened;
     std::unique_ptr<Database> connection = openForRebuild(file, &opened);
     if (!connection) {
-        SetErrorMonitor::raise(errors::AccessDenied,
+        monitor.record(errors::AccessDenied,
                                QStringLiteral("apertura della Base Informativa: %1; ricostruzione non eseguita").arg(opened.text));
         return report;
     }
@@ -108,7 +107,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     for (const TableDef* t : schema::sharedTables()) tableNames << t->name;
     const DbResult copied = writeVerifiedCopy(db, paths::backupFile(infoFolder), tableNames);
     if (!copied) {
-        SetErrorMonitor::raise(errors::CannotWrite,
+        monitor.record(errors::CannotWrite,
                                QStringLiteral("copia IBBK non riuscita (%1): ricostruzione non eseguita, nulla è stato "
                                               "modificato")
                                    .arg(copied.text));
@@ -122,24 +121,24 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     for (const QString& name : order) {
         const TableDef& def = *schema::byName(name);
         if (!db.tableExists(def.name)) {
-            SetErrorMonitor::raise(errors::FileNotFound, QStringLiteral("tabella %1 non trovata").arg(def.name));
+            monitor.record(errors::FileNotFound, QStringLiteral("tabella %1 non trovata").arg(def.name));
             continue;
         }
-        if (!step(db.beginWrite(), errors::AccessDenied, QStringLiteral("apertura esclusiva di %1").arg(def.name)))
+        if (!step(monitor, db.beginWrite(), errors::AccessDenied, QStringLiteral("apertura esclusiva di %1").arg(def.name)))
             continue;
         const qint64 before = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
-        bool ok = step(db.exec(QStringLiteral("DELETE FROM %1 WHERE deleted <> 0").arg(db.dialect().quote(def.name))),
+        bool ok = step(monitor, db.exec(QStringLiteral("DELETE FROM %1 WHERE deleted <> 0").arg(db.dialect().quote(def.name))),
                        errors::Corrupted, QStringLiteral("eliminazione definitiva in %1").arg(def.name));
         const qint64 after = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
         const bool indexes = !xi_onlyset || monitor.em_number == 19 || monitor.em_number == 144;
         if (ok && indexes) {
             // The index tags go now and are made after the compaction, which then has only the rows to move.
             for (const QString& s : db.dialect().dropIndexes(def))
-                if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
-            ok = ok && step(recomputeKeys(db, def, KeySelection::IndexTags), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
+                if (!(ok = step(monitor, db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
+            ok = ok && step(monitor, recomputeKeys(db, def, KeySelection::IndexTags), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
         }
         if (ok) {
-            if (step(db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name))) {
+            if (step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name))) {
                 report.removed += before - after;
                 if (indexes) reindex << &def;
             }
@@ -147,15 +146,15 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
             db.rollbackWrite();
         }
     }
-    step(db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
+    step(monitor, db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
     // A table whose tags could not be made again has them made at the next opening of the container.
     for (const TableDef* def : reindex) {
-        if (!step(db.beginWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name))) continue;
+        if (!step(monitor, db.beginWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name))) continue;
         bool ok = true;
         for (const QString& s : db.dialect().createIndexes(*def))
-            if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def->name)))) break;
+            if (!(ok = step(monitor, db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def->name)))) break;
         if (!ok) db.rollbackWrite();
-        else step(db.commitWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name));
+        else step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name));
     }
     return report;
 }

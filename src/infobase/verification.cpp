@@ -61,7 +61,9 @@ qint64 rowCount(Database& db, const QString& table, bool throughTable, DbResult*
     return n;
 }
 
-void say(int number, const QString& text) { SetErrorMonitor::raise(number, text); }
+void say(ErrorMonitor* monitor, int number, const QString& text) {
+    if (monitor) monitor->record(number, text);
+}
 
 // Writes into the new file `copy` the tables of `db` with every row of each, read through the table alone,
 // then makes the indexes there from those rows.
@@ -319,17 +321,17 @@ DbResult restoreFromCopy(const QString& path, const QString& source, QString* ke
 }
 
 VerifyReport verifyAndRepair(const QString& path, const QString& backup, const CheckOptions& options,
-                             const QString& label) {
+                             const QString& label, ErrorMonitor* monitor) {
     VerifyReport report;
     // The temporary files of a repair that a crash cut short: the file itself was never replaced by them.
     files::removeLeftovers(path, QStringLiteral("restore"));
     files::removeLeftovers(path, QStringLiteral("salvage"));
     FileCheck check = checkDatabaseFile(path, options);
     const QString first = check.problems.value(0);
-    auto done = [&report](VerifyReport::Outcome outcome, int number, const QString& message) {
+    auto done = [&report, monitor](VerifyReport::Outcome outcome, int number, const QString& message) {
         report.outcome = outcome;
         report.message = message;
-        if (!message.isEmpty()) say(number, message);
+        if (!message.isEmpty()) say(monitor, number, message);
         return report;
     };
     switch (check.verdict) {
@@ -350,12 +352,12 @@ VerifyReport verifyAndRepair(const QString& path, const QString& backup, const C
                     QStringLiteral("%1 non accessibile (%2): verifica non eseguita.").arg(label, first));
     case FileCheck::Verdict::Damaged: break;
     }
-    say(errors::Corrupted, QStringLiteral("%1 danneggiata: %2").arg(label, first));
+    say(monitor, errors::Corrupted, QStringLiteral("%1 danneggiata: %2").arg(label, first));
 
     QString salvage;
     diagnoseDamage(path, check, &salvage);
     if (check.indexOnly) {
-        say(errors::IndexMismatch, QStringLiteral("%1: indici danneggiati (%2)").arg(label, first));
+        say(monitor, errors::IndexMismatch, QStringLiteral("%1: indici danneggiati (%2)").arg(label, first));
         if (rebuildIndexes(path) && checkDatabaseFile(path, options).sound) {
             QFile::remove(salvage);
             return done(VerifyReport::Outcome::IndexesRebuilt, errors::IndexMismatch,

@@ -79,9 +79,9 @@ struct VerifyReport {
 // Checks a file and repairs it: indexes rebuilt when only they are damaged, otherwise the verified copy
 // restored, and the report says from when. A file that cannot be checked (busy, read-only, unreachable) or
 // comes from a newer program is left exactly as it is. The caller holds the file alone. What happened is also
-// recorded with the monitor in force.
+// recorded with `monitor`, when one is given.
 VerifyReport verifyAndRepair(const QString& path, const QString& backup, const CheckOptions& options,
-                             const QString& label);
+                             const QString& label, ErrorMonitor* monitor = nullptr);
 
 // The moment a verified copy was made, in the office's notation.
 QString copyMomentText(const QDateTime& moment);
