@@ -11,7 +11,7 @@
 namespace zev {
 
 namespace {
-constexpr int kFirstPage = 8;
+constexpr int kFirstPage = 1;
 constexpr int kLargestPage = 128;
 } // namespace
 
@@ -98,11 +98,12 @@ bool Table::readAheadCovers(From from, const Position& pos, bool backwards) cons
     const ReadAhead& a = m_ahead;
     if (!a.valid || a.backwards != backwards) return false;
     if (from == From::Start || from == From::End) return !a.bounded;
-    // The asked position must lie inside what was read: not before the bound, not past the last row read.
+    // The asked position must lie inside what was read: not before the bound, not past the last row read. A
+    // position on the last row read is covered too: the rows after it are read on as the next page.
     const int sign = backwards ? -1 : 1;
     if (a.bounded && sign * comparePositions(pos, a.bound) < 0) return false;
     if (a.complete || a.positions.empty()) return a.complete;
-    return sign * comparePositions(pos, a.positions.back()) < 0;
+    return sign * comparePositions(pos, a.positions.back()) <= 0;
 }
 
 bool Table::fillReadAhead(From from, const Position& pos, bool backwards) {
@@ -123,14 +124,17 @@ bool Table::fillReadAhead(From from, const Position& pos, bool backwards) {
 }
 
 bool Table::extendReadAhead() {
+    // The next page, in place of the rows already walked past: a walk through the whole table holds one page.
     ReadAhead& a = m_ahead;
     a.page = std::min(a.page * 2, kLargestPage);
-    const std::optional<QList<Row>> rows = fetch(a.backwards ? From::Before : From::After, a.positions.back(), a.page);
+    const Position last = a.positions.back();
+    const std::optional<QList<Row>> rows = fetch(a.backwards ? From::Before : From::After, last, a.page);
     if (!rows) return false;
-    for (const Row& r : *rows) {
-        a.rows.push_back(r);
-        a.positions.push_back(positionOf(r));
-    }
+    a.bounded = true;
+    a.bound = last;
+    a.rows.assign(rows->begin(), rows->end());
+    a.positions.clear();
+    for (const Row& r : a.rows) a.positions.push_back(positionOf(r));
     a.complete = rows->size() < a.page;
     return true;
 }
@@ -166,6 +170,7 @@ std::optional<Row> Table::storedStep(From from, const Position& pos, const Table
         }
         if (m_ahead.complete || m_ahead.rows.empty()) return std::nullopt;
         if (!extendReadAhead()) return std::nullopt;
+        i = 0;
     }
 }
 
