@@ -241,7 +241,10 @@ DbResult writeVerifiedCopy(Database& db, const QString& target, const QStringLis
     // A parameter, not text spliced into the statement: the folder name comes from the settings.
     DbResult r = db.exec(QStringLiteral("VACUUM INTO ?"), {temporary});
     if (!r) return fail(r);
-    const FileCheck check = checkDatabaseFile(temporary, tables);
+    // The copy was written by the database itself from a base that passed its check: the page structure and the
+    // row count of every table show whether it is whole. Whether each index agrees with its table was settled on
+    // the base.
+    const FileCheck check = checkDatabaseFile(temporary, tables, true);
     if (!check.sound)
         return fail(DbResult::error(QStringLiteral("the copy %1 did not pass the check: %2")
                                         .arg(target, check.problems.join(QLatin1String("; "))),
