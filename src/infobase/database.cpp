@@ -266,9 +266,12 @@ public:
     explicit SqliteRowReader(sqlite3_stmt* s) : m_s(s) {}
     qint64 integer(int column) const override { return sqlite3_column_int64(m_s, column); }
     QString text(int column) const override {
-        const void* t = sqlite3_column_text16(m_s, column);
+        // The stored UTF-8 as it stands, without the database's own conversion copy; an empty text costs nothing.
+        const unsigned char* t = sqlite3_column_text(m_s, column);
         if (!t) return QString();
-        return QString(static_cast<const QChar*>(t), sqlite3_column_bytes16(m_s, column) / 2);
+        const int bytes = sqlite3_column_bytes(m_s, column);
+        if (bytes == 0) return QStringLiteral("");
+        return QString::fromUtf8(reinterpret_cast<const char*>(t), bytes);
     }
 
 private:

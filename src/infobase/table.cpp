@@ -106,7 +106,7 @@ Row Table::rowFromQuery(const QSqlQuery& q) const {
 }
 
 Row Table::rowFromReader(const Database::RowReader& reader) const {
-    Row r(&m_def);
+    Row r(&m_def, Row::FromStorage{});
     r.rid = reader.integer(0);
     r.version = reader.integer(1);
     r.deleted = reader.integer(2) != 0;
@@ -114,10 +114,10 @@ Row Table::rowFromReader(const Database::RowReader& reader) const {
         const FieldDef& f = m_def.fields[i];
         switch (f.type) {
         case FieldType::Integer:
-        case FieldType::Flag: r.putStored(i, reader.integer(3 + i)); break;
-        case FieldType::Date: r.putStored(i, fromStorageDate(reader.text(3 + i))); break;
-        case FieldType::DateTime: r.putStored(i, fromStorageDateTime(reader.text(3 + i))); break;
-        default: r.putStored(i, reader.text(3 + i)); break;
+        case FieldType::Flag: r.appendStored(reader.integer(3 + i)); break;
+        case FieldType::Date: r.appendStored(fromStorageDate(reader.text(3 + i))); break;
+        case FieldType::DateTime: r.appendStored(fromStorageDateTime(reader.text(3 + i))); break;
+        default: r.appendStored(reader.text(3 + i)); break;
         }
     }
     return r;
