@@ -52,7 +52,11 @@ DbResult runBound(Database& db, const QString& sqlText, const QVariantList& para
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     DbResult r = db.run(q);
     if (r && affected) *affected = q.numRowsAffected();
-    if (r && insertedRid) *insertedRid = q.lastInsertId().toLongLong();
+    if (r && insertedRid) {
+        // A server hands the new row id back as the statement's one row; SQLite's driver reports it.
+        if (!db.dialect().returningRowId().isEmpty()) *insertedRid = q.next() ? q.value(0).toLongLong() : 0;
+        else *insertedRid = q.lastInsertId().toLongLong();
+    }
     q.finish();
     return r;
 }
@@ -109,7 +113,7 @@ DbResult deleteRow(const Target& t, const ChangedRow& c, StoredRow& out) {
     return r;
 }
 
-DbResult insertRow(const Target& t, const ChangedRow& c, StoredRow& out) {
+DbResult insertOnce(const Target& t, const ChangedRow& c, StoredRow& out) {
     const Dialect& d = t.db.dialect();
     Row row = c.image;
     out = {c.image.rid, 0, 1, 0};
@@ -136,9 +140,27 @@ DbResult insertRow(const Target& t, const ChangedRow& c, StoredRow& out) {
         params << storage::text(k.compute(row));
     }
     return runBound(t.db,
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(t.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                        .arg(t.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), d.returningRowId()),
                     params, nullptr, &out.rid);
+}
+
+DbResult insertRow(const Target& t, const ChangedRow& c, StoredRow& out) {
+    const Dialect& d = t.db.dialect();
+    const bool numbered = !t.def.autoNumberField.isEmpty() && c.image.integer(t.def.autoNumberField) == 0;
+    if (!numbered || d.markTry().isEmpty()) return insertOnce(t, c, out);
+    // On a server two workstations may read the same highest number at once: the partial unique index lets
+    // only one of them store it, and the other takes the next number after the first one's commit.
+    constexpr int kTries = 20;
+    DbResult r;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (DbResult m = t.db.exec(d.markTry()); !m) return m;
+        r = insertOnce(t, c, out);
+        if (r) return t.db.exec(d.keepTry());
+        if (DbResult u = t.db.exec(d.undoTry()); !u) return u;
+        if (r.nativeCode != 23505) return r;
+    }
+    return DbResult::busy(QStringLiteral("no free card number after %1 tries: %2").arg(kTries).arg(r.text));
 }
 
 // One statement for every row the change reaches; the rows of the change set are left out, because their

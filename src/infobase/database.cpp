@@ -10,11 +10,6 @@
 
 namespace zev {
 
-struct Database::BusyState {
-    bool writing = false;
-    int writeRetries = 2;
-};
-
 namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
@@ -108,6 +103,7 @@ void Database::close() {
 }
 
 DbResult Database::reopen() {
+    if (m_server) return reopenServer();
     close();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_path);
@@ -160,16 +156,21 @@ QSqlQuery& Database::prepared(const QString& sqlText) {
 
 DbResult Database::errorOf(const QSqlQuery& query, const QString& what) {
     const QSqlError e = query.lastError();
+    if (query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
     return classify(e.nativeErrorCode().toInt(), QStringLiteral("%1: %2").arg(what, e.text()));
 }
 
 DbResult Database::errorOf(const QSqlDatabase& db, const QString& what) {
     const QSqlError e = db.lastError();
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
     return classify(e.nativeErrorCode().toInt(), QStringLiteral("%1: %2").arg(what, e.text()));
 }
 
 DbResult Database::failure(const QSqlQuery& query, const QString& what) {
     const QSqlError e = query.lastError();
+    if (m_server) return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
     // A statement that could not even be prepared carries no code of its own: the connection has it.
     int code = e.nativeErrorCode().toInt();
     if (code == 0)
@@ -178,6 +179,7 @@ DbResult Database::failure(const QSqlQuery& query, const QString& what) {
 }
 
 bool Database::writable() {
+    if (m_server) return scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("off");
     sqlite3* handle = rawHandle(m_db);
     return handle && sqlite3_db_readonly(handle, "main") == 0;
 }
@@ -191,10 +193,25 @@ DbResult Database::run(QSqlQuery& query) {
     return DbResult::success();
 }
 
+namespace {
+// A server prepares only queries and changes of rows; settings, transactions and definitions run as they are.
+bool serverPreparable(const QString& sqlText) {
+    static const QStringList prepared{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
+    const QString head = sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return prepared.contains(head);
+}
+} // namespace
+
 DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
+    if (m_server && params.isEmpty() && !serverPreparable(sqlText)) {
+        QSqlQuery q(m_db);
+        if (!q.exec(sqlText)) return failure(q, sqlText.left(120));
+        return DbResult::success();
+    }
     QSqlQuery& q = prepared(sqlText);
     if (q.lastError().isValid() && !q.isActive() && q.lastQuery().isEmpty()) return failure(q, sqlText);
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    bindAll(q, params);
     DbResult r = run(q);
     q.finish();
     return r;
@@ -202,7 +219,7 @@ DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
 
 QVariant Database::scalar(const QString& sqlText, const QVariantList& params, DbResult* result) {
     QSqlQuery& q = prepared(sqlText);
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    bindAll(q, params);
     DbResult r = run(q);
     QVariant v;
     if (r && q.next()) v = q.value(0);
@@ -235,7 +252,10 @@ DbResult Database::commitWrite() {
     return r;
 }
 
-DbResult Database::beginRead() { return exec(QStringLiteral("BEGIN")); }
+DbResult Database::beginRead() {
+    // On a server one snapshot for every statement of the read, and nothing written by it.
+    return exec(m_server ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN"));
+}
 
 void Database::endRead() {
     for (QSqlQuery* q : std::as_const(m_statements)) q->finish();
@@ -243,6 +263,7 @@ void Database::endRead() {
 }
 
 quint64 Database::changeStamp() {
+    if (m_server) return serverChangeStamp();
     // SQLite's data version moves when another connection stored something; this connection's own writes
     // are counted here.
     qint64 version = 0;
@@ -302,6 +323,7 @@ int bindRaw(sqlite3_stmt* s, int index, const QVariant& v) {
 
 DbResult Database::select(const QString& sqlText, const QVariantList& params,
                           const std::function<void(const RowReader&)>& onRow) {
+    if (m_server) return selectServer(sqlText, params, onRow);
     sqlite3* handle = rawHandle(m_db);
     if (!handle) return DbResult::error(QStringLiteral("the database is not open"));
     sqlite3_stmt*& s = m_raw[sqlText];
@@ -329,11 +351,21 @@ DbResult Database::select(const QString& sqlText, const QVariantList& params,
 }
 
 bool Database::tableExists(const QString& table) {
+    if (m_server)
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND "
+                                     "tablename = ?"),
+                      {table})
+                   .toInt() > 0;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {table})
                .toInt() > 0;
 }
 
 int Database::indexCount(const QString& table) {
+    if (m_server)
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() AND "
+                                     "tablename = ? AND indexname NOT LIKE '%\\_pkey'"),
+                      {table})
+            .toInt();
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name=? AND name NOT LIKE 'sqlite_%'"),
                   {table})
         .toInt();
@@ -341,6 +373,12 @@ int Database::indexCount(const QString& table) {
 
 QStringList Database::columnsOf(const QString& table) {
     QStringList out;
+    if (m_server) {
+        select(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                              "AND table_name = ? ORDER BY ordinal_position"),
+               {table}, [&](const RowReader& row) { out << row.text(0); });
+        return out;
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(m_dialect->quote(table))))

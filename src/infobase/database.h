@@ -29,6 +29,10 @@ public:
 
     // Opens an SQLite file; nullptr and the reason in `error` when it cannot be had.
     static std::unique_ptr<Database> openSqlite(const QString& path, const Options& options, DbResult* error);
+    // Connects to a PostgreSQL server named by a connection target (postgresql://... or service=NAME), which
+    // holds no password. `lockTimeoutMs` bounds every wait for another workstation's row or table lock.
+    static std::unique_ptr<Database> openServer(const QString& target, const Options& options, DbResult* error);
+    bool isServer() const { return m_server; }
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -96,14 +100,26 @@ public:
 
     // The kind of failure an SQLite error code stands for.
     static DbResult classify(int sqliteCode, const QString& text);
+    // The kind of failure a server's SQLSTATE stands for.
+    static DbResult classifyServer(const QString& sqlState, const QString& text);
     static DbResult errorOf(const QSqlQuery& query, const QString& what);
     static DbResult errorOf(const QSqlDatabase& db, const QString& what);
 
-    struct BusyState; // what the busy handler needs to know: is a write waiting
+    // What the busy handler needs to know: is a write waiting.
+    struct BusyState {
+        bool writing = false;
+        int writeRetries = 2;
+    };
 
 private:
     Database() = default;
     DbResult configure();
+    DbResult reopenServer();
+    quint64 serverChangeStamp();
+    DbResult configureServer();
+    DbResult selectServer(const QString& sqlText, const QVariantList& params,
+                          const std::function<void(const RowReader&)>& onRow);
+    void bindAll(QSqlQuery& query, const QVariantList& params) const;
     DbResult failure(const QSqlQuery& query, const QString& what);
 
     QString m_path;
@@ -113,6 +129,7 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     QHash<QString, QSqlQuery*> m_statements;
     QHash<QString, ::sqlite3_stmt*> m_raw;
+    bool m_server = false;
     bool m_inWrite = false;
     bool m_outsideTransactions = false;
     quint64 m_writes = 0;

@@ -43,8 +43,8 @@ QStringList Dialect::createIndexes(const TableDef& table) const {
     QStringList out;
     // The deleted mark leads every index, so that "rows not marked deleted, in tag order" is one index range.
     for (const auto& t : table.tags)
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (deleted, %3)")
-                   .arg(quote(table.name + QLatin1Char('_') + t.name), quote(table.name), quote(t.column));
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (deleted, %3%4)")
+                   .arg(quote(table.name + QLatin1Char('_') + t.name), quote(table.name), quote(t.column), indexTail());
     for (const auto& k : table.keys)
         if (k.indexed &&
             std::none_of(table.tags.begin(), table.tags.end(), [&](const TagDef& t) { return t.column == k.column; }))
@@ -105,6 +105,11 @@ public:
     QString keyType() const override { return QStringLiteral("TEXT COLLATE \"C\""); }
     QString integerType() const override { return QStringLiteral("BIGINT"); }
     QString rowIdColumn() const override { return QStringLiteral("rid BIGSERIAL PRIMARY KEY"); }
+    QString returningRowId() const override { return QStringLiteral(" RETURNING rid"); }
+    QString indexTail() const override { return QStringLiteral(", rid"); }
+    QString markTry() const override { return QStringLiteral("SAVEPOINT zev_try"); }
+    QString undoTry() const override { return QStringLiteral("ROLLBACK TO SAVEPOINT zev_try"); }
+    QString keepTry() const override { return QStringLiteral("RELEASE SAVEPOINT zev_try"); }
 };
 
 } // namespace

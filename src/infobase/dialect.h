@@ -36,6 +36,16 @@ public:
     virtual QString keyType() const = 0;
     virtual QString integerType() const = 0;
     virtual QString rowIdColumn() const = 0;
+    // What follows an INSERT so that the statement hands back the new row id ("" where the driver reports it).
+    virtual QString returningRowId() const { return {}; }
+    // The columns an index tag's index ends with after its key: the row id on a server, whose planner then walks
+    // "key, rid" in one index range (SQLite keeps the row id in every index entry of its own).
+    virtual QString indexTail() const { return {}; }
+    // Statements around one try of a step that may break a unique rule, so that the try can be taken back
+    // without the whole write transaction (empty where a failed statement leaves the transaction usable).
+    virtual QString markTry() const { return {}; }
+    virtual QString undoTry() const { return {}; }
+    virtual QString keepTry() const { return {}; }
 
     // The definition of a field's column: its name, type and blank default.
     QString columnDefinition(const FieldDef& field) const;

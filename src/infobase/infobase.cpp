@@ -141,10 +141,34 @@ QString InfoBase::infoPathFromMemory() const {
 }
 
 bool InfoBase::containerExists(const QString& infoFolder) {
+    // A server is asked when it is opened: whether it holds a base is its answer, not a file's.
+    if (paths::isServer(infoFolder)) return true;
     return !infoFolder.trimmed().isEmpty() && QFileInfo(paths::infoBaseFile(paths::folder(infoFolder))).isFile();
 }
 
 DbResult InfoBase::createContainer(const QString& infoFolder) {
+    if (paths::isServer(infoFolder)) {
+        // Only an empty database becomes an information base: one that holds tables belongs to someone.
+        DbResult r;
+        auto db = Database::openServer(infoFolder, {}, &r);
+        if (!db) return r;
+        const qint64 tables = db->scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN "
+                                                        "pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE "
+                                                        "n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm')"),
+                                         {}, &r)
+                                  .toLongLong();
+        if (!r) return r;
+        if (tables > 0)
+            return DbResult::error(QStringLiteral("il database %1 contiene già %2 tabelle: si crea una Base Informativa "
+                                                  "solo in un database vuoto")
+                                       .arg(infoFolder)
+                                       .arg(tables),
+                                   1);
+        db.reset();
+        DataSession session;
+        InfoBase infoBase(session);
+        return infoBase.openContainer(infoFolder, Opening::Create);
+    }
     if (containerExists(infoFolder))
         return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1);
     DataSession session;
@@ -161,17 +185,18 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     closeContainer();
     m_infoFolder = paths::folder(infoFolder);
     const bool create = opening == Opening::Create;
+    const bool server = paths::isServer(m_infoFolder);
     // Checked before anything is written there: not even the presence file goes into a folder without a base.
-    if (!create && !containerExists(m_infoFolder)) {
+    if (!server && !create && !containerExists(m_infoFolder)) {
         return DbResult::error(
             QDir(m_infoFolder).exists()
                 ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
                 : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
             1);
     }
-    if (!create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
+    if (!server && !create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
         return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1);
-    if (create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
+    if (!server && create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
         return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder),
                                1);
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
@@ -204,7 +229,8 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     Database::Options options;
     options.create = create;
     DbResult r;
-    m_container = Database::openSqlite(paths::infoBaseFile(m_infoFolder), options, &r);
+    m_container = server ? Database::openServer(m_infoFolder, options, &r)
+                         : Database::openSqlite(paths::infoBaseFile(m_infoFolder), options, &r);
     if (!m_container) {
         m_presence.reset();
         return r;
@@ -215,7 +241,9 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                                 [this](const TableDef* t) { return m_container->tableExists(t->name); })) {
         closeContainer();
         return DbResult::error(
-            QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
+            server ? QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
+                         .arg(m_infoFolder)
+                   : QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
             1);
     }
     r = prepareContainer(*m_container);

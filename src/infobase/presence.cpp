@@ -1,5 +1,8 @@
 #include "infobase/presence.h"
 
+#include "infobase/database.h"
+#include "infobase/paths.h"
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -22,6 +25,82 @@ PresenceLock::~PresenceLock() {
 #else
     if (m_handle != -1) ::close(int(m_handle));
 #endif
+}
+
+namespace {
+// One key for "this information base": advisory locks belong to one database of the server already.
+constexpr const char* kPresenceKey = "7420190419";
+} // namespace
+
+bool PresenceLock::openServer() {
+    if (m_server && m_server->isOpen()) return true;
+    DbResult r;
+    m_server = Database::openServer(m_path, {}, &r);
+    if (!m_server) {
+        m_refusal = r.kind == DbResult::Kind::ReadOnly ? Refusal::ReadOnly : Refusal::CannotOpen;
+        m_error = r.text;
+        return false;
+    }
+    return true;
+}
+
+bool PresenceLock::serverCall(const QString& function, bool* answer) {
+    DbResult r;
+    const QVariant v = m_server->scalar(QStringLiteral("SELECT %1(%2)").arg(function, QLatin1String(kPresenceKey)), {}, &r);
+    if (!r) {
+        m_refusal = Refusal::CannotOpen;
+        m_error = r.text;
+        return false;
+    }
+    if (answer) *answer = v.toBool();
+    return true;
+}
+
+bool PresenceLock::setServerLock(bool exclusive) {
+    if (!openServer()) return false;
+    bool got = false;
+    if (exclusive) {
+        // Granted only when no other session holds the base, shared or alone; this session's own shared lock
+        // does not stand in its way.
+        if (!m_serverExclusive) {
+            if (!serverCall(QStringLiteral("pg_try_advisory_lock"), &got)) return false;
+            if (!got) {
+                m_refusal = Refusal::InUse;
+                m_error = QStringLiteral("the information base is in use by another workstation");
+                return false;
+            }
+            m_serverExclusive = true;
+        }
+        m_state = State::Exclusive;
+        return true;
+    }
+    if (!m_serverShared) {
+        if (!serverCall(QStringLiteral("pg_try_advisory_lock_shared"), &got)) return false;
+        if (!got) {
+            m_refusal = Refusal::InUse;
+            m_error = QStringLiteral("the information base is being rebuilt by another workstation");
+            return false;
+        }
+        m_serverShared = true;
+    }
+    if (m_serverExclusive) {
+        serverCall(QStringLiteral("pg_advisory_unlock"), nullptr);
+        m_serverExclusive = false;
+    }
+    m_state = State::Shared;
+    return true;
+}
+
+void PresenceLock::unlockServer(bool keepShared) {
+    if (!m_server) return;
+    if (keepShared) {
+        if (m_state == State::Exclusive) setServerLock(false);
+        return;
+    }
+    if (m_serverExclusive) serverCall(QStringLiteral("pg_advisory_unlock"), nullptr);
+    if (m_serverShared) serverCall(QStringLiteral("pg_advisory_unlock_shared"), nullptr);
+    m_serverExclusive = m_serverShared = false;
+    m_state = State::None;
 }
 
 bool PresenceLock::open() {
@@ -70,6 +149,7 @@ bool PresenceLock::open() {
 
 bool PresenceLock::setLock(bool exclusive) {
     m_refusal = Refusal::None;
+    if (paths::isServer(m_path)) return setServerLock(exclusive);
     if (!open()) return false;
     if (exclusive && m_readOnlyHandle) {
         m_refusal = Refusal::ReadOnly;
@@ -111,6 +191,7 @@ bool PresenceLock::lockShared() { return m_state == State::Shared || setLock(fal
 bool PresenceLock::lockExclusive() { return m_state == State::Exclusive || setLock(true); }
 
 void PresenceLock::unlock(bool keepShared) {
+    if (paths::isServer(m_path)) return unlockServer(keepShared);
     if (m_state == State::None || m_handle == -1) return;
     if (keepShared) {
         if (m_state == State::Exclusive) setLock(false);

@@ -3,8 +3,11 @@
 // file beside the database; the rebuild and the repair need the lock exclusively, and so learn that
 // another workstation is using the base. The operating system drops the lock of a process that dies.
 #include <QString>
+#include <memory>
 
 namespace zev {
+
+class Database;
 
 class PresenceLock {
 public:
@@ -31,6 +34,10 @@ public:
 private:
     bool open();
     bool setLock(bool exclusive);
+    bool openServer();
+    bool setServerLock(bool exclusive);
+    void unlockServer(bool keepShared);
+    bool serverCall(const QString& function, bool* answer);
 
     QString m_path;
     QString m_error;
@@ -38,6 +45,8 @@ private:
     Refusal m_refusal = Refusal::None;
     bool m_readOnlyHandle = false; // a read-only share: only a shared lock can be had
     qintptr m_handle = -1;
+    std::unique_ptr<Database> m_server; // the connection that holds the server's lock
+    bool m_serverShared = false, m_serverExclusive = false;
 };
 
 } // namespace zev

@@ -1,10 +1,45 @@
 #include "support/workplace.h"
 
+#include "infobase/server_admin.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 
 namespace zev::test {
 
-Workplace::Workplace() {}
+QString testServerAdmin() {
+    const QString file = qEnvironmentVariable("ZEV_TEST_SERVER");
+    if (file.isEmpty()) return {};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("the tests run against the server, but the test cluster's address %s cannot be read: the cluster did not "
+               "start (see the test pg.cluster.start)",
+               qPrintable(file));
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+QString newTestServerDatabase(QString* name) {
+    static QAtomicInteger<int> counter;
+    const QString admin = testServerAdmin();
+    if (admin.isEmpty()) return {};
+    const QString database = QStringLiteral("zev_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    const DbResult r = createServerDatabase(admin, database);
+    if (!r) qFatal("cannot make a database on the test cluster: %s", qPrintable(r.text));
+    if (name) *name = database;
+    return targetWithDatabase(admin, database);
+}
+
+Workplace::Workplace() {
+    m_serverAdmin = testServerAdmin();
+    if (!m_serverAdmin.isEmpty()) m_server = newTestServerDatabase(&m_serverDatabase);
+}
+
+Workplace::~Workplace() {
+    close();
+    if (!m_serverDatabase.isEmpty()) dropServerDatabase(m_serverAdmin, m_serverDatabase);
+}
 
 bool Workplace::open() {
     m_session = std::make_unique<DataSession>();

@@ -13,10 +13,14 @@ namespace zev::test {
 class Workplace {
 public:
     Workplace();
+    ~Workplace();
     bool valid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path() + QLatin1Char('/'); }
     QString programFolder() const { return root() + QStringLiteral("prog/"); }
-    QString infoFolder() const { return root() + QStringLiteral("ib/"); }
+    // The information base: a folder, or, when the tests run against the server (ZEV_TEST_SERVER names the file
+    // with the test cluster's address), a fresh database of its own on that server.
+    QString infoFolder() const { return m_server.isEmpty() ? root() + QStringLiteral("ib/") : m_server; }
+    bool onServer() const { return !m_server.isEmpty(); }
 
     // Opens the program folder and the information base with every table in its slot.
     bool open();
@@ -32,9 +36,16 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_server, m_serverAdmin, m_serverDatabase;
     std::unique_ptr<DataSession> m_session;
     std::unique_ptr<InfoBase> m_infoBase;
 };
+
+// The address of the test cluster when the tests run against the server, else empty. A run that asks for
+// the server and cannot reach it stops the test at once with the reason: it is never passed over in silence.
+QString testServerAdmin();
+// A fresh, empty database on the test cluster, with its address.
+QString newTestServerDatabase(QString* name = nullptr);
 
 // Another workstation inside the test process: its own session on the same information base, for tests
 // that need one only to store a change behind the first one's back. (Across processes: Worker below.)

@@ -1,0 +1,154 @@
+// The server side of a connection: PostgreSQL through the Qt driver, with the same results as a file.
+#include "infobase/database.h"
+#include "infobase/server_target.h"
+
+#include <QAtomicInteger>
+#include <QCryptographicHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace zev {
+
+namespace {
+
+QAtomicInteger<quint64> g_serverConnections;
+
+// How long a statement waits for a row or table that another workstation holds, before it fails as busy.
+constexpr int kLockTimeoutMs = 2000;
+
+} // namespace
+
+DbResult Database::classifyServer(const QString& state, const QString& text) {
+    const int code = 1;
+    if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+        state == QLatin1String("57014"))
+        return DbResult::busy(text, code);
+    if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text, code);
+    if (state == QLatin1String("53100")) return DbResult::diskFull(text, code);
+    if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text, code);
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000") || state == QLatin1String("28P01") ||
+        state == QLatin1String("3D000") || state == QLatin1String("57P01") || state == QLatin1String("57P03"))
+        return DbResult::cannotOpen(text, code);
+    // A unique rule broken keeps its state as the code, so that the card number can be tried again.
+    if (state == QLatin1String("23505")) return DbResult::error(text, 23505);
+    return DbResult::error(text, code);
+}
+
+std::unique_ptr<Database> Database::openServer(const QString& targetText, const Options& options, DbResult* error) {
+    const ServerTarget target = ServerTarget::parse(targetText);
+    if (!target.valid) {
+        if (error) *error = DbResult::error(target.error, 1);
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database());
+    db->m_server = true;
+    db->m_path = target.text;
+    db->m_options = options;
+    db->m_dialect = Dialect::postgres();
+    db->m_busy = std::make_unique<BusyState>();
+    db->m_connection = QStringLiteral("zev-server-%1").arg(++g_serverConnections);
+    DbResult r = db->reopenServer();
+    if (!r) {
+        if (error) *error = r;
+        return nullptr;
+    }
+    return db;
+}
+
+DbResult Database::reopenServer() {
+    close();
+    const ServerTarget target = ServerTarget::parse(m_path);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    if (!m_db.isValid()) {
+        close();
+        return DbResult::cannotOpen(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"));
+    }
+    if (!target.host.isEmpty()) m_db.setHostName(target.host);
+    if (!target.port.isEmpty()) m_db.setPort(target.port.toInt());
+    if (!target.user.isEmpty()) m_db.setUserName(target.user);
+    if (!target.database.isEmpty()) m_db.setDatabaseName(target.database);
+    QStringList connect = target.options;
+    if (std::none_of(connect.begin(), connect.end(), [](const QString& o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
+        connect << QStringLiteral("connect_timeout=10");
+    m_db.setConnectOptions(connect.join(QLatin1Char(';')));
+    if (!m_db.open()) {
+        // The driver's text names the server and the reason; the target holds no password to leak.
+        DbResult r = errorOf(m_db, QStringLiteral("connessione a %1").arg(target.display()));
+        if (r.kind == DbResult::Kind::Error) r.kind = DbResult::Kind::CannotOpen;
+        close();
+        return r;
+    }
+    DbResult r = configureServer();
+    if (!r) close();
+    return r;
+}
+
+DbResult Database::configureServer() {
+    DbResult r = exec(QStringLiteral("SET client_encoding = 'UTF8'"));
+    // A commit never hangs on another workstation's lock: it fails as busy, like a busy file.
+    if (r) r = exec(QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs));
+    if (r) r = exec(QStringLiteral("SET default_transaction_isolation = 'read committed'"));
+    if (r && m_options.readOnly) r = exec(QStringLiteral("SET default_transaction_read_only = on"));
+    return r;
+}
+
+quint64 Database::serverChangeStamp() {
+    // The server's snapshot (oldest open writer, next writer, writers still open) changes whenever anything
+    // stored becomes visible, so it tells a stale read ahead as surely as a file's data version.
+    QString snapshot;
+    const DbResult r = select(QStringLiteral("SELECT pg_current_snapshot()::text"), {},
+                              [&](const RowReader& row) { snapshot = row.text(0); });
+    if (!r || snapshot.isEmpty()) return 0;
+    const QByteArray digest = QCryptographicHash::hash(snapshot.toUtf8(), QCryptographicHash::Md5);
+    quint64 stamp = 0;
+    memcpy(&stamp, digest.constData(), sizeof stamp);
+    return (stamp ^ m_writes) | 1;
+}
+
+void Database::bindAll(QSqlQuery& query, const QVariantList& params) const {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (!m_server) {
+            query.bindValue(i, v);
+            continue;
+        }
+        // The columns are NOT NULL and numbers are numbers: a null text is an empty one, a truth value 0 or 1.
+        if (v.typeId() == QMetaType::QString && v.isNull()) query.bindValue(i, QStringLiteral(""));
+        else if (v.typeId() == QMetaType::Bool) query.bindValue(i, v.toBool() ? 1 : 0);
+        else query.bindValue(i, v);
+    }
+}
+
+namespace {
+
+class ServerRowReader final : public Database::RowReader {
+public:
+    explicit ServerRowReader(const QSqlQuery& q) : m_q(q) {}
+    qint64 integer(int column) const override { return m_q.value(column).toLongLong(); }
+    QString text(int column) const override {
+        const QVariant v = m_q.value(column);
+        return v.isNull() ? QString() : v.toString();
+    }
+
+private:
+    const QSqlQuery& m_q;
+};
+
+} // namespace
+
+DbResult Database::selectServer(const QString& sqlText, const QVariantList& params,
+                                const std::function<void(const RowReader&)>& onRow) {
+    if (!m_db.isOpen()) return DbResult::error(QStringLiteral("the database is not open"));
+    QSqlQuery& q = prepared(sqlText);
+    bindAll(q, params);
+    DbResult r = run(q);
+    if (!r) return r;
+    ServerRowReader reader(q);
+    while (q.next()) onRow(reader);
+    if (q.lastError().isValid()) r = failure(q, sqlText.left(120));
+    q.finish();
+    return r;
+}
+
+} // namespace zev

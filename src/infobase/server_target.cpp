@@ -1,0 +1,90 @@
+#include "infobase/server_target.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace zev {
+
+namespace {
+
+const QString kPasswordRefused = QStringLiteral(
+    "La connessione al server non può contenere una password: sarebbe registrata in chiaro nelle impostazioni della "
+    "stazione. Indicare la password nel file .pgpass dell'utente (o usare il file dei servizi pg_service.conf).");
+
+// Keywords that name where and how to connect; anything else is refused rather than handed to the driver.
+bool allowedKeyword(const QString& k) {
+    static const QStringList allowed{QStringLiteral("sslmode"),     QStringLiteral("sslrootcert"),
+                                     QStringLiteral("sslcert"),     QStringLiteral("sslkey"),
+                                     QStringLiteral("sslcrl"),      QStringLiteral("connect_timeout"),
+                                     QStringLiteral("application_name"), QStringLiteral("target_session_attrs"),
+                                     QStringLiteral("gssencmode"),  QStringLiteral("krbsrvname"),
+                                     QStringLiteral("passfile"),    QStringLiteral("service"),
+                                     QStringLiteral("channel_binding")};
+    return allowed.contains(k);
+}
+
+bool safeValue(const QString& v) {
+    // Values reach the driver's keyword string: no blank, quote, backslash or separator may change its meaning.
+    for (QChar c : v)
+        if (c.isSpace() || c == QLatin1Char('\'') || c == QLatin1Char('\\') || c == QLatin1Char(';') ||
+            c == QLatin1Char('=') || c.unicode() < 32)
+            return false;
+    return !v.isEmpty();
+}
+
+ServerTarget refused(ServerTarget t, const QString& why) {
+    t.valid = false;
+    t.error = why;
+    return t;
+}
+
+} // namespace
+
+bool ServerTarget::looksLikeServer(const QString& text) {
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("service="), Qt::CaseInsensitive);
+}
+
+ServerTarget ServerTarget::parse(const QString& input) {
+    ServerTarget t;
+    t.text = input.trimmed();
+    if (!looksLikeServer(t.text))
+        return refused(t, QStringLiteral("Connessione al server non valida: usare postgresql://... oppure service=NOME."));
+    if (t.text.startsWith(QLatin1String("service="), Qt::CaseInsensitive)) {
+        const QString name = t.text.mid(8);
+        if (name.contains(QLatin1String("password"), Qt::CaseInsensitive)) return refused(t, kPasswordRefused);
+        if (!safeValue(name))
+            return refused(t, QStringLiteral("Nome del servizio non valido: \"%1\".").arg(name));
+        t.options << QStringLiteral("service=") + name;
+        t.valid = true;
+        return t;
+    }
+    const QUrl url(t.text, QUrl::StrictMode);
+    if (!url.isValid()) return refused(t, QStringLiteral("Indirizzo del server non valido: %1").arg(url.errorString()));
+    if (!url.password().isEmpty()) return refused(t, kPasswordRefused);
+    t.host = url.host();
+    if (url.port() > 0) t.port = QString::number(url.port());
+    t.user = url.userName();
+    t.database = url.path().mid(1);
+    for (const QString* v : {&t.host, &t.user, &t.database})
+        if (!v->isEmpty() && !safeValue(*v))
+            return refused(t, QStringLiteral("Indirizzo del server non valido: \"%1\".").arg(*v));
+    const QUrlQuery query(url);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        const QString k = key.toLower();
+        if (k == QLatin1String("password")) return refused(t, kPasswordRefused);
+        if (k == QLatin1String("host") && t.host.isEmpty() && safeValue(value)) {
+            t.host = value; // a Unix socket folder
+            continue;
+        }
+        if (!allowedKeyword(k) || !safeValue(value))
+            return refused(t, QStringLiteral("Parametro di connessione non ammesso: \"%1\".").arg(key));
+        t.options << k + QLatin1Char('=') + value;
+    }
+    t.valid = true;
+    return t;
+}
+
+} // namespace zev

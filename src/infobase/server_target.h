@@ -1,0 +1,26 @@
+#pragma once
+// A PostgreSQL server chosen as the information base: a postgresql:// address or a service=NAME entry of the
+// service file. No password is ever part of it: authentication comes from ~/.pgpass, the service file or the
+// server's own methods, so that the workstation's settings never hold a secret in the clear.
+#include <QString>
+#include <QStringList>
+
+namespace zev {
+
+struct ServerTarget {
+    bool valid = false;
+    QString error;       // why the text is refused, in the office's language
+    QString text;        // as written, without surrounding blanks
+    QString host, port, user, database;
+    QStringList options; // further libpq keywords, "key=value"
+
+    // The text names a server (not a folder), whether or not it is well written.
+    static bool looksLikeServer(const QString& text);
+    static ServerTarget parse(const QString& text);
+    // The libpq keywords other than host, port, user and dbname, separated by ';' as the Qt driver wants them.
+    QString connectOptions() const { return options.join(QLatin1Char(';')); }
+    // What may be shown and logged: the target itself, which holds no secret.
+    QString display() const { return text; }
+};
+
+} // namespace zev
