@@ -232,6 +232,13 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& params, Db
 DbResult Database::beginWrite() {
     m_busy->writing = true;
     DbResult r = exec(m_dialect->beginWrite());
+    if (r && m_server) {
+        // One workstation applies its change set at a time, as on a file: the set is checked against storage as
+        // it stands, and a workstation that holds the base for writing makes the others wait, within the lock
+        // timeout, and then fail as busy.
+        r = exec(QStringLiteral("SELECT pg_advisory_xact_lock(7420190420)"));
+        if (!r) exec(QStringLiteral("ROLLBACK"));
+    }
     if (!r) {
         m_busy->writing = false;
         return r;
@@ -411,6 +418,15 @@ DbResult Database::ensureTable(const TableDef& table) {
         if (!q.exec(s)) return failure(q, s);
     }
     return DbResult::success();
+}
+
+DbResult Database::setNextRowId(const QString& table, qint64 last) {
+    if (m_server)
+        return exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rid'), GREATEST(?::bigint, 1), ?::bigint > 0)"),
+                    {m_dialect->quote(table), last, last});
+    DbResult r = exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+    if (r) r = exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, last});
+    return r;
 }
 
 int Database::schemaVersion() {

@@ -87,6 +87,8 @@ public:
     QStringList columnsOf(const QString& table);
     // Creates a missing table, adds missing columns and indexes; records the schema version.
     DbResult ensureTable(const TableDef& table);
+    // The next row id a table gives is one more than `last` (a copy keeps the row ids it copied).
+    DbResult setNextRowId(const QString& table, qint64 last);
     int schemaVersion();
     DbResult setSchemaVersion(int version);
 

@@ -3,11 +3,15 @@
 #include "infobase/database.h"
 #include "infobase/schema.h"
 
+#include "infobase/verification_server.h"
+
 #include <QScopeGuard>
 
 namespace zev {
 
 DbResult writeSnapshot(Database& container, const QString& file) {
+    // A server's tables are read in one snapshot into a file of the same form, so the mirror is made alike.
+    if (container.isServer()) return writeServerCopy(container, file);
     // The file name is bound as a parameter: the folder comes from the workstation's settings.
     return container.exec(QStringLiteral("VACUUM INTO ?"), {file});
 }

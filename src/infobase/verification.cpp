@@ -1,4 +1,6 @@
 #include "infobase/verification.h"
+#include "infobase/verification_server.h"
+#include "infobase/paths.h"
 
 #include "infobase/database.h"
 #include "infobase/file_safety.h"
@@ -111,6 +113,7 @@ bool salvageTables(Database& db, const QString& copy) {
 QString copyMomentText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
 FileCheck checkDatabaseFile(const QString& path, const CheckOptions& options) {
+    if (paths::isServer(path)) return checkServerBase(path, options);
     FileCheck check;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();

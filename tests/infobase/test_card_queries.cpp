@@ -20,8 +20,7 @@ private slots:
         QList<qint64> expected;
         for (qint64 before : {qint64(0), qint64(9999), qint64(19998)}) {
             if (before > 0)
-                QVERIFY(
-                    db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'contatto'"), {before}));
+                QVERIFY(db.setNextRowId(QStringLiteral("contatto"), before));
             for (int i = 0; i < 2; ++i) {
                 QVERIFY(place.addCard({{"cognome", "ROSSI"}, {"note", QStringLiteral("richiamare %1").arg(i)}}) > 0);
                 expected << place.cards().rid();
