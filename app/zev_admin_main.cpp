@@ -1,10 +1,12 @@
 // zev-admin: administration of a workstation and its information base from the command line.
 #include "access/first_admin.h"
+#include "infobase/base_copy.h"
 #include "infobase/data_session.h"
 #include "infobase/environment.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
+#include "infobase/server_target.h"
 #include "platform/clock.h"
 #include "seed/seed_store.h"
 
@@ -33,6 +35,14 @@ const char* const kUsage =
     "commands:\n"
     "  init [--infobase FOLDER]        create the program folder and the information base; with --infobase,\n"
     "                                  point this workstation at that (shared) folder first\n"
+    "  init --server TARGET            make the information base in an empty PostgreSQL database (TARGET is\n"
+    "                                  postgresql://USER@HOST:PORT/DB or service=NAME; never a password: it comes\n"
+    "                                  from ~/.pgpass or the service file) and point this workstation at it\n"
+    "  migrate --to TARGET [--from SOURCE]\n"
+    "                                  copy the information base (this workstation's, or SOURCE) to an empty\n"
+    "                                  server database or a new folder; the source is never changed\n"
+    "  restore --from IBBK.db --to TARGET\n"
+    "                                  bring a verified copy back into an empty server database or a new folder\n"
     "  create-admin --code CODE --name NAME\n"
     "                                  store the first administrator; the password is read from standard input\n"
     "                                  (or asked twice on a terminal), never from the command line\n"
@@ -114,7 +124,62 @@ void report(const ErrorMonitor& monitor) {
     else say(QStringLiteral("errori registrati: %1; ultimo: %2 %3").arg(monitor.recorded).arg(monitor.em_number).arg(monitor.em_msg));
 }
 
+// The place an information base goes: a server's target as it is written, a folder made absolute.
+QString placeOf(const QString& text) {
+    if (ServerTarget::looksLikeServer(text)) return text.trimmed();
+    return paths::folder(QDir(text).absolutePath());
+}
+
+DbResult checkTarget(const QString& text) {
+    if (!ServerTarget::looksLikeServer(text)) return DbResult::success();
+    const ServerTarget t = ServerTarget::parse(text);
+    return t.valid ? DbResult::success() : DbResult::error(t.error);
+}
+
+int initServer(const QString& target) {
+    if (DbResult r = checkTarget(target); !r) return fail(r.text);
+    Station s;
+    DbResult r = s.open(false);
+    if (!r) return fail(r.text);
+    if (!(r = InfoBase::createContainer(target))) return fail(r.text);
+    Table* memory = s.infoBase.memory();
+    memory->setValue(QStringLiteral("ibpath"), target.trimmed());
+    if (!(r = memory->commit())) return fail(r.text);
+    say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
+    say(QStringLiteral("base informativa sul server: %1").arg(target.trimmed()));
+    return 0;
+}
+
+int migrate(const QStringList& args, bool restore) {
+    const QString to = option(args, QStringLiteral("--to"));
+    QString from = option(args, QStringLiteral("--from"));
+    if (to.trimmed().isEmpty()) return fail(QStringLiteral("--to is required"));
+    if (restore && from.trimmed().isEmpty()) return fail(QStringLiteral("--from names the verified copy (IBBK.db)"));
+    if (from.trimmed().isEmpty()) {
+        Station s;
+        if (DbResult r = s.open(false); !r) return fail(r.text);
+        from = s.infoFolder;
+    }
+    for (const QString& t : {from, to})
+        if (DbResult r = checkTarget(t); !r) return fail(r.text);
+    const QString source = ServerTarget::looksLikeServer(from) ? from.trimmed() : QDir(from).absolutePath();
+    QElapsedTimer timer;
+    timer.start();
+    const DbResult r = migrateInformationBase(source, placeOf(to));
+    if (!r) return fail(r.text);
+    say(QStringLiteral("copiata in %1 (%2 ms): righe e somme di controllo di ogni tabella corrispondono")
+            .arg(placeOf(to))
+            .arg(timer.elapsed()));
+    return 0;
+}
+
 int init(const QStringList& args) {
+    bool toServer = false;
+    const QString server = option(args, QStringLiteral("--server"), &toServer);
+    if (toServer) {
+        if (server.trimmed().isEmpty()) return fail(QStringLiteral("--server needs a target"));
+        return initServer(server);
+    }
     bool pointed = false;
     const QString folder = option(args, QStringLiteral("--infobase"), &pointed);
     if (pointed && folder.trimmed().isEmpty()) return fail(QStringLiteral("--infobase needs a folder"));
@@ -123,7 +188,7 @@ int init(const QStringList& args) {
     if (!r) return fail(r.text);
     if (pointed) {
         Table* memory = s.infoBase.memory();
-        memory->setValue(QStringLiteral("ibpath"), paths::folder(QDir(folder).absolutePath()));
+        memory->setValue(QStringLiteral("ibpath"), placeOf(folder));
         if (!(r = memory->commit())) return fail(r.text);
         s.infoFolder = s.infoBase.infoPathFromMemory();
     }
@@ -221,6 +286,8 @@ int main(int argc, char** argv) {
         return command.isEmpty() ? 2 : 0;
     }
     if (command == QLatin1String("init")) return init(args);
+    if (command == QLatin1String("migrate")) return migrate(args, false);
+    if (command == QLatin1String("restore")) return migrate(args, true);
     if (command == QLatin1String("create-admin")) return createAdmin(args);
     if (command == QLatin1String("seed")) return seedCards(args);
     if (command == QLatin1String("verify")) return verify();

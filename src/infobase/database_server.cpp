@@ -89,6 +89,8 @@ DbResult Database::configureServer() {
     // A commit never hangs on another workstation's lock: it fails as busy, like a busy file.
     if (r) r = exec(QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs));
     if (r) r = exec(QStringLiteral("SET default_transaction_isolation = 'read committed'"));
+    // Notices of the server (an extension already there, an index already made) are no workstation's business.
+    if (r) r = exec(QStringLiteral("SET client_min_messages = warning"));
     if (r && m_options.readOnly) r = exec(QStringLiteral("SET default_transaction_read_only = on"));
     return r;
 }

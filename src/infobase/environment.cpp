@@ -5,6 +5,7 @@
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
 #include "infobase/verification.h"
+#include "infobase/verification_server.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -64,6 +65,7 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
     options.newestSchema = schema::kSchemaVersion;
     options.needWritable = true;
+    if (paths::isServer(folder)) return verifyServerBase(paths::folder(folder), options, &monitor);
     return verifyAndRepair(paths::infoBaseFile(folder), paths::backupFile(folder), options,
                            QStringLiteral("Base Informativa"), &monitor);
 }

@@ -5,6 +5,9 @@
 #include "infobase/paths.h"
 #include "infobase/storage_values.h"
 #include "infobase/verification.h"
+#include "infobase/verification_server.h"
+
+#include <QDir>
 
 #include <QSqlQuery>
 
@@ -45,6 +48,84 @@ QString refusalText(const PresenceLock* presence) {
     return QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro");
 }
 
+// Where a rebuild on a server writes its verified copy: the workstation's backup folder (MEMORY.ibbackup), or
+// DATADUPLEX in its program folder, as the mirror copy does.
+QString serverCopyFolder(InfoBase& infoBase) {
+    const Table* memory = infoBase.memory();
+    const QString ibbackup = memory ? memory->text(QStringLiteral("ibbackup")).trimmed() : QString();
+    if (!ibbackup.isEmpty()) return paths::folder(ibbackup);
+    return paths::folder(infoBase.programFolder() + QStringLiteral("DATADUPLEX"));
+}
+
+// The rebuild of a base on a server, held alone by this workstation: the verified copy in one snapshot first,
+// then the rows marked deleted removed table by table, the indexes made anew and the tables compacted.
+void rebuildOnServer(InfoBase& infoBase, const QString& target, bool xi_onlyset, ErrorMonitor& monitor,
+                     bool justVerified, RebuildReport& report) {
+    if (!justVerified) {
+        CheckOptions options;
+        for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
+        options.newestSchema = schema::kSchemaVersion;
+        const FileCheck check = checkServerBase(target, options);
+        if (!check.sound) {
+            monitor.record(check.verdict == FileCheck::Verdict::NewerSchema ? errors::NewerSchema : errors::Corrupted,
+                           QStringLiteral("Base Informativa non integra (%1): ricostruzione non eseguita, nulla è stato "
+                                          "modificato; eseguire la verifica")
+                               .arg(check.problems.value(0)));
+            return;
+        }
+    }
+    DbResult opened;
+    std::unique_ptr<Database> connection = Database::openServer(target, {}, &opened);
+    if (!connection) {
+        monitor.record(errors::CannotOpen,
+                       QStringLiteral("connessione al server: %1; ricostruzione non eseguita").arg(opened.text));
+        return;
+    }
+    Database& db = *connection;
+    const QString folder = serverCopyFolder(infoBase);
+    DbResult copied = QDir().mkpath(folder) ? writeServerCopy(db, folder + QStringLiteral("IBBK.db"))
+                                            : DbResult::error(QStringLiteral("cartella %1 non creata").arg(folder));
+    if (!copied) {
+        monitor.record(errors::CannotWrite, QStringLiteral("copia IBBK non riuscita (%1): ricostruzione non eseguita, "
+                                                           "nulla è stato modificato")
+                                                .arg(copied.text));
+        return;
+    }
+    report.copied = true;
+    const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
+                            QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+    for (const QString& name : order) {
+        const TableDef& def = *schema::byName(name);
+        const QString table = db.dialect().quote(def.name);
+        if (!db.tableExists(def.name)) {
+            monitor.record(errors::FileNotFound, QStringLiteral("tabella %1 non trovata").arg(def.name));
+            continue;
+        }
+        if (!step(monitor, db.beginWrite(), errors::AccessDenied, QStringLiteral("apertura esclusiva di %1").arg(def.name)))
+            continue;
+        const qint64 before = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+        bool ok = step(monitor, db.exec(QStringLiteral("DELETE FROM %1 WHERE deleted <> 0").arg(table)), errors::Corrupted,
+                       QStringLiteral("eliminazione definitiva in %1").arg(def.name));
+        const qint64 after = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+        const bool indexes = !xi_onlyset || monitor.em_number == 19 || monitor.em_number == 144;
+        if (ok && indexes)
+            ok = step(monitor, recomputeKeys(db, def, KeySelection::IndexTags), errors::IndexDamaged,
+                      QStringLiteral("chiavi di %1").arg(def.name));
+        if (!ok) {
+            db.rollbackWrite();
+            continue;
+        }
+        if (!step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name)))
+            continue;
+        report.removed += before - after;
+        if (indexes) step(monitor, db.exec(QStringLiteral("REINDEX TABLE %1").arg(table)), errors::IndexDamaged,
+                          QStringLiteral("indici di %1").arg(def.name));
+        // The server's own compaction: the space of the removed rows is reused and the planner's figures renewed.
+        step(monitor, db.exec(QStringLiteral("VACUUM (ANALYZE) %1").arg(table)), errors::AccessDenied,
+             QStringLiteral("compattazione di %1").arg(def.name));
+    }
+}
+
 } // namespace
 
 RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
@@ -82,6 +163,10 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         }
     } release{infoBase};
 
+    if (paths::isServer(infoFolder)) {
+        rebuildOnServer(infoBase, infoFolder, xi_onlyset, monitor, justVerified && heldAlone, report);
+        return report;
+    }
     // Only a base that passes the full check is rebuilt: its copy is about to replace the verified one.
     const QString file = paths::infoBaseFile(infoFolder);
     const FileCheck check = justVerified && heldAlone ? FileCheck{.verdict = FileCheck::Verdict::Sound, .sound = true}
