@@ -3,6 +3,7 @@
 #include "infobase/error_monitor.h"
 #include "infobase/key_columns.h"
 #include "infobase/paths.h"
+#include "infobase/server_target.h"
 
 #include <QDate>
 #include <QDir>
@@ -174,6 +175,32 @@ DbResult InfoBase::createContainer(const QString& infoFolder) {
     DataSession session;
     InfoBase infoBase(session);
     return infoBase.openContainer(infoFolder, Opening::Create);
+}
+
+QString InfoBase::describe(const QString& infoPath) {
+    if (!paths::isServer(infoPath))
+        return infoPath.trimmed().isEmpty() ? QStringLiteral("Base Informativa nella cartella di programma")
+                                            : QStringLiteral("Base Informativa in una cartella condivisa");
+    const ServerTarget target = ServerTarget::parse(infoPath);
+    if (!target.valid) return target.error;
+    return QStringLiteral("Base Informativa sul server PostgreSQL %1").arg(target.display());
+}
+
+DbResult InfoBase::probe(const QString& infoPath) {
+    if (!paths::isServer(infoPath)) return DbResult::success();
+    const ServerTarget target = ServerTarget::parse(infoPath);
+    if (!target.valid) return DbResult::error(target.error);
+    DbResult r;
+    auto db = Database::openServer(target.text, {}, &r);
+    if (!db) {
+        r.text = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2").arg(target.display(), r.text);
+        return r;
+    }
+    if (!db->tableExists(schema::contatto().name))
+        return DbResult::error(QStringLiteral("Il database %1 non contiene una Base Informativa:\rcrearla con "
+                                              "zev-admin init --server.")
+                                   .arg(target.display()));
+    return DbResult::success();
 }
 
 void InfoBase::setOpeningWait(OpeningWait* wait, int patienceMs) {

@@ -41,6 +41,13 @@ public:
     DbResult openContainer(const QString& infoFolder, Opening opening = Opening::Existing);
     // Whether the folder holds the container file of an information base.
     static bool containerExists(const QString& infoFolder);
+    // What kind of information base a workstation setting names, in the office's words: a folder, or a server
+    // (with its target, which holds no password); a server target that is refused says why.
+    static QString describe(const QString& infoPath);
+    // Whether the information base the setting names can be had now: for a server, the connection is made and
+    // asked for the base; a folder answers success here (a missing base is offered to be made elsewhere).
+    // The result's text says, in the office's words, why it cannot.
+    static DbResult probe(const QString& infoPath);
     // Makes a new information base in a folder that holds none; refused when it holds one already.
     static DbResult createContainer(const QString& infoFolder);
     // How an opening waits while another workstation holds the base alone, and for how long at most;

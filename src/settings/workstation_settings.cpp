@@ -3,6 +3,7 @@
 #include "core/save_messages.h"
 #include "infobase/paths.h"
 #include "infobase/save_pattern.h"
+#include "infobase/server_target.h"
 #include "infobase/table.h"
 
 #include <QDir>
@@ -97,6 +98,11 @@ QString validateWorkstationSettings(const WorkstationSettings& settings) {
         return QStringLiteral("%1:\rindicare un numero fino a %2, o lasciarlo vuoto.")
             .arg(QString::fromUtf8(workstation_caption::wsname))
             .arg(maxWorkstation);
+    // A server's target is checked as such: a password in it would be stored in the clear.
+    if (ServerTarget::looksLikeServer(settings.ibpath)) {
+        const ServerTarget target = ServerTarget::parse(settings.ibpath);
+        if (!target.valid) return QStringLiteral("%1:\r%2").arg(QString::fromUtf8(workstation_caption::ibpath), target.error);
+    }
     // A longer folder would be cut to the field's width and name another folder.
     const WorkstationSettings s = settingsToStore(settings);
     const std::pair<const QString*, const char*> folders[] = {{&s.ibpath, workstation_caption::ibpath},

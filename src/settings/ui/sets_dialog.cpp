@@ -47,6 +47,12 @@ SetsDialog::SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter,
     int row = 0;
     m_ibpath = addFolderRow(grid, row++, QStringLiteral("ibpath"), workstation_caption::ibpath,
                             QStringLiteral("Seleziona la Base Informativa Centrale"));
+    // Below the path: whether it names a folder or a server, as the store reads it.
+    m_ibkind = new QLabel(this);
+    m_ibkind->setObjectName(QStringLiteral("ibkind"));
+    m_ibkind->setWordWrap(true);
+    grid->addWidget(m_ibkind, row++, 1, 1, 2);
+    connect(m_ibpath, &QLineEdit::textChanged, this, [this](const QString& text) { m_ibkind->setText(InfoBase::describe(text)); });
     m_ibbackup = addFolderRow(grid, row++, QStringLiteral("ibbackup"), workstation_caption::ibbackup, {});
     m_wsname = addNumberRow(grid, row++, QStringLiteral("wsname"), workstation_caption::wsname, 2);
     m_gsanno = addNumberRow(grid, row++, QStringLiteral("gsanno"), workstation_caption::gsanno, 4);
@@ -159,6 +165,7 @@ QLineEdit* SetsDialog::addNumberRow(QGridLayout* grid, int row, const QString& f
 
 void SetsDialog::fill(const WorkstationSettings& s) {
     m_ibpath->setText(s.ibpath);
+    m_ibkind->setText(InfoBase::describe(s.ibpath));
     m_ibbackup->setText(s.ibbackup);
     m_wsname->setText(numberText(s.wsname));
     m_gsanno->setText(numberText(s.gsanno));
@@ -200,6 +207,13 @@ void SetsDialog::closeAndStore() {
     Table* memory = m_infoBase.memory();
     if (!memory) return;
     const WorkstationSettings values = edited();
+    // A server is tried before it is stored, so that a mistyped or unreachable one is said at once.
+    if (validateWorkstationSettings(values).isEmpty()) {
+        if (const DbResult reached = InfoBase::probe(values.ibpath); !reached) {
+            m_prompter.stop(QStringLiteral("%1:\r%2").arg(QString::fromUtf8(workstation_caption::ibpath), reached.text));
+            return;
+        }
+    }
     if (!storeWorkstationSettings(*memory, m_infoBase.session(), m_prompter, values)) return;
     m_session.gs_anno = int(memory->integer(QStringLiteral("gsanno")));
     m_stored = true;

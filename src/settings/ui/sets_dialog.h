@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,6 +50,7 @@ private:
     SetsOpenedFrom m_openedFrom;
 
     QLineEdit* m_ibpath = nullptr;
+    QLabel* m_ibkind = nullptr; // what kind of base the path names
     QLineEdit* m_ibbackup = nullptr;
     QLineEdit* m_wsname = nullptr;
     QLineEdit* m_gsanno = nullptr;

@@ -1,0 +1,210 @@
+// The information base on a server: what only a server has (connection targets, moving a base between a folder
+// and a server, its verification and rebuild). What it shares with a folder runs in the other store tests, on both.
+#include "support/workplace.h"
+#include "infobase/base_copy.h"
+#include "infobase/paths.h"
+#include "infobase/rebuild.h"
+#include "infobase/schema.h"
+#include "infobase/server_target.h"
+#include "infobase/snapshot.h"
+#include "infobase/verification.h"
+#include "infobase/verification_server.h"
+
+#include <QFileInfo>
+#include <QTest>
+#include <csignal>
+#include <map>
+
+using namespace zev;
+
+namespace {
+
+std::map<QString, TableSum> sumsOf(const QString& place) {
+    std::map<QString, TableSum> out;
+    DbResult r;
+    Database::Options options;
+    options.create = false;
+    // A server, a base's folder, or a copy's file.
+    auto db = paths::isServer(place)         ? Database::openServer(place, options, &r)
+              : QFileInfo(place).isFile() ? Database::openSqlite(place, options, &r)
+                                            : Database::openSqlite(paths::infoBaseFile(place), options, &r);
+    if (!db) return out;
+    for (const TableDef* t : schema::sharedTables()) sumOfTable(*db, *t, &out[t->name]);
+    return out;
+}
+
+} // namespace
+
+class TestServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (test::testServerAdmin().isEmpty())
+            QSKIP("server tests run as pg.infobase.test_server, on the cluster the test run starts");
+    }
+
+    void targets_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("password");
+        QTest::newRow("uri") << "postgresql://zev@db.ente.local:5433/zev?sslmode=verify-full" << true << false;
+        QTest::newRow("service") << "service=zev" << true << false;
+        QTest::newRow("short scheme") << "postgres://db/zev" << true << false;
+        QTest::newRow("password in uri") << "postgresql://zev:segreta@db/zev" << false << true;
+        QTest::newRow("password parameter") << "postgresql://zev@db/zev?password=segreta" << false << true;
+        QTest::newRow("password as service") << "service=zev password=segreta" << false << true;
+        QTest::newRow("unknown keyword") << "postgresql://db/zev?options=-c%20x" << false << false;
+        QTest::newRow("blank smuggled") << "postgresql://db/zev?sslmode=require%20host=evil" << false << false;
+    }
+    // No password ever passes into the workstation's settings; the refusal points to .pgpass.
+    void targets() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(bool, password);
+        const ServerTarget t = ServerTarget::parse(text);
+        QCOMPARE(t.valid, valid);
+        QCOMPARE(t.error.contains(QLatin1String(".pgpass")), password);
+        if (valid) QVERIFY(!t.connectOptions().contains(QLatin1String("password")));
+    }
+
+    // Folder to server to folder gives back every row as it was, deleted marks and row ids included; the source is
+    // never changed, and a target that holds a base already is refused with nothing written.
+    void migrationRoundTrip() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/ib/");
+        const QString back = dir.path() + QStringLiteral("/back/");
+        {
+            QVERIFY(InfoBase::createContainer(folder));
+            DataSession session;
+            InfoBase base(session);
+            QVERIFY(base.openContainer(folder));
+            Table* cards = base.open(QStringLiteral("contatto"));
+            for (const QString& name : {QStringLiteral("DELLÒ"), QStringLiteral("ÆSIR"), QStringLiteral("ROSSI")}) {
+                cards->append();
+                cards->setValue(QStringLiteral("cognome"), name);
+                cards->setValue(QStringLiteral("note"), QStringLiteral("riga uno\nriga 'due'"));
+                QVERIFY(cards->commit());
+            }
+            QVERIFY(cards->markDeleted());
+            QVERIFY(cards->commit());
+        }
+        const auto source = sumsOf(folder);
+        const QString server = test::newTestServerDatabase();
+        QVERIFY(migrateInformationBase(folder, server));
+        QCOMPARE(sumsOf(server), source);
+        QVERIFY(migrateInformationBase(server, back));
+        QCOMPARE(sumsOf(back), source);
+        QCOMPARE(sumsOf(folder), source);
+        QCOMPARE(source.at(QStringLiteral("contatto")).rows, 3);
+
+        // Onto a base that exists: refused, and it keeps its rows.
+        const DbResult again = migrateInformationBase(folder, server);
+        QVERIFY(!again);
+        QVERIFY2(again.text.contains(QLatin1String("vuoto")), qPrintable(again.text));
+        QCOMPARE(sumsOf(server), source);
+        QVERIFY(!migrateInformationBase(server, back));
+
+        // The copy on the server goes on numbering after the rows it was given.
+        DataSession session;
+        InfoBase onServer(session);
+        QVERIFY(onServer.openContainer(server));
+        Table* cards = onServer.open(QStringLiteral("contatto"));
+        cards->append();
+        cards->setValue(QStringLiteral("cognome"), QStringLiteral("NUOVA"));
+        QVERIFY(cards->commit());
+        QCOMPARE(cards->rid(), 4);
+        QCOMPARE(cards->integer(QStringLiteral("cnt_ide")), 3);
+    }
+
+    // A workstation killed with its change set half applied leaves no row of it, and holds nothing that keeps the
+    // others from storing.
+    void killedWithAWriteOpen() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        test::Worker worker({QStringLiteral("midcommit"), w.infoFolder()});
+        QCOMPARE(worker.readLine(), QStringLiteral("WRITING"));
+        ::kill(pid_t(worker.process().processId()), SIGKILL);
+        QVERIFY(worker.process().waitForFinished(10000));
+        QVERIFY(w.addCard(QStringLiteral("DOPO"), {}) > 0);
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v1"));
+        QVERIFY(!t.seek(QStringLiteral("MEZZO"), Table::Match::Prefix));
+        QCOMPARE(t.count(), 1);
+    }
+
+    // The rebuild is refused while another workstation has the base open, and then changes nothing; alone, it
+    // writes its verified copy to the workstation's backup folder first and removes the deleted rows.
+    void rebuildOnlyAlone() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("TENUTA"), {});
+        w.addCard(QStringLiteral("CANCELLATA"), {});
+        QVERIFY(w.cards().markDeleted());
+        QVERIFY(w.cards().commit());
+        {
+            test::Station other(w.infoFolder());
+            QVERIFY(other.valid());
+            ErrorMonitor monitor;
+            const RebuildReport refused = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+            QVERIFY(!refused.exclusive);
+            QCOMPARE(monitor.em_number, errors::AccessDenied);
+            QCOMPARE(sumsOf(w.infoFolder()).at(QStringLiteral("contatto")).rows, 2);
+        }
+        ErrorMonitor monitor;
+        const RebuildReport done = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
+        QVERIFY2(done.exclusive && done.copied, qPrintable(monitor.em_msg));
+        QCOMPARE(done.removed, 1);
+        QVERIFY2(monitor.recorded == 0, qPrintable(monitor.em_msg));
+        const QString copy = w.programFolder() + QStringLiteral("DATADUPLEX/IBBK.db");
+        QVERIFY(checkContainerFile(copy).sound);
+        QCOMPARE(sumsOf(copy).at(QStringLiteral("contatto")).rows, 2);
+        QCOMPARE(sumsOf(w.infoFolder()).at(QStringLiteral("contatto")).rows, 1);
+        QVERIFY(w.infoBase().containerOpen());
+        QVERIFY(w.infoBase().open(QStringLiteral("contatto")));
+        QVERIFY(w.addCard(QStringLiteral("ANCORA"), {}) > 0);
+    }
+
+    // The verification reads every table and, with amcheck, checks every index against its table.
+    void verificationChecksIndexes() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("ROSSI"), {});
+        CheckOptions options;
+        for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
+        ErrorMonitor monitor;
+        const VerifyReport report = verifyServerBase(w.infoFolder(), options, &monitor);
+        QCOMPARE(int(report.outcome), int(VerifyReport::Outcome::Sound));
+        QVERIFY2(report.message.isEmpty(), qPrintable(report.message)); // the test cluster has amcheck
+        options.tables << QStringLiteral("mancante");
+        QVERIFY(!checkServerBase(w.infoFolder(), options).sound);
+    }
+
+    // The mirror copy reads one snapshot of the server into a file of the same form.
+    void snapshotForTheMirror() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("ROSSI"), {});
+        w.addCard(QStringLiteral("VERDI"), {});
+        const QString file = w.root() + QStringLiteral("snapshot.db");
+        QVERIFY(writeSnapshot(*w.infoBase().container(), file));
+        DbResult r;
+        auto snapshot = openSnapshot(file, &r);
+        QVERIFY2(snapshot, qPrintable(r.text));
+        TableSum cards;
+        QVERIFY(sumOfTable(*snapshot, schema::contatto(), &cards));
+        QCOMPARE(cards.rows, 2);
+        QVERIFY(writeLiveRows(*snapshot, schema::contatto(), w.root() + QStringLiteral("contatto.db")));
+    }
+
+    // A server that cannot be reached says so, and names no secret.
+    void unreachableServer() {
+        const QString target = QStringLiteral("postgresql://zev@127.0.0.1:1/zev?connect_timeout=2");
+        const DbResult r = InfoBase::probe(target);
+        QVERIFY(!r);
+        QVERIFY2(r.text.contains(QLatin1String("non raggiungibile")), qPrintable(r.text));
+        QVERIFY(InfoBase::probe(test::newTestServerDatabase()).text.contains(QLatin1String("zev-admin init --server")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "test_server.moc"
