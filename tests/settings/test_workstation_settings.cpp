@@ -502,6 +502,44 @@ private slots:
         f.prompter.verifyDone();
     }
 
+    // A server's target is tried when the form is confirmed: one with a password (it would be stored in the clear)
+    // or one that cannot be reached is refused with its reason, the form stays open and nothing is stored.
+    void serverTargetRefused_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("password") << "postgresql://zev:segreta@db.ente.local/zev" << ".pgpass";
+        QTest::newRow("password parameter") << "postgresql://zev@db.ente.local/zev?password=segreta" << ".pgpass";
+        QTest::newRow("unreachable") << "postgresql://zev@127.0.0.1:1/zev?connect_timeout=2" << "non raggiungibile";
+    }
+    void serverTargetRefused() {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        Fixture f;
+        QVERIFY(f.open());
+        const QString before = storedMemory(f.place, "ibpath").toString();
+        retype(f.edit("ibpath"), target);
+        QVERIFY(f.widget<QLabel>(QStringLiteral("ibkind"))->text().contains(reason == QLatin1String(".pgpass") ? ".pgpass" : "PostgreSQL"));
+        f.prompter.expectAny();
+        f.clickExit();
+        QVERIFY(f.form->isVisible());
+        QVERIFY(f.prompter.verifyDone());
+        QCOMPARE(f.prompter.prompts().last().icon, PromptIcon::Stop);
+        QVERIFY2(f.prompter.prompts().last().text.contains(reason), qPrintable(f.prompter.prompts().last().text));
+        QVERIFY(!f.prompter.prompts().last().text.contains(QLatin1String("segreta")));
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), before);
+        QCOMPARE(f.edit("ibpath")->text(), target);
+    }
+
+    // The form says which kind of base its path names.
+    void kindOfBaseShown() {
+        Fixture f;
+        QVERIFY(f.open());
+        retype(f.edit("ibpath"), native("/srv/zev/"));
+        QCOMPARE(f.widget<QLabel>(QStringLiteral("ibkind"))->text(), QStringLiteral("Base Informativa in una cartella condivisa"));
+        retype(f.edit("ibpath"), QStringLiteral("service=zev"));
+        QCOMPARE(f.widget<QLabel>(QStringLiteral("ibkind"))->text(), QStringLiteral("Base Informativa sul server PostgreSQL service=zev"));
+    }
+
     void aBaseThatCannotBeMadeKeepsTheFormOpen() {
         Fixture f;
         QVERIFY(f.open());
