@@ -5,13 +5,17 @@
 
 #include "infobase/verification_server.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace zev {
 
 DbResult writeSnapshot(Database& container, const QString& file) {
     // A server's tables are read in one snapshot into a file of the same form, so the mirror is made alike.
-    if (container.isServer()) return writeServerCopy(container, file);
+    if (container.isServer()) {
+        if (QFileInfo::exists(file)) return DbResult::error(QStringLiteral("the file %1 exists already").arg(file));
+        return writeServerCopy(container, file);
+    }
     // The file name is bound as a parameter: the folder comes from the workstation's settings.
     return container.exec(QStringLiteral("VACUUM INTO ?"), {file});
 }

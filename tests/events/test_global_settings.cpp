@@ -150,25 +150,19 @@ void retype(QLineEdit* edit, const QString& text) {
 }
 
 // Another connection that holds the information base's write lock, as a workstation in the middle of a commit.
+// Another workstation holding the base for writing, whichever store it is.
 class WriteLock {
 public:
-    explicit WriteLock(const QString& infoFolder) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(paths::infoBaseFile(infoFolder));
-        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    explicit WriteLock(const QString& infoFolder) : m_station(infoFolder) {
+        m_held = m_station.valid() && m_station.table(QStringLiteral("contatto")).database().beginWrite();
     }
     ~WriteLock() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(kName);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
+        if (m_held) m_station.table(QStringLiteral("contatto")).database().rollbackWrite();
     }
     bool held() const { return m_held; }
 
 private:
-    static inline const QString kName = QStringLiteral("writelock");
+    test::Station m_station;
     bool m_held = false;
 };
 
