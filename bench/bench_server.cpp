@@ -1,0 +1,306 @@
+// The table store on a PostgreSQL server (ZEV_BENCH_SERVER names a postgresql:// address through which the
+// benchmark makes its databases), beside the same work done by raw libpq on the same database, and beside the
+// Qt driver alone, which is what chose the driver. The benchmark base is the seeded folder, migrated once.
+#include "bench_fixture.h"
+
+#include "infobase/base_copy.h"
+#include "infobase/infobase.h"
+#include "infobase/paths.h"
+#include "infobase/server_admin.h"
+#include "infobase/server_target.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace zev;
+using namespace zev::bench;
+
+namespace {
+
+QString serverAdmin() { return qEnvironmentVariable("ZEV_BENCH_SERVER"); }
+
+// A database of its own on the server, with the seeded base migrated into it; `fresh` makes it again.
+QString serverBase(const QString& name) {
+    const QString admin = serverAdmin();
+    const QString database = QStringLiteral("zev_bench_%1_%2").arg(benchCards()).arg(name);
+    const QString target = targetWithDatabase(admin, database);
+    if (InfoBase::probe(target)) return target;
+    dropServerDatabase(admin, database);
+    if (DbResult r = createServerDatabase(admin, database); !r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        std::exit(1);
+    }
+    std::fprintf(stderr, "migrating the benchmark base to %s ...\n", qPrintable(target));
+    if (DbResult r = migrateInformationBase(seededFolder(), target); !r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        std::exit(1);
+    }
+    return target;
+}
+
+bool skipWithoutServer(benchmark::State& state) {
+    if (!serverAdmin().isEmpty()) return false;
+    state.SkipWithError("ZEV_BENCH_SERVER is not set");
+    return true;
+}
+
+std::string cardColumns() {
+    std::string cols = "rid, ver, deleted";
+    for (const auto& f : schema::contatto().fields) cols += ", \"" + f.name.toStdString() + "\"";
+    return cols;
+}
+
+struct Station {
+    DataSession session;
+    InfoBase infoBase{session};
+    Table* cards = nullptr;
+    explicit Station(const QString& target) {
+        infoBase.openContainer(target);
+        cards = infoBase.open(QStringLiteral("contatto"));
+        cards->setOrder(QStringLiteral("v1"));
+    }
+};
+
+// Raw libpq on the same database: the yardstick.
+struct RawPg {
+    PGconn* c = nullptr;
+    explicit RawPg(const QString& target) {
+        const ServerTarget t = ServerTarget::parse(target);
+        std::string conninfo = "host=" + t.host.toStdString() + " port=" + t.port.toStdString() + " user=" +
+                               t.user.toStdString() + " dbname=" + t.database.toStdString();
+        c = PQconnectdb(conninfo.c_str());
+    }
+    ~RawPg() { PQfinish(c); }
+    void prepare(const char* name, const std::string& sql) { PQclear(PQprepare(c, name, sql.c_str(), 0, nullptr)); }
+    PGresult* run(const char* name, std::vector<std::string> values) {
+        std::vector<const char*> p;
+        for (auto& v : values) p.push_back(v.c_str());
+        return PQexecPrepared(c, name, int(p.size()), p.data(), nullptr, nullptr, 0);
+    }
+    void exec(const char* sql) { PQclear(PQexec(c, sql)); }
+};
+
+void readAll(PGresult* r) {
+    for (int row = 0; row < PQntuples(r); ++row)
+        for (int col = 0; col < PQnfields(r); ++col) benchmark::DoNotOptimize(PQgetvalue(r, row, col));
+}
+
+void ServerStep(benchmark::State& state, bool forward) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("read")));
+    s.cards->seek(QStringLiteral("M"), Table::Match::Prefix, true);
+    for (auto _ : state) {
+        const bool on = forward ? s.cards->next() : s.cards->previous();
+        if (!on) forward ? s.cards->first() : s.cards->last();
+        benchmark::DoNotOptimize(s.cards->row());
+    }
+}
+void Server_NextStep(benchmark::State& state) { ServerStep(state, true); }
+void Server_PreviousStep(benchmark::State& state) { ServerStep(state, false); }
+BENCHMARK(Server_NextStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Server_PreviousStep)->Unit(benchmark::kMicrosecond);
+
+std::string stepSql(bool forward, const char* placeholder1, const char* placeholder2) {
+    return "SELECT " + cardColumns() + ", k_v1 FROM contatto WHERE deleted = 0 AND (k_v1, rid) " +
+           (forward ? "> (" : "< (") + placeholder1 + ", " + placeholder2 + ") ORDER BY k_v1" +
+           (forward ? ", rid" : " DESC, rid DESC") + " LIMIT 1";
+}
+
+void LibpqStep(benchmark::State& state, bool forward) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("read")));
+    raw.prepare("step", stepSql(forward, "$1", "$2::bigint"));
+    std::string key = "M", rid = "0";
+    for (auto _ : state) {
+        PGresult* r = raw.run("step", {key, rid});
+        if (PQntuples(r) == 1) {
+            readAll(r);
+            rid = PQgetvalue(r, 0, 0);
+            key = PQgetvalue(r, 0, PQnfields(r) - 1);
+        } else {
+            key = forward ? "" : "\xF4\x8F\xBF\xBF";
+            rid = forward ? "0" : "9223372036854775807";
+        }
+        PQclear(r);
+    }
+}
+void Libpq_NextStep(benchmark::State& state) { LibpqStep(state, true); }
+void Libpq_PreviousStep(benchmark::State& state) { LibpqStep(state, false); }
+BENCHMARK(Libpq_NextStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Libpq_PreviousStep)->Unit(benchmark::kMicrosecond);
+
+// The same step through the Qt driver alone (QSqlQuery, prepared): the driver's own cost beside libpq's.
+void QtDriver_NextStep(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    const ServerTarget t = ServerTarget::parse(serverBase(QStringLiteral("read")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-qt"));
+        db.setHostName(t.host);
+        db.setPort(t.port.toInt());
+        db.setUserName(t.user);
+        db.setDatabaseName(t.database);
+        db.open();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QString::fromStdString(stepSql(true, "?", "?")));
+        QString key = QStringLiteral("M");
+        qint64 rid = 0;
+        for (auto _ : state) {
+            q.bindValue(0, key);
+            q.bindValue(1, rid);
+            q.exec();
+            if (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i) benchmark::DoNotOptimize(q.value(i));
+                rid = q.value(0).toLongLong();
+                key = q.value(q.record().count() - 1).toString();
+            } else {
+                key.clear();
+                rid = 0;
+            }
+            q.finish();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-qt"));
+}
+BENCHMARK(QtDriver_NextStep)->Unit(benchmark::kMicrosecond);
+
+const char* const kPrefixes[] = {"ROSS", "BIAN", "DE L", "FERR", "COLO", "MART", "D'AN", "ESPO"};
+
+void Server_PrefixSeek(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("read")));
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.cards->seek(QString::fromLatin1(kPrefixes[i++ % 8]), Table::Match::Prefix, true));
+}
+BENCHMARK(Server_PrefixSeek)->Unit(benchmark::kMicrosecond);
+
+void Libpq_PrefixSeek(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("read")));
+    raw.prepare("seek", "SELECT " + cardColumns() + " FROM contatto WHERE deleted = 0 AND k_v1 >= $1 ORDER BY k_v1, rid LIMIT 1");
+    int i = 0;
+    for (auto _ : state) {
+        PGresult* r = raw.run("seek", {kPrefixes[i++ % 8]});
+        readAll(r);
+        PQclear(r);
+    }
+}
+BENCHMARK(Libpq_PrefixSeek)->Unit(benchmark::kMicrosecond);
+
+void Server_StoreChangedCard(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("write")));
+    s.cards->seek(QStringLiteral("R"), Table::Match::Prefix, true);
+    int i = 0;
+    for (auto _ : state) {
+        s.cards->setValue(QStringLiteral("note"), QStringLiteral("nota %1").arg(i++));
+        s.cards->setValue(QStringLiteral("modify"), QDateTime::currentDateTime());
+        if (!s.cards->commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(Server_StoreChangedCard)->Unit(benchmark::kMillisecond);
+
+void Libpq_StoreChangedCard(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("write")));
+    raw.prepare("store", "UPDATE contatto SET note = $1, modify = $2, ver = ver + 1 WHERE rid = 5000 RETURNING ver");
+    int i = 0;
+    for (auto _ : state) {
+        raw.exec("BEGIN");
+        PQclear(raw.run("store", {"nota " + std::to_string(i++), "2026-12-22T10:00:00"}));
+        raw.exec("COMMIT");
+    }
+}
+BENCHMARK(Libpq_StoreChangedCard)->Unit(benchmark::kMillisecond);
+
+void Server_StoreNewCard(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("write")));
+    for (auto _ : state) {
+        s.cards->append();
+        s.cards->setValue(QStringLiteral("cognome"), QStringLiteral("NUOVO"));
+        s.cards->setValue(QStringLiteral("nome"), QStringLiteral("Contatto"));
+        s.cards->setValue(QStringLiteral("created"), QDateTime::currentDateTime());
+        if (!s.cards->commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(Server_StoreNewCard)->Unit(benchmark::kMillisecond);
+
+void Libpq_StoreNewCard(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("write")));
+    raw.prepare("number", "SELECT COALESCE(MAX(cnt_ide), 0) + 1 FROM contatto WHERE deleted = 0");
+    raw.prepare("add", "INSERT INTO contatto (cnt_ide, cognome, nome, created, k_v1) VALUES ($1, 'NUOVO', 'Contatto', $2, "
+                       "'NUOVOCONTATTO') RETURNING rid");
+    for (auto _ : state) {
+        raw.exec("BEGIN");
+        PGresult* n = raw.run("number", {});
+        const std::string number = PQgetvalue(n, 0, 0);
+        PQclear(n);
+        PQclear(raw.run("add", {number, "2026-12-22T10:00:00"}));
+        raw.exec("COMMIT");
+    }
+}
+BENCHMARK(Libpq_StoreNewCard)->Unit(benchmark::kMillisecond);
+
+// Four workstations, each its own connection in a thread, storing changes to the same 50 cards at once: a commit
+// that meets another's change fails, reads the card again and tries again. Lost updates are the stores counted
+// by the workstations that the cards' store counters do not show.
+void Server_FourWorkstationsCommitting(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    const QString target = serverBase(QStringLiteral("write"));
+    constexpr int kEach = 250;
+    for (auto _ : state) {
+        std::atomic<long> stored{0}, conflicts{0};
+        long before = 0;
+        {
+            Station probe(target);
+            probe.cards->setOrder(QStringLiteral("v0"));
+            for (int n = 1; n <= 50; ++n)
+                if (probe.cards->seek(n)) before += probe.cards->integer(QStringLiteral("howmany"));
+        }
+        std::vector<std::thread> threads;
+        for (int w = 0; w < 4; ++w)
+            threads.emplace_back([&, w] {
+                Station s(target);
+                s.cards->setOrder(QStringLiteral("v0"));
+                for (int i = 0; i < kEach; ++i) {
+                    const int number = 1 + (i * 7 + w * 13) % 50;
+                    for (int attempt = 0; attempt < 50; ++attempt) {
+                        if (!s.cards->seek(number)) break;
+                        s.cards->refresh();
+                        s.cards->setValue(QStringLiteral("howmany"), s.cards->integer(QStringLiteral("howmany")) + 1);
+                        const DbResult r = s.cards->commit();
+                        if (r) {
+                            ++stored;
+                            break;
+                        }
+                        ++conflicts;
+                        s.cards->refresh();
+                    }
+                }
+            });
+        for (auto& t : threads) t.join();
+        long after = 0;
+        Station probe(target);
+        probe.cards->setOrder(QStringLiteral("v0"));
+        for (int n = 1; n <= 50; ++n)
+            if (probe.cards->seek(n)) after += probe.cards->integer(QStringLiteral("howmany"));
+        state.counters["commits"] = benchmark::Counter(double(stored), benchmark::Counter::kIsRate);
+        state.counters["retries"] = double(conflicts);
+        state.counters["lost_updates"] = double(stored - (after - before));
+    }
+}
+BENCHMARK(Server_FourWorkstationsCommitting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
