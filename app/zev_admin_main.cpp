@@ -183,6 +183,7 @@ int init(const QStringList& args) {
     bool pointed = false;
     const QString folder = option(args, QStringLiteral("--infobase"), &pointed);
     if (pointed && folder.trimmed().isEmpty()) return fail(QStringLiteral("--infobase needs a folder"));
+    if (pointed && ServerTarget::looksLikeServer(folder)) return initServer(folder);
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);

@@ -246,12 +246,13 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
         const PresenceLock::Refusal why = m_presence->refusal();
         const QString text = m_presence->errorText();
         m_presence.reset();
+        const QString shown = ServerTarget::redacted(m_infoFolder);
         if (why == PresenceLock::Refusal::ReadOnly)
-            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(m_infoFolder, text));
+            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(shown, text));
         if (why == PresenceLock::Refusal::CannotOpen)
-            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(m_infoFolder, text));
+            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(shown, text));
         return DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
-                                  .arg(m_infoFolder, text));
+                                  .arg(shown, text));
     }
     Database::Options options;
     options.create = create;

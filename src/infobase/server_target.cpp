@@ -1,5 +1,6 @@
 #include "infobase/server_target.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -39,6 +40,18 @@ ServerTarget refused(ServerTarget t, const QString& why) {
 }
 
 } // namespace
+
+QString ServerTarget::redacted(const QString& infoPath) {
+    if (!looksLikeServer(infoPath)) return infoPath;
+    QString out = infoPath;
+    // user:secret@ in an address, and password=secret anywhere.
+    static const QRegularExpression inAddress(QStringLiteral("^(\\w+://[^:/@]*):[^@]*@"));
+    static const QRegularExpression keyword(QStringLiteral("(password\\s*=\\s*)[^&\\s]*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    out.replace(inAddress, QStringLiteral("\\1:***@"));
+    out.replace(keyword, QStringLiteral("\\1***"));
+    return out;
+}
 
 bool ServerTarget::looksLikeServer(const QString& text) {
     const QString t = text.trimmed();

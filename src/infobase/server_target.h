@@ -19,6 +19,9 @@ struct ServerTarget {
     static ServerTarget parse(const QString& text);
     // The libpq keywords other than host, port, user and dbname, separated by ';' as the Qt driver wants them.
     QString connectOptions() const { return options.join(QLatin1Char(';')); }
+    // An information-base path as it may be shown or logged: a folder as it is, a server target with any password
+    // written into it by hand (which is refused, but may still stand in an old setting) replaced by "***".
+    static QString redacted(const QString& infoPath);
     // What may be shown and logged: the target itself, which holds no secret.
     QString display() const { return text; }
 };

@@ -67,6 +67,20 @@ private slots:
         if (valid) QVERIFY(!t.connectOptions().contains(QLatin1String("password")));
     }
 
+    // A password written into an old setting by hand is never shown or logged.
+    void redactedForShowing() {
+        QCOMPARE(ServerTarget::redacted(QStringLiteral("postgresql://zev:segreta@db/zev")), QStringLiteral("postgresql://zev:***@db/zev"));
+        QCOMPARE(ServerTarget::redacted(QStringLiteral("postgresql://db/zev?password=segreta&sslmode=require")),
+                 QStringLiteral("postgresql://db/zev?password=***&sslmode=require"));
+        QCOMPARE(ServerTarget::redacted(QStringLiteral("service=zev password=segreta")), QStringLiteral("service=zev password=***"));
+        QCOMPARE(ServerTarget::redacted(QStringLiteral("/srv/zev:a@b/")), QStringLiteral("/srv/zev:a@b/"));
+        DataSession session;
+        InfoBase base(session);
+        const DbResult r = base.openContainer(QStringLiteral("postgresql://zev:segreta@127.0.0.1:1/zev"));
+        QVERIFY(!r);
+        QVERIFY2(!r.text.contains(QLatin1String("segreta")), qPrintable(r.text));
+    }
+
     // Folder to server to folder gives back every row as it was, deleted marks and row ids included; the source is
     // never changed, and a target that holds a base already is refused with nothing written.
     void migrationRoundTrip() {
