@@ -4,12 +4,15 @@
 #include "bench_fixture.h"
 
 #include "infobase/base_copy.h"
+#include "infobase/card_queries.h"
+#include "infobase/rebuild.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/server_admin.h"
 #include "infobase/server_target.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -252,6 +255,97 @@ void Libpq_StoreNewCard(benchmark::State& state) {
     }
 }
 BENCHMARK(Libpq_StoreNewCard)->Unit(benchmark::kMillisecond);
+
+// The questions of the card file as a whole: the advanced search's key scan, an event's mail list, its sums.
+void Server_AdvancedSearch(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("read")));
+    qint64 found = 0;
+    for (auto _ : state) found = cardsContaining(*s.infoBase.container(), QStringLiteral("ROSS")).rids.size();
+    state.counters["found"] = double(found);
+}
+BENCHMARK(Server_AdvancedSearch)->Unit(benchmark::kMillisecond);
+
+void Libpq_AdvancedSearch(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("read")));
+    raw.prepare("search", "SELECT rid FROM contatto WHERE deleted = 0 AND strpos(k_search, $1) > 0 ORDER BY rid");
+    for (auto _ : state) {
+        PGresult* r = raw.run("search", {"ROSS"});
+        readAll(r);
+        PQclear(r);
+    }
+}
+BENCHMARK(Libpq_AdvancedSearch)->Unit(benchmark::kMillisecond);
+
+void Server_MailList(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("read")));
+    qint64 n = 0;
+    for (auto _ : state) n = inviteeAddresses(*s.infoBase.container(), 1, false).addresses.size();
+    state.counters["addresses"] = double(n);
+}
+BENCHMARK(Server_MailList)->Unit(benchmark::kMillisecond);
+
+void Libpq_MailList(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("read")));
+    raw.prepare("mail", "SELECT email FROM contatto WHERE deleted = 0 AND e01 = 1 AND trim(email) <> ''");
+    for (auto _ : state) {
+        PGresult* r = raw.run("mail", {});
+        readAll(r);
+        PQclear(r);
+    }
+}
+BENCHMARK(Libpq_MailList)->Unit(benchmark::kMillisecond);
+
+void Server_EventStatus(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("read")));
+    for (auto _ : state) benchmark::DoNotOptimize(eventTotals(*s.infoBase.container(), 1).invited);
+}
+BENCHMARK(Server_EventStatus)->Unit(benchmark::kMillisecond);
+
+void Libpq_EventStatus(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("read")));
+    raw.prepare("status", "SELECT count(*), COALESCE(SUM(ce01), 0), COALESCE(SUM(cn01), 0), COALESCE(SUM(np01), 0) "
+                          "FROM contatto WHERE deleted = 0 AND e01 = 1");
+    for (auto _ : state) {
+        PGresult* r = raw.run("status", {});
+        readAll(r);
+        PQclear(r);
+    }
+}
+BENCHMARK(Libpq_EventStatus)->Unit(benchmark::kMillisecond);
+
+// The rebuild of the server base with 500 cards marked deleted: verified copy, purge, REINDEX, VACUUM (ANALYZE).
+void Server_Rebuild(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    const QString target = serverBase(QStringLiteral("rebuild"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataSession session;
+        InfoBase ib(session);
+        ib.openProgramFolder(QDir::tempPath() + QStringLiteral("/zevpg-bench-rebuild-station"));
+        ib.openContainer(target);
+        Table* cards = ib.open(QStringLiteral("contatto"));
+        cards->setOrder(QStringLiteral("v0"));
+        cards->first();
+        for (int i = 0; i < 500 && cards->onRow(); ++i) {
+            cards->markDeleted();
+            cards->next();
+            cards->next();
+        }
+        cards->commit();
+        state.ResumeTiming();
+        ErrorMonitor monitor;
+        const RebuildReport report = SetInfoBase(ib, target, false, true, monitor);
+        if (!report.copied) state.SkipWithError(qPrintable(monitor.em_msg));
+        state.counters["removed"] = double(report.removed);
+    }
+}
+BENCHMARK(Server_Rebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Four workstations, each its own connection in a thread, storing changes to the same 50 cards at once: a commit
 // that meets another's change fails, reads the card again and tries again. Lost updates are the stores counted

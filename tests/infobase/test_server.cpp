@@ -171,7 +171,13 @@ private slots:
         QVERIFY2(monitor.recorded == 0, qPrintable(monitor.em_msg));
         const QString copy = w.programFolder() + QStringLiteral("DATADUPLEX/IBBK.db");
         QVERIFY(checkContainerFile(copy).sound);
-        QCOMPARE(sumsOf(copy).at(QStringLiteral("contatto")).rows, 2);
+        const auto copied = sumsOf(copy);
+        QCOMPARE(copied.at(QStringLiteral("contatto")).rows, 2);
+        // The copy comes back into an empty database as it was, never over the base.
+        QVERIFY(!migrateInformationBase(copy, w.infoFolder()));
+        const QString restored = test::newTestServerDatabase();
+        QVERIFY(migrateInformationBase(copy, restored));
+        QCOMPARE(sumsOf(restored), copied);
         QCOMPARE(sumsOf(w.infoFolder()).at(QStringLiteral("contatto")).rows, 1);
         QVERIFY(w.infoBase().containerOpen());
         QVERIFY(w.infoBase().open(QStringLiteral("contatto")));
