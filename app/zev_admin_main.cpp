@@ -141,12 +141,15 @@ int initServer(const QString& target) {
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
-    if (!(r = InfoBase::createContainer(target))) return fail(r.text);
+    // A database that holds a base already is joined, as a folder that holds one is; any other table refuses.
+    const bool joined = bool(InfoBase::probe(target));
+    if (!joined && !(r = InfoBase::createContainer(target))) return fail(r.text);
     Table* memory = s.infoBase.memory();
     memory->setValue(QStringLiteral("ibpath"), target.trimmed());
     if (!(r = memory->commit())) return fail(r.text);
     say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
-    say(QStringLiteral("base informativa sul server: %1").arg(target.trimmed()));
+    say(QStringLiteral("base informativa sul server: %1%2")
+            .arg(target.trimmed(), joined ? QStringLiteral(" (già presente)") : QString()));
     return 0;
 }
 

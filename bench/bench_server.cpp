@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -30,25 +31,6 @@ using namespace zev::bench;
 namespace {
 
 QString serverAdmin() { return qEnvironmentVariable("ZEV_BENCH_SERVER"); }
-
-// A database of its own on the server, with the seeded base migrated into it; `fresh` makes it again.
-QString serverBase(const QString& name) {
-    const QString admin = serverAdmin();
-    const QString database = QStringLiteral("zev_bench_%1_%2").arg(benchCards()).arg(name);
-    const QString target = targetWithDatabase(admin, database);
-    if (InfoBase::probe(target)) return target;
-    dropServerDatabase(admin, database);
-    if (DbResult r = createServerDatabase(admin, database); !r) {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        std::exit(1);
-    }
-    std::fprintf(stderr, "migrating the benchmark base to %s ...\n", qPrintable(target));
-    if (DbResult r = migrateInformationBase(seededFolder(), target); !r) {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        std::exit(1);
-    }
-    return target;
-}
 
 bool skipWithoutServer(benchmark::State& state) {
     if (!serverAdmin().isEmpty()) return false;
@@ -91,6 +73,32 @@ struct RawPg {
     }
     void exec(const char* sql) { PQclear(PQexec(c, sql)); }
 };
+
+// A database of its own on the server, with the seeded base migrated into it; made again unless it holds all
+// the cards (a migration cut short leaves the schema without them).
+QString serverBase(const QString& name) {
+    const QString admin = serverAdmin();
+    const QString database = QStringLiteral("zev_bench_%1_%2").arg(benchCards()).arg(name);
+    const QString target = targetWithDatabase(admin, database);
+    if (InfoBase::probe(target)) {
+        RawPg raw(target);
+        PGresult* r = PQexec(raw.c, "SELECT count(*) FROM contatto");
+        const bool complete = PQntuples(r) == 1 && std::atoll(PQgetvalue(r, 0, 0)) >= benchCards();
+        PQclear(r);
+        if (complete) return target;
+    }
+    dropServerDatabase(admin, database);
+    if (DbResult r = createServerDatabase(admin, database); !r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        std::exit(1);
+    }
+    std::fprintf(stderr, "migrating the benchmark base to %s ...\n", qPrintable(target));
+    if (DbResult r = migrateInformationBase(seededFolder(), target); !r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        std::exit(1);
+    }
+    return target;
+}
 
 void readAll(PGresult* r) {
     for (int row = 0; row < PQntuples(r); ++row)
@@ -363,6 +371,8 @@ void Server_FourWorkstationsCommitting(benchmark::State& state) {
             for (int n = 1; n <= 50; ++n)
                 if (probe.cards->seek(n)) before += probe.cards->integer(QStringLiteral("howmany"));
         }
+        QElapsedTimer wall;
+        wall.start();
         std::vector<std::thread> threads;
         for (int w = 0; w < 4; ++w)
             threads.emplace_back([&, w] {
@@ -385,12 +395,13 @@ void Server_FourWorkstationsCommitting(benchmark::State& state) {
                 }
             });
         for (auto& t : threads) t.join();
+        const double seconds = wall.nsecsElapsed() / 1e9;
         long after = 0;
         Station probe(target);
         probe.cards->setOrder(QStringLiteral("v0"));
         for (int n = 1; n <= 50; ++n)
             if (probe.cards->seek(n)) after += probe.cards->integer(QStringLiteral("howmany"));
-        state.counters["commits"] = benchmark::Counter(double(stored), benchmark::Counter::kIsRate);
+        state.counters["commits_per_s"] = double(stored) / seconds;
         state.counters["retries"] = double(conflicts);
         state.counters["lost_updates"] = double(stored - (after - before));
     }
