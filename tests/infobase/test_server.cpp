@@ -1,6 +1,7 @@
 // The information base on a server: what only a server has (connection targets, moving a base between a folder
 // and a server, its verification and rebuild). What it shares with a folder runs in the other store tests, on both.
 #include "support/workplace.h"
+#include "infobase/database.h"
 #include "infobase/base_copy.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QTest>
 #include <csignal>
+#include <future>
+#include <thread>
 #include <map>
 
 using namespace zev;
@@ -128,6 +131,32 @@ private slots:
         QVERIFY(cards->commit());
         QCOMPARE(cards->rid(), 4);
         QCOMPARE(cards->integer(QStringLiteral("cnt_ide")), 3);
+    }
+
+    // A number taken by a writer that does not wait its turn (another program on the same database) is met by the
+    // unique index when it commits; the card then takes the next number, and nothing is stored twice.
+    void numberTakenMeanwhileIsTriedAgain() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        QCOMPARE(w.addCard(QStringLiteral("PRIMA"), {}), 1);
+        std::promise<void> inserted;
+        std::thread outsider([&] {
+            DbResult r;
+            auto db = Database::openServer(w.infoFolder(), {}, &r);
+            db->exec(QStringLiteral("BEGIN"));
+            db->exec(QStringLiteral("INSERT INTO contatto (cnt_ide, cognome) VALUES (2, 'ESTRANEA')"));
+            inserted.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            db->exec(QStringLiteral("COMMIT"));
+        });
+        inserted.get_future().wait();
+        const qint64 number = w.addCard(QStringLiteral("SECONDA"), {});
+        outsider.join();
+        QCOMPARE(number, 3);
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(2));
+        QCOMPARE(t.text(QStringLiteral("cognome")).trimmed(), QStringLiteral("ESTRANEA"));
     }
 
     // A workstation killed with its change set half applied leaves no row of it, and holds nothing that keeps the
