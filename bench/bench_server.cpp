@@ -170,9 +170,10 @@ void QtDriver_NextStep(benchmark::State& state) {
             q.bindValue(1, rid);
             q.exec();
             if (q.next()) {
-                for (int i = 0; i < q.record().count(); ++i) benchmark::DoNotOptimize(q.value(i));
+                const int columns = q.record().count();
+                for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(q.value(i));
                 rid = q.value(0).toLongLong();
-                key = q.value(q.record().count() - 1).toString();
+                key = q.value(columns - 1).toString();
             } else {
                 key.clear();
                 rid = 0;

@@ -91,6 +91,9 @@ DbResult Database::configureServer() {
     if (r) r = exec(QStringLiteral("SET default_transaction_isolation = 'read committed'"));
     // Notices of the server (an extension already there, an index already made) are no workstation's business.
     if (r) r = exec(QStringLiteral("SET client_min_messages = warning"));
+    // The cursor's statements carry their page size as a parameter: the server would plan every step anew for
+    // its values (measured: a prefix seek twice as slow), where one plan along the tag's index serves them all.
+    if (r) r = exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     if (r && m_options.readOnly) r = exec(QStringLiteral("SET default_transaction_read_only = on"));
     return r;
 }
