@@ -105,6 +105,8 @@ TableDef makeContatto() {
                           QStringLiteral("\"e%1\" = 1").arg(nn)});
     }
     t.autoNumberField = QStringLiteral("cnt_ide");
+    // A call keeps the number of its card after the card is deleted or purged: no new card may take it.
+    t.numberReferences = {{QStringLiteral("cagenda"), QStringLiteral("cnt_rif")}};
     return t;
 }
 

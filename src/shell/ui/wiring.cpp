@@ -1,5 +1,6 @@
 #include "shell/ui/wiring.h"
 
+#include "calls/ui/agenda_form.h"
 #include "cards/email_cart.h"
 #include "cards/mail_handover.h"
 #include "cards/ui/card_copy_dialog.h"
@@ -79,6 +80,18 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     return h;
 }
 
+CallHooks callHooks(SessionRunner& runner) {
+    CallHooks h;
+    Session& session = runner.session();
+    InfoBase& infoBase = runner.infoBase();
+    Prompter& prompter = runner.prompter();
+    h.nameLookup = [&session, &infoBase, &prompter](QWidget* parent, const QString& v1Key) {
+        return runNameLookup(parent, session, infoBase, prompter, kLookupByName, v1Key).result;
+    };
+    h.decision = [&session](QWidget* parent, const QString& question) { return decision(parent, question, session); };
+    return h;
+}
+
 } // namespace
 
 Wiring wireSubsystems(SessionRunner& runner) {
@@ -96,6 +109,10 @@ Wiring wireSubsystems(SessionRunner& runner) {
             QObject::connect(form, &CardForm::commandsChanged, runner.window(), &MainWindow::commandsChanged);
             QObject::connect(runner.menu(), &MenuBar::commandDone, form, &CardForm::refreshCard);
             return form;
+        });
+        runner.forms().set(QString::fromLatin1(kContextCalls), [&runner](QWidget* parent) -> QWidget* {
+            return new AgendaForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
+                                  runner.clock(), callHooks(runner));
         });
     };
     runner.getCard = [&runner] {
