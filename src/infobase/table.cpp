@@ -334,7 +334,8 @@ bool Table::markDeleted() {
 bool Table::takeNumberOf(const QString& field, const Table& source) {
     const int index = m_def.fieldIndex(field);
     if (index < 0 || !onRow() || &source.m_db != &m_db || source.m_def.autoNumberField.isEmpty()) return false;
-    if (!source.onRow() || !source.currentIsAppended()) return false;
+    // A row not yet stored has a temporary (negative) row id, in the buffer or in the change set.
+    if (!source.onRow() || source.rid() >= 0) return false;
     auto it = m_pending.find(m_current.rid);
     if (it == m_pending.end()) it = m_pending.emplace(m_current.rid, Pending{m_current, m_current, false, false}).first;
     it->second.numberOf = NumberLink{index, source.name(), source.rid()};

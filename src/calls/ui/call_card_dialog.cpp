@@ -166,13 +166,17 @@ QPushButton* CallCardDialog::makeButton(const QString& name, const QString& capt
     return button;
 }
 
-int CallCardDialog::run(int mode) {
+void CallCardDialog::start(int mode) {
     m_newguy->setChecked(false);
     m_card.setNewContact(false);
     m_card.open(mode);
     display();
     if (m_card.state() == CallCardState::Adding) m_titolo->setFocus();
     else if (m_card.state() == CallCardState::Editing) m_forwhat->setFocus();
+}
+
+int CallCardDialog::run(int mode) {
+    start(mode);
     return exec();
 }
 

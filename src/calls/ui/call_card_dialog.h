@@ -25,6 +25,8 @@ public:
     CallCard& card() { return m_card; }
     // Opens in a mode (1 adding, 2 modifying the current call) and waits until the card is closed.
     int run(int mode);
+    // The same without waiting: the card is in its opening state, to be shown.
+    void start(int mode);
 
     // Esc and the like close the card only while it browses.
     void reject() override;
