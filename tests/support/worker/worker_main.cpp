@@ -15,6 +15,10 @@
 
 using namespace zev;
 
+namespace zev {
+int runCallCommand(const QString& command, const QStringList& args, DataSession& data, InfoBase& infoBase);
+}
+
 namespace {
 
 void say(const QString& line) {
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
             say(QStringLiteral("ACK %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
         }
     }
+    if (const int calls = runCallCommand(command, args, session, infoBase); calls >= 0) return calls;
     say(QStringLiteral("ERROR unknown command %1").arg(command));
     return 2;
 }
