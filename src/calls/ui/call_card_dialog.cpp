@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "infobase/table.h"
 #include "platform/prompter.h"
+#include "platform/ui/pictures.h"
 #include "utilities/dates.h"
 
 #include <QCheckBox>
@@ -118,6 +119,14 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     m_modify = makeButton(QStringLiteral("ModifyEntity"), QStringLiteral("Alt+M"), QStringLiteral("Modifica"));
     m_kill = makeButton(QStringLiteral("KillEntity"), QStringLiteral("Alt+E"), QStringLiteral("Elimina"));
     m_close = makeButton(QStringLiteral("CloseExit"), QStringLiteral("Alt+X"), QStringLiteral("Chiudi"));
+    const QString imago = session.gs_imago;
+    m_add->setIcon(imagoIcon(imago, QStringLiteral("wznewg.bmp")));
+    m_modify->setIcon(imagoIcon(imago, QStringLiteral("wzeditg.bmp")));
+    m_kill->setIcon(imagoIcon(imago, QStringLiteral("wzdelete.bmp")));
+    m_close->setIcon(imagoIcon(imago, QStringLiteral("exit.bmp"), QStyle::SP_DialogCloseButton));
+    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    // Read-only fields look it, so that the state shows in the fields too.
+    frame->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: #eef1f5; }"));
     m_previous = makeButton(QStringLiteral("PreviousEntity"), QStringLiteral("Alt+P"), QStringLiteral("Precedente"));
     m_next = makeButton(QStringLiteral("NextEntity"), QStringLiteral("Alt+S"), QStringLiteral("Successivo"));
     auto* buttons = new QHBoxLayout;
@@ -223,6 +232,15 @@ void CallCardDialog::applyControls() {
     m_previous->setToolTip(c.previous.toolTip);
     m_next->setText(callCaption(c.next.caption));
     m_next->setToolTip(c.next.toolTip);
+    const bool looking = m_card.state() == CallCardState::Looking;
+    const QString imago = m_session.gs_imago;
+    m_previous->setIcon(imagoIcon(imago, looking ? QStringLiteral("aleft.bmp") : QStringLiteral("a_save1.bmp")));
+    m_next->setIcon(imagoIcon(imago, looking ? QStringLiteral("aright.bmp") : QStringLiteral("a_exit1.bmp")));
+    // A read-only look is kept only when the property changed; the style sheet is applied again.
+    for (QWidget* e : std::initializer_list<QWidget*>{m_titolo, m_cognome, m_nome, m_forwhat, m_fordesc}) {
+        e->style()->unpolish(e);
+        e->style()->polish(e);
+    }
 }
 
 void CallCardDialog::addCall() {
@@ -257,6 +275,8 @@ void CallCardDialog::removeCall() {
 void CallCardDialog::searchCard() {
     m_card.search([this](const QString& key) { return m_hooks.nameLookup ? m_hooks.nameLookup(this, key) : FAIL; });
     display();
+    // Tied, the call goes on with what it is about; untied, with the names to type.
+    (m_cognome->text().isEmpty() ? static_cast<QWidget*>(m_titolo) : m_forwhat)->setFocus();
 }
 
 } // namespace zev
