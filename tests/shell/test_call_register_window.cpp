@@ -2,6 +2,7 @@
 // manager pad, a call tied to a card through the name lookup, a new card made from a call, both seen in the card
 // file afterwards; the list's buttons own their keys.
 #include "access/login_rules.h"
+#include "calls/call_register.h"
 #include "calls/ui/agenda_form.h"
 #include "cards/ui/card_form.h"
 #include "infobase/infobase.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -162,6 +164,19 @@ void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
     QTRY_COMPARE(grid->model()->rowCount(), 2);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("NUOVI Lia"));
+
+    // Another period; the form made afresh by the manager loop (here: "2  >> Telefonate ..." again) is back at today.
+    auto* from = list->findChild<QLineEdit*>(QStringLiteral("dal"));
+    from->setText(QStringLiteral("01-12-2026"));
+    QMetaObject::invokeMethod(from, "editingFinished");
+    QCOMPARE(list->callRegister()->from(), QDate(2026, 12, 1));
+    QPointer<QWidget> old = list;
+    // The bar is built anew for every manager form: its commands are looked up again.
+    runner.menu()->pad(QStringLiteral("manager"))->findChild<QAction*>(QStringLiteral("manager_ucm_agenda"))->trigger();
+    QTRY_VERIFY(old.isNull() && qobject_cast<AgendaForm*>(window->managerForm()));
+    list = qobject_cast<AgendaForm*>(window->managerForm());
+    QCOMPARE(list->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("22-12-2026"));
+    QCOMPARE(list->findChild<QTableView*>(QStringLiteral("Grid1"))->model()->rowCount(), 2);
 
     // Back in the card file, the new card is the one shown, and BETA is there with its number.
     QAction* toCards = runner.menu()->pad(QStringLiteral("manager"))->findChild<QAction*>(QStringLiteral("manager_ucm_zev"));
