@@ -76,6 +76,7 @@ private slots:
     void addingStoresACallMadeNow();
     void cancelledAdditionLeavesTheRegisterAsItWas();
     void failedStoreOfCallAndCardStoresNeither();
+    void untickedAfterAFailedStoreMakesNoCard();
     void modifyingNeverChangesWhen();
     void newContactRefusedForANameInTheCardFile_data();
     void newContactRefusedForANameInTheCardFile();
@@ -225,6 +226,29 @@ void TestCallCard::failedStoreOfCallAndCardStoresNeither() {
     QCOMPARE(d.stored(QStringLiteral("contatto")), qint64(1));
     QCOMPARE(d.calls().integer(QStringLiteral("cnt_rif")), qint64(1));
     d.prompter.verifyDone();
+}
+
+void TestCallCard::untickedAfterAFailedStoreMakesNoCard() {
+    CallDesk d;
+    QVERIFY(d.valid);
+    Card c(d, kCallAdd);
+    c.type("cognome", QStringLiteral("RIPENSATO"));
+    c.w<QCheckBox>("newguy")->click();
+    DbResult opened;
+    auto other = Database::openSqlite(d.place.infoFolder() + QStringLiteral("INFOBASE.db"), {false, false, 2}, &opened);
+    QVERIFY2(other, qPrintable(opened.text));
+    QVERIFY(other->beginWrite());
+    d.prompter.expectAny();
+    c.click("PreviousEntity");
+    other->rollbackWrite();
+    // The card waiting with the call goes when the box is unticked before confirming again.
+    c.w<QCheckBox>("newguy")->click();
+    c.click("PreviousEntity");
+    QCOMPARE(c.card.state(), CallCardState::Looking);
+    QCOMPARE(d.stored(QStringLiteral("cagenda")), qint64(1));
+    QCOMPARE(d.stored(QStringLiteral("contatto")), qint64(0));
+    QCOMPARE(d.calls().integer(QStringLiteral("cnt_rif")), qint64(0));
+    QVERIFY(d.prompter.verifyDone());
 }
 
 void TestCallCard::modifyingNeverChangesWhen() {
