@@ -221,6 +221,7 @@ void AgendaForm::openCard(int mode) {
     CallCardDialog dialog(this, card, m_session, m_prompter, m_hooks);
     dialog.run(mode);
     refreshList();
+    if (isVisible()) window()->activateWindow();
 }
 
 void AgendaForm::removeCall() {

@@ -215,6 +215,8 @@ void CallCardDialog::display() {
     if (m_fordesc->toPlainText() != call.text(QStringLiteral("fordesc"))) m_fordesc->setPlainText(call.text(QStringLiteral("fordesc")));
     m_loading = false;
     applyControls();
+    // A message or a lookup that closed hands the keyboard back to the card, also where no window manager does.
+    if (isVisible() && !isActiveWindow()) activateWindow();
 }
 
 void CallCardDialog::applyControls() {
