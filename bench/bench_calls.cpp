@@ -5,6 +5,7 @@
 #include "calls/call_register.h"
 #include "calls/ui/agenda_form.h"
 #include "core/session.h"
+#include "infobase/call_queries.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "platform/clock.h"
@@ -147,5 +148,33 @@ BENCHMARK(Raw_CallList_Day)->Unit(benchmark::kMillisecond);
 
 void Raw_CallList_Year(benchmark::State& state) { rawPeriod(state, desk().lastDay.addDays(-364), desk().lastDay); }
 BENCHMARK(Raw_CallList_Year)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// "Nuovo Contatto" looks for the call's names inside every card's names: a name that no card holds reads them all.
+void NewContact_DuplicateSearch(benchmark::State& state) {
+    Desk& d = desk();
+    for (auto _ : state) {
+        const CardMatch found = cardWithNameParts(*d.infoBase.container(), QStringLiteral("NESSUNOCOSI"), QStringLiteral("MAI"));
+        benchmark::DoNotOptimize(found.rid);
+    }
+}
+BENCHMARK(NewContact_DuplicateSearch)->Unit(benchmark::kMillisecond);
+
+void Raw_NewContact_DuplicateSearch(benchmark::State& state) {
+    RawDb raw(paths::infoBaseFile(seededFolder()));
+    sqlite3_stmt* s = raw.prepare("SELECT rid FROM contatto WHERE deleted = 0 AND instr(upper(trim(cognome)), ?1) > 0 "
+                                  "AND instr(upper(trim(nome)), ?2) > 0 LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, "NESSUNOCOSI", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, "MAI", -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(sqlite3_step(s));
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+}
+BENCHMARK(Raw_NewContact_DuplicateSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace
