@@ -1,0 +1,40 @@
+#include "printing/page_canvas.h"
+
+namespace zev::printing {
+
+bool PagedDeviceCanvas::begin(const Layout& layout, QString* error) {
+    const QPageLayout page(layout.pageSize, layout.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (!m_device.setPageLayout(page)) {
+        if (error) *error = QStringLiteral("la stampante non accetta il formato della pagina del layout");
+        return false;
+    }
+    m_failed = false;
+    return true;
+}
+
+QPainter* PagedDeviceCanvas::beginPage(int index) {
+    if (m_failed) return nullptr;
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(&m_device)) {
+            m_failed = true;
+            m_painter.reset();
+            return nullptr;
+        }
+    } else if (index > 0 && !m_device.newPage()) {
+        m_failed = true;
+        return nullptr;
+    }
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    return m_painter.get();
+}
+
+bool PagedDeviceCanvas::finish(QString* error) {
+    bool ok = !m_failed;
+    if (m_painter && !m_painter->end()) ok = false;
+    m_painter.reset();
+    if (!ok && error) *error = QStringLiteral("il documento non si può scrivere sul dispositivo di stampa");
+    return ok;
+}
+
+} // namespace zev::printing

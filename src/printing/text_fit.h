@@ -1,0 +1,28 @@
+#pragma once
+// Fits a text into its box: smaller type down to the font's least size, then cut with an ellipsis. A text never
+// leaves its box, so that a long name cannot run into the next column or the next label.
+#include "printing/layout.h"
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStringList>
+
+namespace zev::printing {
+
+struct FittedText {
+    QFont font;
+    QStringList lines;
+    double lineSpacing = 0; // device dots
+    double ascent = 0;
+    bool shrunk = false;
+    bool cut = false;
+};
+
+QFont makeFont(const FontSpec& spec, double pointSize);
+// `box` in device dots of `device`.
+FittedText fitText(const QString& text, const FontSpec& spec, TextFit fit, bool dropBlankLines, const QSizeF& box,
+                   const QPaintDevice* device);
+void drawFitted(QPainter& painter, const FittedText& fitted, const QRectF& box, Qt::Alignment align);
+
+} // namespace zev::printing

@@ -1,0 +1,43 @@
+#pragma once
+// What the printing tests share: the programs we did not write that read back our PDF and spreadsheet files.
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace zev::testing {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline ToolRun runTool(const QString& program, const QStringList& args, int timeoutMs = 120000) {
+    ToolRun run;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        run.err = QStringLiteral("%1 could not start").arg(program);
+        return run;
+    }
+    p.waitForFinished(timeoutMs);
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+inline QString pdfText(const QString& pdf) {
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).out;
+}
+
+inline int pdfPages(const QString& pdf) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf}).out;
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace zev::testing
