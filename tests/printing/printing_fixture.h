@@ -1,6 +1,7 @@
 #pragma once
 // What the printing tests share: the programs we did not write that read back our PDF and spreadsheet files.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -27,6 +28,13 @@ inline ToolRun runTool(const QString& program, const QStringList& args, int time
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;
+}
+
+// The Debian interpreter, whose modules (xlrd, openpyxl) scripts/setup installs; a python3 of a user's own that comes
+// first on the PATH would not have them.
+inline QString debianPython() {
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
 }
 
 inline QString pdfText(const QString& pdf) {
