@@ -37,10 +37,10 @@ Barcode encodeCode128(const QString& text) {
     return code;
 }
 
-bool drawBarcode(QPainter& painter, const Barcode& code, const QRectF& box) {
+bool drawBarcode(QPainter& painter, const Barcode& code, const QRectF& box, double maxModule) {
     if (!code.ok() || code.modules <= 0) return false;
     const int total = code.modules + 2 * kQuietModules;
-    double module = std::floor(box.width() / total);
+    double module = std::floor(std::min(box.width() / total, std::max(1.0, maxModule)));
     if (module < 1) return false;
     const double width = module * code.modules;
     const double left = std::round(box.left() + (box.width() - width) / 2);

@@ -20,7 +20,8 @@ Barcode encodeCode128(const QString& text);
 // The quiet zone the reader needs on each side, in modules.
 inline constexpr int kQuietModules = 10;
 // Draws the bars centred in `box` (device dots) with the quiet zones inside the box, each module a whole number
-// of device dots when the box allows it. False when the box is too narrow for one dot a module.
-bool drawBarcode(QPainter& painter, const Barcode& code, const QRectF& box);
+// of device dots when the box allows it, and at most `maxModule` dots. False when the box is too narrow for one dot
+// a module.
+bool drawBarcode(QPainter& painter, const Barcode& code, const QRectF& box, double maxModule);
 
 } // namespace zev::printing

@@ -19,6 +19,9 @@ namespace {
 
 using Data = kainjow::mustache::data;
 
+// Wider bars than this only make a short number's barcode heavy; readers want about a third of a millimetre.
+constexpr double kMaxModuleMm = 0.5;
+
 const QLocale& italian() {
     static const QLocale locale = [] {
         QLocale l(QLocale::Italian, QLocale::Italy);
@@ -164,8 +167,14 @@ private:
     Data rowData(const QVariantList& values, bool haveRow) const {
         Data d = m_base;
         if (!haveRow) return d;
-        for (const auto& [index, name] : m_usedFields)
-            d.set(name, index < values.size() ? textData(valueText(values.at(index))) : Data(false));
+        for (const auto& [index, name] : m_usedFields) {
+            const QVariant& v = index < values.size() ? values.at(index) : QVariant();
+            // A flag that is set reads "Sì" and opens its section; one that is not set is empty and false.
+            if (v.typeId() == QMetaType::Bool)
+                d.set(name, v.toBool() ? Data(std::string("Sì")) : Data(false));
+            else
+                d.set(name, textData(valueText(v)));
+        }
         return d;
     }
 
@@ -303,7 +312,7 @@ private:
             case Item::Kind::Barcode: {
                 const QString text = item.text.render(data).trimmed();
                 if (text.isEmpty()) break;
-                if (!drawBarcode(p, encodeCode128(text), dots(x, y, item.rect))) ++notDrawn;
+                if (!drawBarcode(p, encodeCode128(text), dots(x, y, item.rect), kMaxModuleMm * m_dpm)) ++notDrawn;
                 break;
             }
             }

@@ -47,6 +47,8 @@ QFont makeFont(const FontSpec& spec, double pointSize) {
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setKerning(false);
+    // Any letter spacing turns ligatures off, so that "Ufficio" stays six letters that a search in the PDF finds.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
     return f;
 }
 
