@@ -91,7 +91,7 @@ struct Rendered {
 
 } // namespace
 
-class TestDefaultLayouts : public QObject {
+class TestShippedLayouts : public QObject {
     Q_OBJECT
 private slots:
     void everyNamedLayoutIsShipped() {
@@ -275,5 +275,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestDefaultLayouts)
-#include "test_default_layouts.moc"
+QTEST_MAIN(TestShippedLayouts)
+#include "test_shipped_layouts.moc"
