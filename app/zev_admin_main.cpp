@@ -95,6 +95,10 @@ struct Station {
         if (!r) return r;
         infoFolder = infoBase.infoPathFromMemory();
         if (!tables) return r;
+        // Only init makes an information base: any other command on a folder without one stops here.
+        if (!InfoBase::containerExists(infoFolder))
+            return DbResult::error(
+                QStringLiteral("no information base in %1 (zev-admin init makes one)").arg(infoFolder), 1);
         r = infoBase.openContainer(infoFolder);
         if (!r) return r;
         for (const QString& name : InfoBase::slotOrder())
@@ -121,7 +125,7 @@ int init(const QStringList& args) {
         if (!(r = memory->commit())) return fail(r.text);
         s.infoFolder = s.infoBase.infoPathFromMemory();
     }
-    if (!(r = s.infoBase.openContainer(s.infoFolder))) return fail(r.text);
+    if (!(r = s.infoBase.openContainer(s.infoFolder, InfoBase::Opening::Create))) return fail(r.text);
     say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
     say(QStringLiteral("base informativa: %1").arg(paths::infoBaseFile(s.infoFolder)));
     return 0;

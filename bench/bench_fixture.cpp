@@ -24,7 +24,7 @@ const QString& seededFolder() {
             QDir().mkpath(f);
             DataSession session;
             InfoBase ib(session);
-            if (!ib.openProgramFolder(f) || !ib.openContainer(f)) {
+            if (!ib.openProgramFolder(f) || !ib.openContainer(f, InfoBase::Opening::Create)) {
                 std::fprintf(stderr, "cannot create the benchmark base in %s\n", qPrintable(f));
                 std::exit(1);
             }

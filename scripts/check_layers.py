@@ -13,7 +13,9 @@ src = root / "src"
 SUBSYSTEMS = {"access", "cards", "events", "calls", "reflists", "printing", "settings", "seed"}
 LEVEL = {"platform": 0, "utilities": 0, "infobase": 1, "core": 2, "subsystem": 3, "shell": 4}
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
-sql_text = re.compile(r'"[^"\n]*\b(SELECT\s.+\sFROM|INSERT INTO|UPDATE \w+ SET|DELETE FROM|VACUUM|ATTACH|PRAGMA)\b')
+# A statement split over several literals is still caught by the literal that opens it ("SELECT count(*), ... ").
+sql_text = re.compile(r'"[^"\n]*\b(SELECT\s.+\sFROM|INSERT INTO|UPDATE \w+ SET|DELETE FROM|VACUUM|ATTACH|DETACH|PRAGMA'
+                      r'|REINDEX|(CREATE|DROP)( UNIQUE)? (TABLE|INDEX))\b|"\s*SELECT\s')
 
 
 def layer(rel_parts):

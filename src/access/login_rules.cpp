@@ -88,8 +88,8 @@ bool setPasswordFields(Table& users, const QString& upass, const Clock& clock) {
 // The save pattern without its message: the login has already succeeded, and a password left in its older
 // form is stored again at the next login.
 bool storeAgainSilently(DataSession& session, Table& users, const LoginUser& user, const QString& password,
-                        const Clock& clock) {
-    const std::optional<QString> upass = hashPassword(password);
+                        PasswordScope scope, const Clock& clock) {
+    const std::optional<QString> upass = hashPassword(password, scope);
     if (!upass) return false;
     session.begin();
     if (onUserRow(users, user) && setPasswordFields(users, *upass, clock) && users.commit()) {
@@ -173,6 +173,7 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
     d.user.validFrom = users->date(QStringLiteral("vdal"));
     d.user.validTo = users->date(QStringLiteral("val"));
     d.needsRehash = check.needsRehash;
+    d.rehashScope = check.scope;
     d.record.userCode = code;
 
     if (attempt.changePassword) {
@@ -196,7 +197,7 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
 LoginDecision attemptLogin(DataSession& session, Table* users, const LoginAttempt& attempt, const Clock& clock) {
     LoginDecision d = decideLogin(users, attempt, clock);
     if (d.record.status == DialogStatus::Confirmed && d.needsRehash)
-        d.rehashed = storeAgainSilently(session, *users, d.user, attempt.password, clock);
+        d.rehashed = storeAgainSilently(session, *users, d.user, attempt.password, d.rehashScope, clock);
     return d;
 }
 

@@ -2,6 +2,8 @@
 // The decision of one login attempt over the users table, the fixed-layout records that the login and the
 // password change hand back, and the storing of a password at login. No widgets: the dialogs only show what
 // is decided here.
+#include "access/password_store.h"
+
 #include <QDate>
 #include <QString>
 
@@ -82,9 +84,10 @@ struct LoginDecision {
     LoginNext next = LoginNext::StayOpen;
     QString message; // shown first with the stop icon and "ATTENZIONE !!!"; empty for none
     LoginRecord record;
-    LoginUser user;           // filled once the password was right
-    bool needsRehash = false; // the right password is stored in an older form
-    bool rehashed = false;    // attemptLogin stored it again as Argon2id
+    LoginUser user;                                   // filled once the password was right
+    bool needsRehash = false;                         // the right password is stored in an older form
+    PasswordScope rehashScope = PasswordScope::Whole; // what the form stored again covers
+    bool rehashed = false;                            // attemptLogin stored it again as Argon2id
 };
 
 // True when `today` lies in the validity period, first and last day included. An empty date counts as earlier
@@ -96,7 +99,8 @@ bool withinValidity(const QDate& validFrom, const QDate& validTo, const QDate& t
 LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock& clock);
 
 // The attempt as the login dialog runs it: the decision, and, when the user is admitted with a password
-// stored in an older form, the typed password (all of its up to 20 characters) stored again as Argon2id.
+// stored in an older form, the typed password stored again as Argon2id, covering what the older form
+// checked: a legacy digest read the first ten characters only, and so does the string that replaces it.
 // That store is silent: when it fails the login still stands and the next login tries again.
 LoginDecision attemptLogin(DataSession& session, Table* users, const LoginAttempt& attempt, const Clock& clock);
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <sodium.h>
+#include <utility>
 
 namespace zev {
 
@@ -21,6 +22,7 @@ bool sodiumReady() {
 class SecretBytes {
 public:
     explicit SecretBytes(const QString& text) : bytes_(text.toUtf8()) {}
+    explicit SecretBytes(QByteArray bytes) : bytes_(std::move(bytes)) {}
     ~SecretBytes() { sodium_memzero(bytes_.data(), static_cast<size_t>(bytes_.size())); }
     SecretBytes(const SecretBytes&) = delete;
     SecretBytes& operator=(const SecretBytes&) = delete;
@@ -45,15 +47,20 @@ QString legacyNumber(const QString& digest) {
     return text.mid(first);
 }
 
-PasswordCheck checkArgon2id(const QString& password, const QString& upass) {
+// What the Argon2id string of a password is made of, for its scope.
+SecretBytes secretOf(const QString& password, PasswordScope scope) {
+    return scope == PasswordScope::FirstTen ? SecretBytes(legacyDigestCodes(password)) : SecretBytes(password);
+}
+
+PasswordCheck checkArgon2id(const QString& password, const QString& upass, PasswordScope scope) {
     const QByteArray stored = upass.toLatin1();
     // libsodium reads the string up to its terminating zero inside a buffer of crypto_pwhash_STRBYTES.
     if (stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES) || !sodiumReady()) return {};
-    const SecretBytes secret(password);
+    const SecretBytes secret = secretOf(password, scope);
     if (crypto_pwhash_str_verify(stored.constData(), secret.data(), secret.size()) != 0) return {};
     const bool weaker = crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
-    return {true, weaker};
+    return {true, weaker, scope};
 }
 
 } // namespace
@@ -71,31 +78,37 @@ QString normalisedPassword(const QString& typed) {
     return raised.left(end).trimmed();
 }
 
-std::optional<QString> hashPassword(const QString& typed) {
+std::optional<QString> hashPassword(const QString& typed, PasswordScope scope) {
     if (!sodiumReady()) return std::nullopt;
-    const SecretBytes secret(normalisedPassword(typed));
+    const SecretBytes secret = secretOf(normalisedPassword(typed), scope);
     char out[crypto_pwhash_STRBYTES] = {};
     if (crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         return std::nullopt;
     }
-    return QString::fromLatin1(out);
+    const QString digest = QString::fromLatin1(out);
+    return scope == PasswordScope::FirstTen ? QLatin1String(kFirstTenMark) + digest : digest;
 }
 
 bool isArgon2idDigest(const QString& upass) {
-    return upass.trimmed().startsWith(kArgon2idPrefix);
+    const QString text = upass.trimmed();
+    return text.startsWith(kArgon2idPrefix) || text.startsWith(QLatin1String(kFirstTenMark) + kArgon2idPrefix);
 }
 
 PasswordCheck checkPassword(const QString& typed, const QString& upass, const QDate& udata, const QString& utime) {
     // The login refuses an empty password before anything is computed, whatever the row holds.
     const QString password = normalisedPassword(typed);
     if (password.isEmpty()) return {};
-    if (isArgon2idDigest(upass)) return checkArgon2id(password, upass.trimmed());
+    const QString text = upass.trimmed();
+    if (text.startsWith(QLatin1String(kFirstTenMark)))
+        return checkArgon2id(password, text.mid(qsizetype(sizeof kFirstTenMark) - 1), PasswordScope::FirstTen);
+    if (isArgon2idDigest(text)) return checkArgon2id(password, text, PasswordScope::Whole);
 
     const QString stored = legacyNumber(upass);
     if (stored.isEmpty()) return {};
     if (legacyNumber(SAC_CRYPTOR(password, udata, utime)) != stored) return {};
-    return {true, true};
+    // Stored again, it must admit what this digest admitted, and not only the text typed this time.
+    return {true, true, PasswordScope::FirstTen};
 }
 
 } // namespace zev

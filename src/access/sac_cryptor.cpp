@@ -43,13 +43,20 @@ int windows1252Code(char32_t character) {
     return kUnknownCode;
 }
 
-QString SAC_CRYPTOR(const QString& password, const QDate& date, const QString& timeText) {
+QByteArray legacyDigestCodes(const QString& password) {
     // Characters are counted as code points, so that one character outside the 16-bit range is one "?".
     const QList<uint> characters = password.trimmed().toUcs4();
+    QByteArray codes(kDigestLength, ' ');
+    for (int i = 0; i < kDigestLength && i < characters.size(); ++i)
+        codes[i] = static_cast<char>(windows1252Code(characters.at(i)));
+    return codes;
+}
+
+QString SAC_CRYPTOR(const QString& password, const QDate& date, const QString& timeText) {
+    const QByteArray codes = legacyDigestCodes(password);
     std::array<long long, kDigestLength + 1> p{}; // p[1]..p[10], as the procedure numbers them
-    for (int i = 1; i <= kDigestLength; ++i) {
-        p[i] = i <= characters.size() ? windows1252Code(characters.at(i - 1)) : ' ';
-    }
+    for (int i = 1; i <= kDigestLength; ++i)
+        p[i] = static_cast<unsigned char>(codes.at(i - 1));
 
     // QDate gives 0 for the day and month of an invalid date, which is what an empty date always gave.
     const long long d = date.day();

@@ -2,6 +2,7 @@
 // The legacy password digest: a small decimal number made from the first ten characters of the password
 // and the day and moment at which it was set. Kept so that the users of older information bases can still
 // log in once; new passwords are stored as Argon2id strings (password_store.h).
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -11,6 +12,11 @@ namespace zev {
 // U+00A0..U+00FF keep their Latin-1 code, the 1252 characters at codes 128 to 159 (euro sign, curly quotes, OE
 // ligature...) take their 1252 code, and every other character becomes 63, the code of "?".
 int windows1252Code(char32_t character);
+
+// The ten single-byte codes the digest is made from: the password without surrounding blanks, its first ten
+// characters in Windows-1252 (see windows1252Code), padded with blanks (32) to ten. Two passwords with the same
+// codes always have the same digest.
+QByteArray legacyDigestCodes(const QString& password);
 
 // The digest of `password` set on `date` at `timeText` ("hh:mm:ss"), as a decimal text without leading zeros.
 // Letter case is kept: the callers raise the letters, as the password fields do. Only the day and month of

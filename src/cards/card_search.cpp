@@ -1,81 +1,27 @@
 #include "cards/card_search.h"
 
+#include "infobase/card_queries.h"
 #include "infobase/infobase.h"
 #include "infobase/keys.h"
 #include "infobase/schema.h"
+#include "infobase/search_results.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace zev {
 
 namespace {
 
-const QString kResultTable = QStringLiteral("qrs");
 const QString kResultFile = QStringLiteral("qrs.db");
 const QString kResultJournal = QStringLiteral("qrs.db-journal");
-// The card file is scanned in slices of row ids, each one short read: between two of them another workstation
-// that waits to commit gets the file, instead of waiting for the whole scan and giving up.
-constexpr qint64 kScanSlice = 10000;
-// Rows read back by row id per statement.
-constexpr int kFetchBatch = 100;
-
-TableDef makeResultDef(const QList<FieldDef>& fields) {
-    TableDef t;
-    t.name = kResultTable;
-    t.shared = false;
-    t.fields = fields;
-    t.finalise();
-    return t;
-}
-
-// The table before the first search: four fields and one blank row.
-const TableDef& blankResultDef() {
-    static const TableDef def = makeResultDef({{QStringLiteral("cnt_ide"), FieldType::Integer, 10},
-                                               {QStringLiteral("cognome"), FieldType::Text, 40},
-                                               {QStringLiteral("nome"), FieldType::Text, 40},
-                                               {QStringLiteral("carica"), FieldType::Text, 100}});
-    return def;
-}
-
-// The table of a search: every field of the card file.
-const TableDef& resultDef() {
-    static const TableDef def = makeResultDef(schema::contatto().fields);
-    return def;
-}
-
-bool isNumberField(const FieldDef& f) {
-    return f.type == FieldType::Integer || f.type == FieldType::Flag;
-}
-
-QString quotedList(const Dialect& d, const QStringList& names) {
-    QStringList out;
-    for (const QString& n : names)
-        out << d.quote(n);
-    return out.join(QStringLiteral(", "));
-}
-
-QString fieldList(const Dialect& d, const TableDef& def) {
-    QStringList names;
-    for (const FieldDef& f : def.fields)
-        names << f.name;
-    return quotedList(d, names);
-}
-
-// The statement that answers the row ids of the cards of one slice (rid after `from`, up to `to`) whose searched
-// fields hold `key`: the store keeps them upper-trimmed in one key column, so a card is one comparison. The deleted
-// mark is tested without its index, so that the slice is read by row id.
-QString sliceStatement(const Dialect& d, const QString& key, QVariantList& params, qint64 from, qint64 to) {
-    params = {from, to, key};
-    return QStringLiteral("SELECT rid FROM %1 WHERE rid > ? AND rid <= ? AND +deleted = 0 AND %2")
-        .arg(d.quote(schema::contatto().name), d.containsParam(d.quote(QStringLiteral("k_search"))));
-}
 
 } // namespace
 
-const QStringList& cardSearchFields() { return schema::cardSearchFields(); }
+const QStringList& cardSearchFields() {
+    return schema::cardSearchFields();
+}
 
 QString searchResultLine(qint64 rows) {
     return QStringLiteral(" Trovate %1.").arg(rows);
@@ -143,17 +89,7 @@ DbResult CardSearch::start() {
         return DbResult::error(QStringLiteral("cannot make a result folder in %1").arg(cache));
     m_folder = QDir::toNativeSeparators(cacheDir.filePath(name)) + QDir::separator();
     DbResult r = openResults();
-    if (!r) return r;
-    r = m_results->beginWrite();
-    if (!r) return r;
-    r = m_results->ensureTable(blankResultDef());
-    if (r)
-        r = m_results->exec(
-            QStringLiteral("INSERT INTO %1 (rid) VALUES (1)").arg(m_results->dialect().quote(kResultTable)));
-    if (r)
-        r = m_results->commitWrite();
-    else
-        m_results->rollbackWrite();
+    if (r) r = search_results::writeBlank(*m_results);
     if (!r) return r;
     m_rows = 1;
     m_currentRow = 0;
@@ -162,10 +98,8 @@ DbResult CardSearch::start() {
 
 DbResult CardSearch::openResults() {
     DbResult r;
-    m_results = Database::openSqlite(m_folder + kResultFile, {}, &r);
-    if (!m_results) return r;
-    // A work file of this workstation alone: a crash loses nothing that a new search would not make again.
-    return m_results->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    m_results = search_results::open(m_folder + kResultFile, &r);
+    return r;
 }
 
 void CardSearch::close() {
@@ -184,98 +118,21 @@ CardSearch::Outcome CardSearch::search(const QString& key, QString* error) {
         if (m_folder.isEmpty()) return failed(DbResult::error(QStringLiteral("the search was not started")));
         if (DbResult r = openResults(); !r) return failed(r);
     }
-    QList<qint64> rids;
-    if (DbResult r = matchingRids(sought, rids); !r) return failed(r);
+    Database* container = m_infoBase.container();
+    if (!container) return failed(DbResult::error(QStringLiteral("the information base is not open")));
+    const CardRids found = cardsContaining(*container, sought);
+    if (!found.result) return failed(found.result);
     qint64 written = 0;
-    if (DbResult r = writeResult(rids, written); !r) return failed(r);
+    if (DbResult r = search_results::writeCards(*container, *m_results, found.rids, written); !r) return failed(r);
     m_rows = written;
     m_currentRow = written > 0 ? 0 : -1;
     rinfoback = searchResultLine(written);
     return Outcome::Found;
 }
 
-DbResult CardSearch::matchingRids(const QString& key, QList<qint64>& rids) {
-    Database* container = m_infoBase.container();
-    if (!container) return DbResult::error(QStringLiteral("the information base is not open"));
-    const Dialect& d = container->dialect();
-    DbResult r;
-    const qint64 lastRid =
-        container->scalar(QStringLiteral("SELECT max(rid) FROM %1").arg(d.quote(schema::contatto().name)), {}, &r)
-            .toLongLong();
-    if (!r) return r;
-    // A key holding the separator of the search key's fields could only match across two fields.
-    if (key.contains(QChar(schema::kSearchSeparator))) return r;
-    QVariantList params;
-    for (qint64 from = 0; from < lastRid; from += kScanSlice) {
-        const QString sqlText = sliceStatement(d, key, params, from, from + kScanSlice);
-        r = container->select(sqlText, params, [&](const Database::RowReader& row) { rids << row.integer(0); });
-        if (!r) return r;
-    }
-    return r;
-}
-
-DbResult CardSearch::writeResult(const QList<qint64>& rids, qint64& written) {
-    Database* container = m_infoBase.container();
-    const TableDef& def = resultDef();
-    const Dialect& cd = container->dialect();
-    const Dialect& rd = m_results->dialect();
-    QStringList marks;
-    for (int i = 0; i < kFetchBatch; ++i)
-        marks << QStringLiteral("?");
-    const QString fetchSql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE +deleted = 0 AND rid IN (%3) ORDER BY rid")
-            .arg(fieldList(cd, def), cd.quote(schema::contatto().name), marks.join(QStringLiteral(", ")));
-    QStringList values{QStringLiteral("?")};
-    for (int i = 0; i < def.fields.size(); ++i)
-        values << QStringLiteral("?");
-    const QString insertSql = QStringLiteral("INSERT INTO %1 (rid, %2) VALUES (%3)")
-                                  .arg(rd.quote(kResultTable), fieldList(rd, def), values.join(QStringLiteral(", ")));
-
-    // The result is replaced in one transaction of its own file: a failure leaves the result before it.
-    DbResult r = m_results->beginWrite();
-    if (!r) return r;
-    r = m_results->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rd.quote(kResultTable)));
-    if (r) r = m_results->ensureTable(def);
-    written = 0;
-    QList<QVariantList> batch;
-    for (qint64 start = 0; r && start < rids.size(); start += kFetchBatch) {
-        QVariantList params;
-        for (qint64 i = start; i < start + kFetchBatch; ++i)
-            params << (i < rids.size() ? rids[i] : qint64(0));
-        // Rows are read first and written afterwards, so that no read of the shared file waits on this one.
-        batch.clear();
-        r = container->select(fetchSql, params, [&](const Database::RowReader& row) {
-            QVariantList v;
-            v.reserve(def.fields.size() + 1);
-            v << qint64(0);
-            for (int i = 0; i < def.fields.size(); ++i)
-                v << (isNumberField(def.fields[i]) ? QVariant(row.integer(i)) : QVariant(row.text(i)));
-            batch << v;
-        });
-        // The store's raw statement path binds a hundred values much faster than a driver query; an INSERT
-        // simply gives it no rows.
-        for (int i = 0; r && i < batch.size(); ++i) {
-            batch[i][0] = ++written;
-            r = m_results->select(insertSql, batch[i], [](const Database::RowReader&) {});
-        }
-    }
-    if (r)
-        r = m_results->commitWrite();
-    else
-        m_results->rollbackWrite();
-    return r;
-}
-
 QList<SearchResultLine> CardSearch::resultLines(qint64 first, int count) {
-    QList<SearchResultLine> lines;
-    if (!m_results || count <= 0) return lines;
-    const QString sqlText =
-        QStringLiteral("SELECT cnt_ide, cognome, nome, carica FROM %1 WHERE rid > ? AND rid <= ? ORDER BY rid")
-            .arg(m_results->dialect().quote(kResultTable));
-    m_results->select(sqlText, {first, first + count}, [&](const Database::RowReader& row) {
-        lines << SearchResultLine{row.integer(0), row.text(1), row.text(2), row.text(3)};
-    });
-    return lines;
+    if (!m_results || count <= 0) return {};
+    return search_results::lines(*m_results, first, count);
 }
 
 qint64 CardSearch::currentCardId() {

@@ -3,6 +3,7 @@
 // sixteen text fields, both compared trimmed and in upper case. Each search of one run of GetCard writes its
 // result table `qrs` into a folder of its own under the program folder's cache/, where the search window lists it.
 #include "infobase/database.h"
+#include "infobase/search_results.h"
 #include "platform/clock.h"
 
 #include <QDateTime>
@@ -31,14 +32,6 @@ QString searchFolderName(const QDateTime& moment);
 // `now`, so that the work folder does not grow for ever. Only folders that hold nothing but a result table are
 // touched. Answers how many were removed.
 int removeStaleSearchFolders(const QString& cacheFolder, const QDateTime& now);
-
-// One row of the result as the window lists it.
-struct SearchResultLine {
-    qint64 cardId = 0;
-    QString cognome;
-    QString nome;
-    QString carica;
-};
 
 class CardSearch {
 public:
@@ -77,8 +70,6 @@ public:
 
 private:
     DbResult openResults();
-    DbResult matchingRids(const QString& key, QList<qint64>& rids);
-    DbResult writeResult(const QList<qint64>& rids, qint64& written);
 
     InfoBase& m_infoBase;
     const Clock& m_clock;

@@ -1,14 +1,15 @@
 #include "cards/mail_handover.h"
 
+#include "cards/cart_recipients.h"
 #include "cards/email_cart.h"
+#include "core/session.h"
 #include "infobase/infobase.h"
 #include "infobase/table.h"
+#include "platform/mail_address.h"
 #include "platform/prompter.h"
-#include "core/session.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace zev {
@@ -39,10 +40,64 @@ QString withCrLf(const QString& text) {
 
 QString encodedAddresses(const QString& recipients) {
     QStringList addresses;
-    for (const MailRecipientGroup& group : recipientGroups(recipients))
-        for (const QString& entry : group.entries)
-            addresses << QString::fromLatin1(QUrl::toPercentEncoding(entry, "@"));
+    for (const QString& entry : cartRecipients(recipients).addresses) {
+        // A mail link carries bare addresses only; an entry cartRecipients kept always has one.
+        const std::optional<Mailbox> box = parseMailbox(entry);
+        if (box) addresses << QString::fromLatin1(QUrl::toPercentEncoding(box->addrSpec, "@"));
+    }
     return addresses.join(u',');
+}
+
+// A hand-over's result, and the error text the diagnostics keep of it (empty on success).
+struct Handover {
+    MailResult result;
+    QString errorText;
+};
+
+Handover handOverLink(MailProgram& mail, const QString& program, const QString& to, const QString& subject,
+                      const QString& body, const std::optional<QString>& cc, const std::optional<QString>& bcc) {
+    // The command line is measured as the mail program would get it, with the usual program when none is set.
+    const QString commandProgram = program.trimmed().isEmpty() ? QString::fromLatin1(kOutlookExpressProgram) : program;
+    const QString command = outlookExpressCommand(commandProgram, to, subject, body, cc, bcc);
+    const QString link = mailLink(to, subject, body, cc, bcc);
+    const qsizetype started = commandProgram.size() + 3 + QStringLiteral("/mailurl:").size() + link.size();
+    const qsizetype longest = qMax(command.size(), started);
+    if (longest > kLongestMailCommand) {
+        const MailResult tooLong =
+            MailResult::failure(MailError::CommandTooLong, QString::fromLatin1(kMailCommandTooLong),
+                                QStringLiteral("%1 characters").arg(longest));
+        return {tooLong,
+                failureText(kOutlookExpressProcedure, 2, QStringLiteral("check the length of the command"), tooLong)};
+    }
+    const MailResult result = mail.openMailLink(program.trimmed(), link);
+    if (!result.ok())
+        return {result, failureText(kOutlookExpressProcedure, 3,
+                                    QStringLiteral("start the mail program with the mail link"), result)};
+    return {};
+}
+
+Handover handOverDraft(MailProgram& mail, const QString& workFolder, const OutlookMessage& message) {
+    DraftMessage draft;
+    draft.to = cartRecipients(message.to).addresses;
+    if (message.cc) draft.cc = cartRecipients(*message.cc).addresses;
+    if (message.bcc) draft.bcc = cartRecipients(*message.bcc).addresses;
+    draft.subject = message.subject;
+    draft.body = message.body;
+    draft.html = message.html;
+    draft.importance = message.importance.value_or(1);
+    const MailResult result = mail.openDraft(draft, workFolder);
+    switch (result.error) {
+    case MailError::None:
+        return {};
+    case MailError::BadRecipient:
+        return {result, failureText(kOutlookProcedure, 2, QStringLiteral("set the recipients"), result)};
+    case MailError::BadImportance:
+        return {result, failureText(kOutlookProcedure, 2, QStringLiteral("set the importance"), result)};
+    case MailError::NotWritten:
+        return {result, failureText(kOutlookProcedure, 1, QStringLiteral("create the new message"), result)};
+    default:
+        return {result, failureText(kOutlookProcedure, 3, QStringLiteral("display the new message"), result)};
+    }
 }
 
 QString encodedValue(const QString& text) {
@@ -72,28 +127,6 @@ QString mailWorkFolder(InfoBase& infoBase) {
     return QDir::tempPath();
 }
 
-QList<MailRecipientGroup> recipientGroups(const QString& recipients) {
-    // The header line of a mail list's group: "Gruppo " + number + " " + hyphens.
-    static const QRegularExpression header(QStringLiteral("^\\s*(Gruppo\\s+\\d+)\\s+-+(.*)$"));
-    static const QRegularExpression separators(QStringLiteral("[,;]"));
-    static const QRegularExpression lineBreaks(QStringLiteral("\\r\\n|\\r|\\n"));
-    QList<MailRecipientGroup> groups{MailRecipientGroup{}};
-    for (const QString& line : recipients.split(lineBreaks)) {
-        QString rest = line;
-        const QRegularExpressionMatch match = header.match(line);
-        if (match.hasMatch()) {
-            groups << MailRecipientGroup{match.captured(1).simplified(), {}};
-            rest = match.captured(2);
-        }
-        for (const QString& piece : rest.split(separators)) {
-            const QString entry = piece.trimmed();
-            if (!entry.isEmpty()) groups.last().entries << entry;
-        }
-    }
-    if (groups.first().entries.isEmpty()) groups.removeFirst();
-    return groups;
-}
-
 QString outlookExpressCommand(const QString& program, const QString& to, const QString& subject, const QString& body,
                               const std::optional<QString>& cc, const std::optional<QString>& bcc) {
     QString command = u'"' + program + QStringLiteral("\" /mailurl:mailto:") + to + QStringLiteral("?Subject=") +
@@ -115,77 +148,76 @@ QString mailLink(const QString& to, const QString& subject, const QString& body,
 QString SendViaWinExecOutlookExpress(MailProgram& mail, const QString& program, const QString& to,
                                      const QString& subject, const QString& body, const std::optional<QString>& cc,
                                      const std::optional<QString>& bcc) {
-    // The command line is measured as the mail program would get it, with the usual program when none is set.
-    const QString commandProgram = program.trimmed().isEmpty() ? QString::fromLatin1(kOutlookExpressProgram) : program;
-    const QString command = outlookExpressCommand(commandProgram, to, subject, body, cc, bcc);
-    const QString link = mailLink(to, subject, body, cc, bcc);
-    const qsizetype started = commandProgram.size() + 3 + QStringLiteral("/mailurl:").size() + link.size();
-    const qsizetype longest = qMax(command.size(), started);
-    if (longest > kLongestMailCommand)
-        return failureText(kOutlookExpressProcedure, 2, QStringLiteral("check the length of the command"),
-                           MailResult::failure(MailError::CommandTooLong, QString::fromLatin1(kMailCommandTooLong),
-                                               QStringLiteral("%1 characters").arg(longest)));
-    const MailResult result = mail.openMailLink(program.trimmed(), link);
-    if (!result.ok())
-        return failureText(kOutlookExpressProcedure, 3, QStringLiteral("start the mail program with the mail link"),
-                           result);
-    return {};
+    return handOverLink(mail, program, to, subject, body, cc, bcc).errorText;
 }
 
 QString SendViaOutlook(MailProgram& mail, const QString& workFolder, const OutlookMessage& message) {
-    DraftMessage draft;
-    draft.to = recipientGroups(message.to);
-    if (message.cc) draft.cc = recipientGroups(*message.cc);
-    if (message.bcc) draft.bcc = recipientGroups(*message.bcc);
-    draft.subject = message.subject;
-    draft.body = message.body;
-    draft.html = message.html;
-    draft.importance = message.importance.value_or(1);
-    const MailResult result = mail.openDraft(draft, workFolder);
-    if (result.ok()) return {};
-    switch (result.error) {
-    case MailError::BadRecipient:
-        return failureText(kOutlookProcedure, 2, QStringLiteral("set the recipients"), result);
-    case MailError::BadImportance:
-        return failureText(kOutlookProcedure, 2, QStringLiteral("set the importance"), result);
-    case MailError::NotWritten:
-        return failureText(kOutlookProcedure, 1, QStringLiteral("create the new message"), result);
-    default:
-        return failureText(kOutlookProcedure, 3, QStringLiteral("display the new message"), result);
-    }
+    return handOverDraft(mail, workFolder, message).errorText;
 }
 
 bool openMailClient(const Session& session, InfoBase& infoBase, Prompter& prompter, MailProgram& mail,
                     MailDiagnostics& diagnostics) {
-    const QString recipients = trimBlanks(session.gs_toemaillist);
-    if (recipients.isEmpty()) {
+    const QString cart = trimBlanks(session.gs_toemaillist);
+    const Table* memory = infoBase.memory();
+    const CartRecipients recipients = cartRecipients(cart);
+    if (recipients.addresses.isEmpty() && recipients.leftOut.isEmpty()) {
         prompter.stop(QString::fromUtf8(kEmptyRecipientsText));
         return false;
     }
-    const Table* memory = infoBase.memory();
     if (!memory) return false;
+    const int valuta = memory->integer(QStringLiteral("valuta"));
+    if (valuta != 1 && valuta != 2) return false;
+    if (recipients.addresses.isEmpty()) {
+        prompter.stop(noAddressMessage(recipients.leftOut));
+        return false;
+    }
+
+    const QString to = recipients.addresses.join(u',');
     const QString body = QString(5, u'\r') + memory->text(QStringLiteral("query")).trimmed();
-    QString error;
-    switch (memory->integer(QStringLiteral("valuta"))) {
-    case 1:
-        error = SendViaWinExecOutlookExpress(mail, mailProgramPath(*memory), recipients, QStringLiteral(" "), body,
-                                             QString(), QString());
-        break;
-    case 2: {
+    Handover handover;
+    if (valuta == 1) {
+        handover = handOverLink(mail, mailProgramPath(*memory), to, QStringLiteral(" "), body, QString(), QString());
+    } else {
         OutlookMessage message;
-        message.to = recipients;
+        message.to = to;
         message.body = body;
         message.cc = QString();
         message.bcc = QString();
         message.importance = 2;
-        error = SendViaOutlook(mail, mailWorkFolder(infoBase), message);
-        break;
+        handover = handOverDraft(mail, mailWorkFolder(infoBase), message);
     }
-    default:
+    diagnostics.record(handover.errorText);
+    if (!handover.result.ok()) {
+        prompter.stop(mailFailureMessage(handover.result));
         return false;
     }
-    diagnostics.record(error);
-    return error.isEmpty();
+    if (!recipients.leftOut.isEmpty()) prompter.stop(leftOutMessage(recipients.leftOut));
+    return true;
+}
+
+QString mailFailureMessage(const MailResult& result) {
+    QString reason;
+    switch (result.error) {
+    case MailError::CommandTooLong:
+        reason = QStringLiteral("La lista supera i %1 caratteri che il comando accetta: copiarla negli APPUNTI o "
+                                "inviarla un gruppo alla volta.")
+                     .arg(kLongestMailCommand);
+        break;
+    case MailError::NotStarted:
+        reason = QStringLiteral(
+            "Il programma di posta non si avvia: controllare \"Programma eMail\" in Stazione di Lavoro ...");
+        break;
+    case MailError::NotWritten:
+        reason = QStringLiteral("Il messaggio non può essere scritto nella cartella di lavoro.");
+        break;
+    case MailError::NotOpened:
+        reason = QStringLiteral("Nessun programma di questa Stazione di Lavoro apre i messaggi di posta (.eml).");
+        break;
+    default:
+        reason = QStringLiteral("Il messaggio non può essere preparato.");
+        break;
+    }
+    return QStringLiteral("Il messaggio non è stato aperto nel cliente di POSTA ELETTRONICA.\r") + reason;
 }
 
 } // namespace zev

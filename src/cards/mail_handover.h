@@ -5,7 +5,6 @@
 // session's MailDiagnostics.
 #include "platform/mail_client.h"
 
-#include <QList>
 #include <QString>
 #include <optional>
 
@@ -30,17 +29,14 @@ QString mailProgramPath(const Table& memory);
 // folder of the system.
 QString mailWorkFolder(InfoBase& infoBase);
 
-// The recipients of a cart: the groups of a mail list ("Gruppo N" and its addresses) and the addresses outside
-// any group, separated by commas, semicolons or line breaks; the hyphens of a group's header line are dropped.
-QList<MailRecipientGroup> recipientGroups(const QString& recipients);
-
 // The command as the mail program's command line would read it, each value as it is: `program` in double quotes,
 // a blank, "/mailurl:mailto:", the recipients, "?Subject=" and the subject, "&Body=" and the body with every
 // carriage return written "%0D%0A", then "&CC=" and "&BCC=" with their values when they are given. It is what the
 // length limit is measured on.
 QString outlookExpressCommand(const QString& program, const QString& to, const QString& subject, const QString& body,
                               const std::optional<QString>& cc, const std::optional<QString>& bcc);
-// The mail link actually handed over (RFC 6068): the addresses of the recipients joined by commas, the subject and
+// The mail link actually handed over (RFC 6068): the addresses of the recipients (cartRecipients) joined by
+// commas, UTF-8 percent-encoded, the subject and
 // the body (line breaks as "%0D%0A") and the CC and BCC addresses percent-encoded, so that no address or signature
 // can add a field to the link, a header to the message or an argument to the command.
 QString mailLink(const QString& to, const QString& subject, const QString& body, const std::optional<QString>& cc,
@@ -64,14 +60,21 @@ struct OutlookMessage {
     bool html = false;
     std::optional<int> importance; // 0 low, 1 normal, 2 high; none: normal
 };
-// Writes the message as a draft into `workFolder` and opens it in the mail program. Answers the error text, empty
-// on success.
+// Writes the message as a draft into `workFolder` and opens it in the mail program, with the addresses that
+// cartRecipients finds in `to`, `cc` and `bcc`. Answers the error text, empty on success.
 QString SendViaOutlook(MailProgram& mail, const QString& workFolder, const OutlookMessage& message);
 
-// "Apri il cliente di POSTA ELETTRONICA predefinito.": the whole cart as the recipients of a new message whose body
-// is five carriage returns and the signature MEMORY.query, in the mail client that MEMORY.valuta names. An empty
-// cart is refused with "La LISTA dei DESTINATARI è vuota!". Answers whether the message was handed over.
+// "Apri il cliente di POSTA ELETTRONICA predefinito.": the addresses of the cart as the recipients of a new message
+// whose body is five carriage returns and the signature MEMORY.query, in the mail client that MEMORY.valuta names.
+// An empty cart, or one holding only the header lines of a mail list, is refused with "La LISTA dei DESTINATARI è
+// vuota!"; a cart without any address with noAddressMessage. Entries that are not addresses are left out of the
+// message and named afterwards (leftOutMessage). A hand-over that fails is told with mailFailureMessage, and its
+// error text kept in the diagnostics. Answers whether the message was handed over.
 bool openMailClient(const Session& session, InfoBase& infoBase, Prompter& prompter, MailProgram& mail,
                     MailDiagnostics& diagnostics);
+
+// What the user is told when the mail client did not get the message: one line that says so, and one with the
+// reason.
+QString mailFailureMessage(const MailResult& result);
 
 } // namespace zev

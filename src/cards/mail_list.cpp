@@ -1,11 +1,10 @@
 #include "cards/mail_list.h"
 
 #include "cards/slot_checks.h"
-#include "infobase/database.h"
-#include "infobase/schema.h"
-#include "platform/prompter.h"
 #include "core/decision_result.h"
 #include "core/session.h"
+#include "infobase/card_queries.h"
+#include "platform/prompter.h"
 
 #include <QSet>
 #include <algorithm>
@@ -29,32 +28,20 @@ QString mailListQuestion() {
 }
 
 QStringList mailListAddresses(Database& db, int event, bool onlyUnanswered, DbResult* result) {
+    const InviteeAddresses found = inviteeAddresses(db, event, onlyUnanswered);
+    if (result) *result = found.result;
+    if (!found.result) return {};
     QStringList addresses;
-    if (event < 1 || event > kEvents) {
-        if (result) *result = DbResult::error(QStringLiteral("no event %1").arg(event));
-        return addresses;
-    }
-    const Dialect& d = db.dialect();
-    const QString nn = schema::slotNumber(event);
-    QString where = QStringLiteral("deleted = 0 AND %1 = 1 AND trim(%2) <> ''")
-                        .arg(d.quote(QStringLiteral("e") + nn), d.quote(QStringLiteral("email")));
-    if (onlyUnanswered)
-        where += QStringLiteral(" AND %1 = 0 AND %2 = 0")
-                     .arg(d.quote(QStringLiteral("ce") + nn), d.quote(QStringLiteral("cn") + nn));
     QSet<QString> seen;
-    const DbResult r = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                     .arg(d.quote(QStringLiteral("email")), d.quote(QStringLiteral("contatto")), where),
-                                 {}, [&](const Database::RowReader& row) {
-                                     const QString address = row.text(0).trimmed();
-                                     if (address.isEmpty()) return;
-                                     // Mail systems do not tell addresses apart by letter case: one entry per address.
-                                     const QString folded = address.toCaseFolded();
-                                     if (seen.contains(folded)) return;
-                                     seen.insert(folded);
-                                     addresses.append(address);
-                                 });
-    if (result) *result = r;
-    if (!r) return {};
+    for (const QString& stored : found.addresses) {
+        const QString address = stored.trimmed();
+        if (address.isEmpty()) continue;
+        // Mail systems do not tell addresses apart by letter case: one entry per address.
+        const QString folded = address.toCaseFolded();
+        if (seen.contains(folded)) continue;
+        seen.insert(folded);
+        addresses.append(address);
+    }
     std::sort(addresses.begin(), addresses.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

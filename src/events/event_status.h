@@ -10,7 +10,6 @@ namespace zev {
 
 class Database;
 class InfoBase;
-class Row;
 
 struct EventStatus {
     QString name;            // gmemory.deNN without surrounding blanks
@@ -22,8 +21,6 @@ struct EventStatus {
 
 // The counts of event 1..10 (without its name). Sums over no card are 0.
 EventStatus eventCounts(Database& db, int event, DbResult* result = nullptr);
-// The name of event 1..10 in the row of gmemory, trimmed; empty for a blank row or another number.
-QString eventNameOf(const Row& gmemory, int event);
 // Name and counts of event 1..10 as the session's information base holds them now.
 EventStatus readEventStatus(InfoBase& infoBase, int event, DbResult* result = nullptr);
 

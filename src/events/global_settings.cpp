@@ -1,5 +1,6 @@
 #include "events/global_settings.h"
 
+#include "infobase/infobase.h"
 #include "infobase/schema.h"
 #include "infobase/table.h"
 
@@ -42,6 +43,16 @@ bool bufferGlobalSettings(Table& gmemory, const GlobalSettings& s) {
     for (int e = 1; e <= kEventCount; ++e)
         setIfChanged(gmemory, eventNameField(e), s.events[e - 1]);
     return true;
+}
+
+Table* refreshGlobalSettings(InfoBase& infoBase) {
+    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
+    if (!gmemory) return nullptr;
+    if (gmemory->onRow())
+        gmemory->refresh();
+    else
+        gmemory->first();
+    return gmemory;
 }
 
 QString eventName(const Table& gmemory, int event) {

@@ -8,6 +8,7 @@
 
 namespace zev {
 
+class InfoBase;
 class Table;
 
 struct GlobalSettings {
@@ -26,6 +27,10 @@ int globalSettingsWidth(const QString& field);
 GlobalSettings readGlobalSettings(const Table& gmemory);
 // Writes the values into the buffered row, without storing them; false when there is no row to write into.
 bool bufferGlobalSettings(Table& gmemory, const GlobalSettings& settings);
+// Reads the settings row again, since another workstation may have changed it since this one last read it,
+// opening the session's gmemory when it is not open yet. Answers that table on its row (nullptr when it cannot be
+// opened); a read that fails leaves the row as it was read before.
+Table* refreshGlobalSettings(InfoBase& infoBase);
 // The name of event 1..10 as it is shown (a card's check box caption, a heading): without surrounding blanks.
 QString eventName(const Table& gmemory, int event);
 

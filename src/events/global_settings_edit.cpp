@@ -9,7 +9,6 @@ namespace zev {
 
 namespace {
 
-const QString kGmemory = QStringLiteral("gmemory");
 const QString kContatto = QStringLiteral("contatto");
 
 } // namespace
@@ -71,12 +70,7 @@ void GlobalSettingsEdit::abandon() {
 void GlobalSettingsEdit::finish() {
     m_open = false;
     // The session's own cursors read their rows again, so that the forms beneath show what is stored now.
-    if (Table* gmemory = m_infoBase.table(kGmemory)) {
-        if (gmemory->onRow())
-            gmemory->refresh();
-        else
-            gmemory->first();
-    }
+    refreshGlobalSettings(m_infoBase);
     if (Table* cards = m_infoBase.table(kContatto)) cards->refresh();
 }
 

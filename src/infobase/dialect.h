@@ -34,11 +34,11 @@ public:
     virtual QString integerType() const = 0;
     virtual QString rowIdColumn() const = 0;
 
+    // The definition of a field's column: its name, type and blank default.
+    QString columnDefinition(const FieldDef& field) const;
+
     static std::unique_ptr<Dialect> sqlite();
     static std::unique_ptr<Dialect> postgres();
-
-protected:
-    QString columnDefinition(const FieldDef& field) const;
 };
 
 } // namespace zev

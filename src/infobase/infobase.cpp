@@ -7,8 +7,11 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace zev {
 
@@ -126,20 +129,54 @@ QString InfoBase::infoPathFromMemory() const {
     return path.isEmpty() ? m_programFolder : paths::folder(path);
 }
 
-DbResult InfoBase::openContainer(const QString& infoFolder, bool create) {
+bool InfoBase::containerExists(const QString& infoFolder) {
+    return !infoFolder.trimmed().isEmpty() && QFileInfo(paths::infoBaseFile(paths::folder(infoFolder))).isFile();
+}
+
+DbResult InfoBase::createContainer(const QString& infoFolder) {
+    if (containerExists(infoFolder))
+        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1);
+    DataSession session;
+    InfoBase infoBase(session);
+    return infoBase.openContainer(infoFolder, Opening::Create);
+}
+
+void InfoBase::setOpeningWait(OpeningWait* wait, int patienceMs) {
+    m_openingWait = wait;
+    m_openingPatienceMs = patienceMs;
+}
+
+DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     closeContainer();
     m_infoFolder = paths::folder(infoFolder);
-    if (!QDir(m_infoFolder).exists()) {
-        if (!create || !QDir().mkpath(m_infoFolder))
-            return DbResult::error(QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder), 1);
+    const bool create = opening == Opening::Create;
+    // Checked before anything is written there: not even the presence file goes into a folder without a base.
+    if (!create && !containerExists(m_infoFolder)) {
+        return DbResult::error(
+            QDir(m_infoFolder).exists()
+                ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
+                : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
+            1);
     }
+    if (!create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
+        return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1);
+    if (create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
+        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder),
+                               1);
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
         m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
-    // A rebuild on another workstation holds the base alone for a few seconds: wait for it.
+    // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.
     bool placed = m_presence->state() != PresenceLock::State::None;
-    for (int attempt = 0; attempt < 75 && !placed; ++attempt) {
-        if (!(placed = m_presence->lockShared())) QThread::msleep(200);
+    SleepingWait sleeping;
+    OpeningWait& wait = m_openingWait ? *m_openingWait : sleeping;
+    QElapsedTimer waited;
+    waited.start();
+    bool paused = false;
+    while (!placed && !(placed = m_presence->lockShared()) && waited.elapsed() < m_openingPatienceMs) {
+        wait.pause(200);
+        paused = true;
     }
+    if (paused) wait.done();
     if (!placed) {
         DbResult r = DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
                                         .arg(m_infoFolder, m_presence->errorText()));
@@ -153,6 +190,15 @@ DbResult InfoBase::openContainer(const QString& infoFolder, bool create) {
     if (!m_container) {
         m_presence.reset();
         return r;
+    }
+    // An empty file, or another program's database under the same name, is not made into a new base either.
+    const QList<const TableDef*> tables = schema::sharedTables();
+    if (!create && std::none_of(tables.begin(), tables.end(),
+                                [this](const TableDef* t) { return m_container->tableExists(t->name); })) {
+        closeContainer();
+        return DbResult::error(
+            QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
+            1);
     }
     r = prepareContainer(*m_container);
     if (!r) closeContainer();

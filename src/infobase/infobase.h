@@ -3,6 +3,7 @@
 // (the container of the six shared tables) that it opens shared with the other workstations.
 #include "infobase/data_session.h"
 #include "infobase/database.h"
+#include "infobase/opening_wait.h"
 #include "infobase/presence.h"
 #include "infobase/table.h"
 
@@ -30,9 +31,22 @@ public:
     // MEMORY.ibpath without surrounding blanks, or the program folder when it is empty.
     QString infoPathFromMemory() const;
 
-    // Opens the container shared (creating its tables and the one gmemory row when it does not exist)
-    // and takes this workstation's place among its users.
-    DbResult openContainer(const QString& infoFolder, bool create = true);
+    // Whether an opening may make a new information base. Only a workstation's very first start (the base in
+    // its program folder), `zev-admin init` and a choice confirmed in the workstation settings create one:
+    // every other opening finds the folder and its container or fails, so that a network folder that is not
+    // mounted, or a mistyped one, never becomes a new empty base that users then fill.
+    enum class Opening { Existing, Create };
+    // Opens the container shared and takes this workstation's place among its users. With Create, a missing
+    // folder and container are made, with their tables and the one gmemory row.
+    DbResult openContainer(const QString& infoFolder, Opening opening = Opening::Existing);
+    // Whether the folder holds the container file of an information base.
+    static bool containerExists(const QString& infoFolder);
+    // Makes a new information base in a folder that holds none; refused when it holds one already.
+    static DbResult createContainer(const QString& infoFolder);
+    // How an opening waits while another workstation holds the base alone, and for how long at most;
+    // nullptr sleeps. The wait must outlive this object or be set back to nullptr.
+    static constexpr int kOpeningPatienceMs = 15000;
+    void setOpeningWait(OpeningWait* wait, int patienceMs = kOpeningPatienceMs);
     const QString& infoFolder() const { return m_infoFolder; }
     Database* container() { return m_container.get(); }
     PresenceLock* presence() { return m_presence.get(); }
@@ -69,6 +83,8 @@ private:
     std::unique_ptr<Database> m_container;
     std::unique_ptr<PresenceLock> m_presence;
     std::map<int, std::unique_ptr<Table>> m_slots;
+    OpeningWait* m_openingWait = nullptr;
+    int m_openingPatienceMs = kOpeningPatienceMs;
 };
 
 // Creates the tables of an information base that lack them and its one gmemory row.

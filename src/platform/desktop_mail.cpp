@@ -1,13 +1,13 @@
 #include "platform/desktop_mail.h"
 
 #include "platform/clock.h"
+#include "platform/mail_address.h"
 #include "platform/shell.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QUrl>
-#include <cstring>
 #include <optional>
 
 namespace zev {
@@ -20,85 +20,11 @@ constexpr int kHeaderLine = 78;
 constexpr int kLongestPlainWord = 70;
 // 36 bytes of UTF-8 make an encoded word of 60 characters, which fits on the first line after "Subject: ".
 constexpr int kEncodedWordBytes = 36;
-constexpr int kLongestLocalPart = 64;
-constexpr int kLongestAddress = 254;
-
-bool isAtext(QChar c) {
-    if (c.unicode() > 0x7e) return false;
-    const char a = char(c.unicode());
-    return (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z') || (a >= '0' && a <= '9') ||
-           (a != 0 && std::strchr("!#$%&'*+-/=?^_`{|}~", a) != nullptr);
-}
-
-bool isDotAtom(const QString& text) {
-    if (text.isEmpty() || text.startsWith(u'.') || text.endsWith(u'.') || text.contains(QLatin1String("..")))
-        return false;
-    for (QChar c : text)
-        if (c != u'.' && !isAtext(c)) return false;
-    return true;
-}
 
 bool isPrintableAscii(const QString& text) {
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
     return true;
-}
-
-bool hasControl(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
-    return false;
-}
-
-// The domain in its ASCII form (international names in punycode), or empty when it is no host name.
-QString asciiDomain(const QString& domain) {
-    const QString ace = QString::fromLatin1(QUrl::toAce(domain));
-    if (ace.isEmpty() || ace.size() > 253) return {};
-    for (const QString& label : ace.split(u'.')) {
-        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-')) return {};
-        for (QChar c : label)
-            if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-') return {};
-    }
-    return ace;
-}
-
-struct Mailbox {
-    QString displayName;
-    QString addrSpec;
-};
-
-// An entry of a recipient list: "address" or "name <address>". Nothing else is written into a header.
-std::optional<Mailbox> parseEntry(const QString& entry) {
-    QString text = entry;
-    text.replace(u'\t', u' ');
-    text = text.trimmed();
-    if (text.isEmpty() || hasControl(text)) return std::nullopt;
-    Mailbox box;
-    QString address = text;
-    if (text.endsWith(u'>')) {
-        const qsizetype open = text.lastIndexOf(u'<');
-        if (open < 0) return std::nullopt;
-        address = text.mid(open + 1, text.size() - open - 2).trimmed();
-        QString name = text.left(open).trimmed();
-        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
-            name = name.mid(1, name.size() - 2);
-            QString plain;
-            for (qsizetype i = 0; i < name.size(); ++i) {
-                if (name[i] == u'\\' && i + 1 < name.size()) ++i;
-                plain += name[i];
-            }
-            name = plain;
-        }
-        box.displayName = name.simplified();
-    }
-    const qsizetype at = address.lastIndexOf(u'@');
-    if (at <= 0) return std::nullopt;
-    const QString local = address.left(at);
-    const QString domain = asciiDomain(address.mid(at + 1));
-    if (local.size() > kLongestLocalPart || !isDotAtom(local) || domain.isEmpty()) return std::nullopt;
-    box.addrSpec = local + u'@' + domain;
-    if (box.addrSpec.size() > kLongestAddress) return std::nullopt;
-    return box;
 }
 
 // RFC 2047 encoded words of the text; split only between characters.
@@ -129,7 +55,7 @@ QList<QByteArray> phraseWords(const QString& name) {
         for (const QString& w : words) {
             plain = plain && w.size() <= kLongestPlainWord;
             for (QChar c : w)
-                plain = plain && isAtext(c);
+                plain = plain && isAsciiAtext(c);
         }
         if (plain) {
             QList<QByteArray> out;
@@ -151,47 +77,26 @@ QList<QByteArray> phraseWords(const QString& name) {
 
 QList<QByteArray> mailboxWords(const Mailbox& box) {
     QList<QByteArray> words = phraseWords(box.displayName);
-    const QByteArray address = box.addrSpec.toLatin1();
+    // An internationalised local part is written as it is, in UTF-8: encoded words are not allowed in an address.
+    const QByteArray address = box.addrSpec.toUtf8();
     if (words.isEmpty()) return {address};
     words << "<" + address + ">";
     return words;
 }
 
-// The words of an address list, commas and group marks included; a failure names the entry it refused.
-QList<QByteArray> addressListWords(const QList<MailRecipientGroup>& groups, MailResult& failure) {
-    QList<QList<QByteArray>> items;
-    for (const MailRecipientGroup& group : groups) {
-        QList<QList<QByteArray>> members;
-        for (const QString& entry : group.entries) {
-            const std::optional<Mailbox> box = parseEntry(entry);
-            if (!box) {
-                failure = MailResult::failure(MailError::BadRecipient,
-                                              QStringLiteral("The recipient is not an e-mail address"), entry);
-                return {};
-            }
-            members << mailboxWords(*box);
-        }
-        QList<QByteArray> name = phraseWords(group.name);
-        if (name.isEmpty()) {
-            items << members;
-            continue;
-        }
-        // A group keeps the lists of a mail list apart: "Gruppo 1: a@x.it, b@y.it;".
-        name.last() += ':';
-        QList<QByteArray> words = name;
-        for (int m = 0; m < members.size(); ++m) {
-            QList<QByteArray> member = members[m];
-            if (m + 1 < members.size()) member.last() += ',';
-            words << member;
-        }
-        words.last() += ';';
-        items << words;
-    }
+// The words of an address list, commas included; a failure names the entry it refused.
+QList<QByteArray> addressListWords(const QStringList& entries, MailResult& failure) {
     QList<QByteArray> words;
-    for (int i = 0; i < items.size(); ++i) {
-        QList<QByteArray> item = items[i];
-        if (i + 1 < items.size()) item.last() += ',';
-        words << item;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const std::optional<Mailbox> box = parseMailbox(entries[i]);
+        if (!box) {
+            failure = MailResult::failure(MailError::BadRecipient,
+                                          QStringLiteral("The recipient is not an e-mail address"), entries[i]);
+            return {};
+        }
+        QList<QByteArray> mailbox = mailboxWords(*box);
+        if (i + 1 < entries.size()) mailbox.last() += ',';
+        words << mailbox;
     }
     return words;
 }
@@ -305,11 +210,11 @@ DraftBytes draftMessageBytes(const DraftMessage& message) {
         return draft;
     }
     QByteArray head = "X-Unsent: 1\r\n";
-    const std::pair<QByteArray, const QList<MailRecipientGroup>*> lists[] = {
+    const std::pair<QByteArray, const QStringList*> lists[] = {
         {"To", &message.to}, {"Cc", &message.cc}, {"Bcc", &message.bcc}};
-    for (const auto& [name, groups] : lists) {
+    for (const auto& [name, entries] : lists) {
         MailResult failure;
-        const QList<QByteArray> words = addressListWords(*groups, failure);
+        const QList<QByteArray> words = addressListWords(*entries, failure);
         if (!failure.ok()) {
             draft.result = failure;
             return draft;

@@ -1,7 +1,8 @@
 #pragma once
 // The real mail hand-over: the mail program started through the shell with a mail link as its one argument (or
 // the desktop's mail handler given the link), and drafts written as RFC 5322 messages marked unsent, opened with
-// the desktop's program for mail files.
+// the desktop's program for mail files. A recipient whose local part holds letters beyond ASCII is written in
+// UTF-8, which makes the draft an internationalised message (RFC 6532).
 #include "platform/mail_client.h"
 
 #include <QByteArray>

@@ -2,7 +2,6 @@
 // The workstation's mail program, behind an interface: a new message handed over for the user to complete and
 // send there. The system never sends mail by itself. Two ways exist, chosen by the workstation settings: a mail
 // link given to the mail program on its command line, and a draft message opened in the mail program.
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -71,20 +70,13 @@ private:
     int m_failures = 0;
 };
 
-// Recipients as the message lists them: a named group of entries, or entries outside any group (empty name).
-// An entry is an address ("mario.rossi@ente.it") or a name with its address ("Mario Rossi <mario.rossi@ente.it>").
-struct MailRecipientGroup {
-    QString name;
-    QStringList entries;
-
-    bool operator==(const MailRecipientGroup&) const = default;
-};
-
 // A new message for the user to complete and send in the mail program.
+// A recipient is an address ("mario.rossi@ente.it", "nicolò.rossi@comune.it") or a name with its address
+// ("Mario Rossi <mario.rossi@ente.it>").
 struct DraftMessage {
-    QList<MailRecipientGroup> to;
-    QList<MailRecipientGroup> cc;
-    QList<MailRecipientGroup> bcc;
+    QStringList to;
+    QStringList cc;
+    QStringList bcc;
     QString subject;
     QString body;       // lines broken by carriage returns, line feeds or both
     bool html = false;  // the body is HTML rather than plain text

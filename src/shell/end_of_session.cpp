@@ -5,6 +5,7 @@
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/schema.h"
+#include "infobase/snapshot.h"
 #include "infobase/verification.h"
 
 #include <QDir>
@@ -20,12 +21,6 @@ namespace {
 // the same disk.
 const QString kStagingName = QStringLiteral(".zev-mirror-new");
 const QString kSnapshotName = QStringLiteral("snapshot.db");
-
-QString columnDefinition(const Dialect& dialect, const FieldDef& field) {
-    const bool number = field.type == FieldType::Integer || field.type == FieldType::Flag;
-    return dialect.quote(field.name) +
-           (number ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0") : QStringLiteral(" TEXT NOT NULL DEFAULT ''"));
-}
 
 // Puts `from` in the place of `to`, replacing an earlier file in one step.
 bool replaceFile(const QString& from, const QString& to, QString* error) {
@@ -69,28 +64,7 @@ bool PH_SetMirroring(Database& snapshot, const TableDef& table, const QString& f
         return false;
     };
     if (QFileInfo::exists(file) && !QFile::remove(file)) return fail(QStringLiteral("cannot remove %1").arg(file));
-    // The file name is bound as a parameter: the folder comes from the workstation's settings.
-    DbResult r = snapshot.exec(QStringLiteral("ATTACH DATABASE ? AS mirror"), {file});
-    if (!r) return fail(r.text);
-    {
-        auto detach = qScopeGuard([&] { snapshot.exec(QStringLiteral("DETACH DATABASE mirror")); });
-        const Dialect& d = snapshot.dialect();
-        QStringList definitions;
-        QStringList columns;
-        for (const FieldDef& f : table.fields) {
-            definitions << columnDefinition(d, f);
-            columns << d.quote(f.name);
-        }
-        const QString name = d.quote(table.name);
-        r = snapshot.exec(
-            QStringLiteral("CREATE TABLE mirror.%1 (%2)").arg(name, definitions.join(QStringLiteral(", "))));
-        if (!r) return fail(r.text);
-        const QString list = columns.join(QStringLiteral(", "));
-        r = snapshot.exec(
-            QStringLiteral("INSERT INTO mirror.%1 (%2) SELECT %2 FROM main.%1 WHERE deleted = 0 ORDER BY rid")
-                .arg(name, list));
-        if (!r) return fail(r.text);
-    }
+    if (DbResult r = writeLiveRows(snapshot, table, file); !r) return fail(r.text);
     const FileCheck check = checkDatabaseFile(file, {table.name});
     if (!check.sound || !check.missingTables.isEmpty())
         return fail(QStringLiteral("the copy %1 did not pass its check: %2")
@@ -133,16 +107,14 @@ MirrorReport PH_InfoBaseMirroring(InfoBase& infoBase, const QString& mirrorFolde
 
     // One snapshot of the container, so that the copies of all tables show the same moment.
     const QString snapshotFile = staging + kSnapshotName;
-    DbResult r = container->exec(QStringLiteral("VACUUM INTO ?"), {snapshotFile});
+    DbResult r = writeSnapshot(*container, snapshotFile);
     if (!r) {
         report.error = r.text;
         return report;
     }
     QStringList staged;
     {
-        Database::Options options;
-        options.create = false;
-        auto snapshot = Database::openSqlite(snapshotFile, options, &r);
+        const std::unique_ptr<Database> snapshot = openSnapshot(snapshotFile, &r);
         if (!snapshot) {
             report.error = r.text;
             return report;

@@ -7,6 +7,7 @@
 #include "infobase/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zev {
 
@@ -31,6 +32,34 @@ void afterAccessForm(Session& session, InfoBase& infoBase) {
     session.gs_infopath = infoBase.infoPathFromMemory();
     session.gs_ibcheck = false;
     session.gs_isserver = true;
+}
+
+bool mayCreateDefaultBase(bool firstStart, const Session& session, const QString& infoFolder) {
+    return firstStart && paths::folder(infoFolder) == session.gs_lrp && !InfoBase::containerExists(infoFolder);
+}
+
+QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
+    const QString folder = QDir::toNativeSeparators(paths::folder(infoFolder));
+    const QString file = paths::infoBaseFile(paths::folder(infoFolder));
+    QString what;
+    if (!QFileInfo(folder).isDir())
+        what = QStringLiteral("Base Informativa non trovata in %1\rLa cartella non esiste o non è raggiungibile "
+                              "(cartella di rete non collegata, percorso errato).")
+                   .arg(folder);
+    else if (!QFileInfo(file).isFile())
+        what = QStringLiteral("Base Informativa non trovata in %1\rLa cartella non contiene il file %2.")
+                   .arg(folder, QFileInfo(file).fileName());
+    else if (QFileInfo(file).size() == 0)
+        what = QStringLiteral("Base Informativa non trovata in %1\rIl file %2 è vuoto.")
+                   .arg(folder, QFileInfo(file).fileName());
+    else if (result.kind == DbResult::Kind::Busy)
+        what = QStringLiteral("Base Informativa in %1 in uso esclusivo da un'altra stazione di lavoro\r(verifica o "
+                              "ricostruzione in corso). Riprovare più tardi ...")
+                   .arg(folder);
+    else
+        what = QStringLiteral("Base Informativa in %1 non disponibile:\r%2").arg(folder, result.text);
+    return what + QStringLiteral("\r\rAprire le impostazioni della Stazione di Lavoro per correggere il percorso?\r"
+                                 "No: il programma termina.");
 }
 
 void startConsultOnly(Session& session, InfoBase& infoBase) {

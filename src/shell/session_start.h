@@ -2,6 +2,7 @@
 // The steps of the start-up that decide values, without any window: the session's start values, the login
 // result record taken into the session, the login remembered in MEMORY, and the manager contexts.
 #include "core/session.h"
+#include "infobase/result.h"
 
 #include <QString>
 
@@ -20,6 +21,12 @@ void setProgramFolders(Session& session, const QString& programFolder);
 void setStartValues(Session& session, InfoBase& infoBase);
 // Step 9: after the access form, the information base folder is read again (the settings may have changed it).
 void afterAccessForm(Session& session, InfoBase& infoBase);
+// Whether the start-up may make the information base of `infoFolder` when it is missing: only on a
+// workstation's very first start (no MEMORY yet), and only the default one in the program folder.
+bool mayCreateDefaultBase(bool firstStart, const Session& session, const QString& infoFolder);
+// The message when the information base of `infoFolder` cannot be opened at start-up (the open's `result`):
+// what is wrong, and the question whether to open the workstation settings; No ends the program.
+QString baseUnavailableText(const QString& infoFolder, const DbResult& result);
 // A consult-only session: no user, and never the administrator's role.
 void startConsultOnly(Session& session, InfoBase& infoBase);
 

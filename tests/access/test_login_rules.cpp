@@ -4,6 +4,7 @@
 #include "access/password_store.h"
 #include "access/sac_cryptor.h"
 #include "support/fakes.h"
+#include "support/test_prompter.h"
 #include "support/workplace.h"
 
 #include <QTest>
@@ -78,7 +79,9 @@ private slots:
     void verificationRequest_data();
     void verificationRequest();
     void passwordChangeAdmitsNobody();
-    void legacyDigestStoredAgainAsArgon2id();
+    void legacyUpgradeAdmitsTheFirstTen_data();
+    void legacyUpgradeAdmitsTheFirstTen();
+    void newPasswordAfterUpgradeCountsWhole();
     void decisionAloneChangesNothing();
     void recordLayout();
     void recordFieldsCutToWidth();
@@ -310,16 +313,62 @@ void TestLoginRules::passwordChangeAdmitsNobody() {
     QCOMPARE(decideLogin(&users, a, clock).next, LoginNext::Close);
 }
 
-void TestLoginRules::legacyDigestStoredAgainAsArgon2id() {
+void TestLoginRules::legacyUpgradeAdmitsTheFirstTen_data() {
+    QTest::addColumn<QString>("real");
+    QTest::addColumn<QString>("typedAtUpgrade");
+    QTest::addColumn<QStringList>("admitted");   // by the legacy digest, and after the upgrade
+    QTest::addColumn<QStringList>("refused");    // by both
+    QTest::addColumn<QStringList>("collisions"); // by the legacy digest only because its sum is the same
+
+    // The legacy digest reads ten characters: a login typing another thirteenth one is admitted, and the
+    // string stored then must keep admitting the real password.
+    QTest::newRow("other text after ten typed")
+        << "PAROLACHIAVE1"
+        << "PAROLACHIAVE9"
+        << QStringList{"PAROLACHIAVE1", "parolachiave1", "PAROLACHIAVE9", "PAROLACHIAVE", "PAROLACHIA"}
+        << QStringList{"PAROLACHIB", "PAROLACHI", "PAROLACHIBVE1"} << QStringList{};
+    // Characters 4 and 5 enter the sum only together, so the digest took them in either order.
+    QTest::newRow("real password typed") << "PAROLACHIAVE1"
+                                         << "PAROLACHIAVE1" << QStringList{"PAROLACHIAVE1", "PAROLACHIAVE9"}
+                                         << QStringList{"AAROLACHIAVE1", "PAROLACHI"} << QStringList{"PARLOACHIAVE1"};
+    QTest::newRow("exactly ten") << "PAROLACHIA"
+                                 << "parolachia" << QStringList{"PAROLACHIA", "PAROLACHIAX"}
+                                 << QStringList{"PAROLACHI", "PAROLACHIB"} << QStringList{};
+    // A short password is padded with blanks to ten, so what follows blanks past the tenth counts no more.
+    QTest::newRow("short") << "ROMA"
+                           << " roma " << QStringList{"ROMA", "  Roma", "ROMA      X"}
+                           << QStringList{"ROM", "ROMAX", "ROMA X"} << QStringList{};
+    QTest::newRow("one character") << "Z"
+                                   << "Z" << QStringList{"z"} << QStringList{"Y"} << QStringList{"ZZ"};
+    // The digest knew characters by their single-byte code: letters outside that set all read as "?".
+    QTest::newRow("outside the single-byte set")
+        << QStringLiteral("MOSCAЖ") << QStringLiteral("MOSCAЖ")
+        << QStringList{QStringLiteral("MOSCAЖ"), QStringLiteral("MOSCAЯ"), QStringLiteral("MOSCA?")}
+        << QStringList{QStringLiteral("MOSCA")} << QStringList{};
+}
+
+void TestLoginRules::legacyUpgradeAdmitsTheFirstTen() {
+    QFETCH(QString, real);
+    QFETCH(QString, typedAtUpgrade);
+    QFETCH(QStringList, admitted);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, collisions);
+
     test::Workplace w;
     QVERIFY(w.open());
     Table& users = w.table(QStringLiteral("users"));
-    // Thirteen characters: the legacy digest knew only the first ten.
-    const qint64 rid = addUser(users, {QStringLiteral("VERDI"), QStringLiteral("PAROLACHIAVE1"),
-                                       QStringLiteral("CONSULTAZIONE"), QDate(2020, 1, 1), QDate(2030, 1, 1), true});
+    const qint64 rid = addUser(users, {QStringLiteral("VERDI"), real, QStringLiteral("CONSULTAZIONE"),
+                                       QDate(2020, 1, 1), QDate(2030, 1, 1), true});
+    const QString legacy = storedRow(w, rid).text(QStringLiteral("upass"));
+    QVERIFY(!isArgon2idDigest(legacy));
+    // The table is only right when the legacy digest itself decides each case as it says.
+    for (const QString& typed : admitted + collisions)
+        QVERIFY2(checkPassword(typed, legacy, kLegacyDate, kLegacyTime).accepted, qPrintable(typed));
+    for (const QString& typed : refused)
+        QVERIFY2(!checkPassword(typed, legacy, kLegacyDate, kLegacyTime).accepted, qPrintable(typed));
+
     FakeClock clock(QDateTime(QDate(2021, 9, 23), QTime(17, 4, 5)));
-    const LoginDecision d =
-        attemptLogin(w.session(), &users, attempt(QStringLiteral("verdi"), QStringLiteral("parolachiave1")), clock);
+    const LoginDecision d = attemptLogin(w.session(), &users, attempt(QStringLiteral("verdi"), typedAtUpgrade), clock);
     QCOMPARE(d.record.status, DialogStatus::Confirmed);
     QVERIFY(d.needsRehash);
     QVERIFY(d.rehashed);
@@ -331,16 +380,49 @@ void TestLoginRules::legacyDigestStoredAgainAsArgon2id() {
     QCOMPARE(after.date(QStringLiteral("udata")), QDate(2021, 9, 23));
     QCOMPARE(after.text(QStringLiteral("utime")), QStringLiteral("17:04:05"));
     QCOMPARE(after.text(QStringLiteral("uprofile")), QStringLiteral("CONSULTAZIONE"));
-    // Every typed character counts from now on.
-    QVERIFY(checkPassword(QStringLiteral("PAROLACHIAVE1"), upass, {}, {}).accepted);
-    QVERIFY(!checkPassword(QStringLiteral("PAROLACHIA"), upass, {}, {}).accepted);
-    QVERIFY(!checkPassword(QStringLiteral("PAROLACHIAVE2"), upass, {}, {}).accepted);
 
-    // The next login finds nothing to store again.
-    const LoginDecision again =
-        attemptLogin(w.session(), &users, attempt(QStringLiteral("VERDI"), QStringLiteral("PAROLACHIAVE1")), clock);
-    QCOMPARE(again.record.status, DialogStatus::Confirmed);
-    QVERIFY(!again.needsRehash);
+    // Later logins go through the users table as it stands now, and find nothing more to store.
+    for (const QString& typed : admitted) {
+        const LoginDecision later = attemptLogin(w.session(), &users, attempt(QStringLiteral("VERDI"), typed), clock);
+        QVERIFY2(later.record.status == DialogStatus::Confirmed, qPrintable(typed));
+        QVERIFY(!later.needsRehash);
+    }
+    for (const QString& typed : refused + collisions)
+        QVERIFY2(attemptLogin(w.session(), &users, attempt(QStringLiteral("VERDI"), typed), clock).record.status ==
+                     DialogStatus::Refused,
+                 qPrintable(typed));
+    QCOMPARE(storedRow(w, rid).text(QStringLiteral("upass")), upass);
+    QVERIFY(upass.startsWith(QLatin1String(kFirstTenMark)));
+}
+
+void TestLoginRules::newPasswordAfterUpgradeCountsWhole() {
+    test::Workplace w;
+    QVERIFY(w.open());
+    Table& users = w.table(QStringLiteral("users"));
+    const qint64 rid = addUser(users, {QStringLiteral("VERDI"), QStringLiteral("PAROLACHIAVE1"),
+                                       QStringLiteral("CONSULTAZIONE"), QDate(2020, 1, 1), QDate(2030, 1, 1), true});
+    FakeClock clock(QDateTime(QDate(2021, 9, 23), QTime(17, 4, 5)));
+    QVERIFY(attemptLogin(w.session(), &users, attempt(QStringLiteral("VERDI"), QStringLiteral("PAROLACHIAVE9")), clock)
+                .rehashed);
+
+    // The user sets the same password again: from now on every character of it counts.
+    LoginAttempt change = attempt(QStringLiteral("VERDI"), QStringLiteral("PAROLACHIAVE1"));
+    change.changePassword = true;
+    const LoginDecision d = decideLogin(&users, change, clock);
+    QCOMPARE(d.next, LoginNext::ChangePassword);
+    TestPrompter prompter;
+    QVERIFY(storeNewPassword(w.session(), prompter, users, d.user, QStringLiteral("PAROLACHIAVE1"), clock));
+    QVERIFY(prompter.verifyDone());
+    const QString upass = storedRow(w, rid).text(QStringLiteral("upass"));
+    QVERIFY(isArgon2idDigest(upass));
+    QVERIFY(!upass.startsWith(QLatin1String(kFirstTenMark)));
+
+    const auto status = [&](const QString& typed) {
+        return attemptLogin(w.session(), &users, attempt(QStringLiteral("VERDI"), typed), clock).record.status;
+    };
+    QCOMPARE(status(QStringLiteral("PAROLACHIAVE1")), DialogStatus::Confirmed);
+    QCOMPARE(status(QStringLiteral("PAROLACHIAVE9")), DialogStatus::Refused);
+    QCOMPARE(status(QStringLiteral("PAROLACHIA")), DialogStatus::Refused);
     QCOMPARE(storedRow(w, rid).text(QStringLiteral("upass")), upass);
 }
 

@@ -31,7 +31,9 @@ private slots:
     void damagedArgon2idRefused();
     void legacy_data();
     void legacy();
-    void legacyUpgradeCountsWholePassword();
+    void scopes_data();
+    void scopes();
+    void legacyDigestIsStoredAgainForItsFirstTen();
 };
 
 void TestPasswordStore::normalised_data() {
@@ -212,17 +214,77 @@ void TestPasswordStore::legacy() {
     QCOMPARE(check.needsRehash, accepted);
 }
 
-void TestPasswordStore::legacyUpgradeCountsWholePassword() {
+void TestPasswordStore::scopes_data() {
+    QTest::addColumn<QString>("setTo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("firstTen");
+
+    QTest::newRow("same") << "PAROLACHIAVE1"
+                          << "PAROLACHIAVE1" << true << true;
+    QTest::newRow("differs after ten") << "PAROLACHIAVE1"
+                                       << "PAROLACHIAVE9" << false << true;
+    QTest::newRow("first ten only typed") << "PAROLACHIAVE1"
+                                          << "PAROLACHIA" << false << true;
+    QTest::newRow("differs at ten") << "PAROLACHIAVE1"
+                                    << "PAROLACHIBVE1" << false << false;
+    QTest::newRow("short, lower case") << "ROMA"
+                                       << "roma" << true << true;
+    QTest::newRow("short, longer typed") << "ROMA"
+                                         << "ROMAX" << false << false;
+    // Only the single-byte code of each character was known, and the marked form keeps to it.
+    QTest::newRow("outside the single-byte set")
+        << QStringLiteral("MOSCAЖ") << QStringLiteral("MOSCAЯ") << false << true;
+}
+
+void TestPasswordStore::scopes() {
+    QFETCH(QString, setTo);
+    QFETCH(QString, typed);
+    QFETCH(bool, whole);
+    QFETCH(bool, firstTen);
+
+    const QString wholeString = hashPassword(setTo, PasswordScope::Whole).value_or(QString());
+    const QString firstTenString = hashPassword(setTo, PasswordScope::FirstTen).value_or(QString());
+    QVERIFY(!wholeString.startsWith(QLatin1String(kFirstTenMark)));
+    QVERIFY(firstTenString.startsWith(QLatin1String(kFirstTenMark) + QStringLiteral("$argon2id$")));
+    QVERIFY(isArgon2idDigest(wholeString) && isArgon2idDigest(firstTenString));
+    // The field upass holds 128 characters.
+    QVERIFY(firstTenString.size() <= 128);
+
+    const PasswordCheck w = checkPassword(typed, wholeString, {}, {});
+    QCOMPARE(w.accepted, whole);
+    const PasswordCheck f = checkPassword(typed, firstTenString, {}, {});
+    QCOMPARE(f.accepted, firstTen);
+    QVERIFY(!w.needsRehash && !f.needsRehash);
+    if (f.accepted) QCOMPARE(f.scope, PasswordScope::FirstTen);
+    if (w.accepted) QCOMPARE(w.scope, PasswordScope::Whole);
+}
+
+void TestPasswordStore::legacyDigestIsStoredAgainForItsFirstTen() {
     const QDate day(2021, 12, 31);
     const QString time = QStringLiteral("23:59:59");
-    QVERIFY(checkPassword(QStringLiteral("PASSWORD12A"), QStringLiteral("12409"), day, time).accepted);
-    QVERIFY(checkPassword(QStringLiteral("PASSWORD12B"), QStringLiteral("12409"), day, time).accepted);
+    const PasswordCheck legacy = checkPassword(QStringLiteral("PASSWORD12A"), QStringLiteral("12409"), day, time);
+    QVERIFY(legacy.accepted && legacy.needsRehash);
+    QCOMPARE(legacy.scope, PasswordScope::FirstTen);
 
-    const QString upgraded = hashed(QStringLiteral("PASSWORD12A"));
-    const PasswordCheck again = checkPassword(QStringLiteral("PASSWORD12A"), upgraded, day, time);
-    QVERIFY(again.accepted);
-    QVERIFY(!again.needsRehash);
-    QVERIFY(!checkPassword(QStringLiteral("PASSWORD12B"), upgraded, day, time).accepted);
+    // A marked string made with weaker parameters is stored again, still for the first ten.
+    QVERIFY(sodium_init() >= 0);
+    char weak[crypto_pwhash_STRBYTES] = {};
+    const QByteArray codes = QByteArrayLiteral("ROMA      ");
+    QCOMPARE(crypto_pwhash_str(weak, codes.constData(), codes.size(), crypto_pwhash_OPSLIMIT_MIN,
+                               crypto_pwhash_MEMLIMIT_MIN),
+             0);
+    const QString marked = QLatin1String(kFirstTenMark) + QString::fromLatin1(weak);
+    const PasswordCheck right = checkPassword(QStringLiteral("roma"), marked, {}, {});
+    QVERIFY(right.accepted && right.needsRehash);
+    QCOMPARE(right.scope, PasswordScope::FirstTen);
+    QVERIFY(!checkPassword(QStringLiteral("ROMB"), marked, {}, {}).accepted);
+    // Without its mark the same string checks the whole typed text, which is not what it was made of.
+    QVERIFY(!checkPassword(QStringLiteral("ROMA"), QString::fromLatin1(weak), {}, {}).accepted);
+    // A damaged marked string matches nothing.
+    QVERIFY(!checkPassword(QStringLiteral("ROMA"), QLatin1String(kFirstTenMark) + QStringLiteral("$argon2id$"), {}, {})
+                 .accepted);
+    QVERIFY(!checkPassword(QStringLiteral("ROMA"), QLatin1String(kFirstTenMark), {}, {}).accepted);
 }
 
 QTEST_APPLESS_MAIN(TestPasswordStore)

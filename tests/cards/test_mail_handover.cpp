@@ -1,11 +1,12 @@
 // The hand-over of the e-mail cart to the mail client: the command text and its length limit, the mail link and the
 // argument the mail program gets, the draft message as a mail parser we did not write reads it, the error texts
 // kept for the diagnostics, and the web site opened in the browser.
+#include "cards/cart_recipients.h"
 #include "cards/mail_handover.h"
 #include "cards/web_link.h"
+#include "core/session.h"
 #include "infobase/infobase.h"
 #include "platform/desktop_mail.h"
-#include "core/session.h"
 #include "support/fake_mail.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
@@ -28,21 +29,27 @@ namespace {
 const QString kHyphens(87, u'-');
 const QString kBodyStart(5, u'\r');
 
-// Reads a message file with Python's own mail parser and reports what it found, as JSON.
+// Reads a message file with Python's own mail parser and reports what it found, as JSON. The file is read as
+// UTF-8 (strictly: a byte that is not UTF-8 fails), which is how an internationalised message is read; Python's
+// byte parser would keep such headers as undecodable bytes. Python marks every local part beyond ASCII with
+// NonASCIILocalPartDefect, which RFC 6532 allows: those are counted apart from the other defects.
 const char kParser[] = R"(
 import sys, json, email
 from email import policy
-m = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=policy.default)
-out = {'keys': list(m.keys()), 'defects': [type(d).__name__ for d in m.defects]}
+raw = open(sys.argv[1], 'rb').read()
+m = email.message_from_string(raw.decode('utf-8'), policy=policy.default)
+out = {'keys': list(m.keys()), 'defects': [type(d).__name__ for d in m.defects], 'utf8local': 0,
+       'ascii': all(b < 128 for b in raw)}
 for name in m.keys():
-    out['defects'] += [name + ':' + type(d).__name__ for d in m[name].defects]
-def groups(name):
-    h = m[name]
-    if h is None:
-        return []
-    return [{'name': g.display_name, 'addresses': [a.addr_spec for a in g.addresses],
-             'names': [a.display_name for a in g.addresses]} for g in h.groups]
-out['to'] = groups('To')
+    for d in m[name].defects:
+        if type(d).__name__ == 'NonASCIILocalPartDefect':
+            out['utf8local'] += 1
+        else:
+            out['defects'].append(name + ':' + type(d).__name__)
+h = m['To']
+out['to'] = [a.addr_spec for a in h.addresses] if h is not None else []
+out['names'] = [a.display_name for a in h.addresses] if h is not None else []
+out['groups'] = [g.display_name for g in h.groups if g.display_name] if h is not None else []
 out['subject'] = str(m['Subject'])
 out['unsent'] = str(m['X-Unsent'])
 out['importance'] = str(m['Importance'])
@@ -59,15 +66,10 @@ QJsonObject parsedByPython(const QString& file) {
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
-// The recipients as Python found them: a group's name (empty outside a group) and its addresses.
-QStringList groupsOf(const QJsonObject& parsed) {
+QStringList texts(const QJsonValue& array) {
     QStringList out;
-    for (const QJsonValue& g : parsed.value("to").toArray()) {
-        QStringList addresses;
-        for (const QJsonValue& a : g.toObject().value("addresses").toArray())
-            addresses << a.toString();
-        out << g.toObject().value("name").toString() + u':' + addresses.join(u',');
-    }
+    for (const QJsonValue& v : array.toArray())
+        out << v.toString();
     return out;
 }
 
@@ -118,10 +120,13 @@ private slots:
     void linkReachesTheProgramAsOneArgument_data();
     void linkReachesTheProgramAsOneArgument();
     void withoutTheProgramTheDesktopGetsTheLink();
+    void cartRecipientsTable_data();
+    void cartRecipientsTable();
+    void leftOutEntriesAreNamed();
     void draftReadByAnotherParser_data();
     void draftReadByAnotherParser();
-    void hostileDraftRecipientsAreRefused_data();
-    void hostileDraftRecipientsAreRefused();
+    void cartWithoutAddressesHandsNothingOver_data();
+    void cartWithoutAddressesHandsNothingOver();
     void draftHeadersAreFolded();
     void oldDraftsAreRemoved();
     void emptyCartAndOtherClients();
@@ -168,35 +173,57 @@ void MailHandoverTest::commandOverTheLimitOpensNothing() {
     const QString longList = QStringList(1000, QStringLiteral("mario.rossi@ente.it")).join(u',');
     QCOMPARE(SendViaWinExecOutlookExpress(mail, program, longList, " ", body, QString(), QString()), QString());
     QCOMPARE(mail.linkCalls().size(), 1);
+
+    // From the card form the user is told why nothing opened.
+    Handover h;
+    QVERIFY(h.open(1, "Saluti"));
+    h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!",
+                      QStringLiteral("Il messaggio non è stato aperto nel cliente di POSTA ELETTRONICA.\rLa lista "
+                                     "supera i 32766 caratteri che il comando accetta: copiarla negli APPUNTI o "
+                                     "inviarla un gruppo alla volta."));
+    QVERIFY(!h.send(QStringList(2000, QStringLiteral("mario.rossi@ente.it")).join(u',')));
+    QVERIFY(h.prompter.verifyDone());
+    QVERIFY(h.shell.calls().isEmpty());
+    QVERIFY(h.diagnostics.lastError().startsWith("Error: 1\r"));
 }
 
 void MailHandoverTest::linkReachesTheProgramAsOneArgument_data() {
     QTest::addColumn<QString>("cart");
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QStringList>("leftOut");
     QTest::newRow("plain") << "a@x.it,b@y.it"
-                           << "Saluti" << QStringList{"a@x.it", "b@y.it"};
+                           << "Saluti" << QStringList{"a@x.it", "b@y.it"} << QStringList{};
     QTest::newRow("mail list") << "Gruppo 1 " + kHyphens + "\ra@x.it, b@y.it\r\r\rGruppo 2 " + kHyphens + "\rc@z.it"
-                               << "" << QStringList{"a@x.it", "b@y.it", "c@z.it"};
+                               << "" << QStringList{"a@x.it", "b@y.it", "c@z.it"} << QStringList{};
     QTest::newRow("quotes and a leading dash")
         << "\"x\" -oProxyCommand=evil@x.it,-flag@x.it"
-        << "\" /x \"" << QStringList{"\"x\" -oProxyCommand=evil@x.it", "-flag@x.it"};
-    QTest::newRow("fields in an address") << "a@x.it?bcc=evil@x.it&Body=x"
-                                          << "Saluti&BCC=evil@x.it" << QStringList{"a@x.it?bcc=evil@x.it&Body=x"};
+        << "\" /x \"" << QStringList{"-flag@x.it"} << QStringList{"\"x\" -oProxyCommand=evil@x.it"};
+    QTest::newRow("fields in an address")
+        << "a@x.it?bcc=evil@x.it&Body=x,b&c?d=e@y.it"
+        << "Saluti&BCC=evil@x.it" << QStringList{"b&c?d=e@y.it"} << QStringList{"a@x.it?bcc=evil@x.it&Body=x"};
     QTest::newRow("new lines") << "a@x.it\r\nBcc: evil@x.it"
-                               << "Saluti\r\nBcc: evil@x.it\n\"&?" << QStringList{"a@x.it", "Bcc: evil@x.it"};
+                               << "Saluti\r\nBcc: evil@x.it\n\"&?" << QStringList{"a@x.it"}
+                               << QStringList{"Bcc: evil@x.it"};
+    // The mail link carries UTF-8 percent-encoded, and the domain in its ASCII form.
+    QTest::newRow("international") << QStringLiteral("nicolò.rossi@comune.it,anna@società.it") << ""
+                                   << QStringList{QStringLiteral("nicolò.rossi@comune.it"), "anna@xn--societ-nta.it"}
+                                   << QStringList{};
 }
 
 void MailHandoverTest::linkReachesTheProgramAsOneArgument() {
     QFETCH(QString, cart);
     QFETCH(QString, signature);
     QFETCH(QStringList, addresses);
+    QFETCH(QStringList, leftOut);
     QTemporaryDir dir;
     const QString program = makeProgram(dir);
     QVERIFY(!program.isEmpty());
     Handover h;
     QVERIFY(h.open(1, signature, program));
+    if (!leftOut.isEmpty()) h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!", leftOutMessage(leftOut));
     QVERIFY(h.send(cart));
+    QVERIFY(h.prompter.verifyDone());
     QCOMPARE(h.diagnostics.lastError(), QString());
 
     QCOMPARE(h.shell.calls().size(), 1);
@@ -241,41 +268,143 @@ void MailHandoverTest::withoutTheProgramTheDesktopGetsTheLink() {
     QCOMPARE(QUrlQuery(link).queryItems().size(), 4);
     QCOMPARE(QUrlQuery(link).queryItemValue("Body", QUrl::FullyDecoded), QStringLiteral("\r\n\r\n\r\n\r\n\r\nSaluti"));
 
-    // A desktop without a mail handler: nothing is shown, the error is kept.
+    // A desktop without a mail handler: the user is told, the error text is kept.
     h.shell.setAnswer(false);
+    h.prompter.expect(
+        PromptIcon::Stop, "ATTENZIONE !!!",
+        QStringLiteral(
+            "Il messaggio non è stato aperto nel cliente di POSTA ELETTRONICA.\r"
+            "Il programma di posta non si avvia: controllare \"Programma eMail\" in Stazione di Lavoro ..."));
     QVERIFY(!h.send("a@x.it"));
     QVERIFY(h.diagnostics.lastError().startsWith("Error: 2\r"));
     QVERIFY(h.prompter.verifyDone());
 }
 
+void MailHandoverTest::cartRecipientsTable_data() {
+    QTest::addColumn<QString>("cart");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QStringList>("leftOut");
+    const QString groupOne = "Gruppo 1 " + kHyphens;
+
+    QTest::newRow("plain") << "a@x.it,b@y.it" << QStringList{"a@x.it", "b@y.it"} << QStringList{};
+    QTest::newRow("same address twice") << "a@x.it,a@x.it" << QStringList{"a@x.it", "a@x.it"} << QStringList{};
+    QTest::newRow("mail list, header lines left out")
+        << groupOne + "\ra@x.it, b@y.it\r\r\rGruppo 2 " + kHyphens + "\rc@z.it,d@w.it"
+        << QStringList{"a@x.it", "b@y.it", "c@z.it", "d@w.it"} << QStringList{};
+    QTest::newRow("address added to an empty mail list")
+        << groupOne + ",a@x.it" << QStringList{"a@x.it"} << QStringList{};
+    QTest::newRow("header lines only") << groupOne + "\r\r\rGruppo 2 " + kHyphens << QStringList{} << QStringList{};
+    QTest::newRow("line breaks of every kind")
+        << "a@x.it\r\nb@y.it\nc@z.it\rd@w.it" << QStringList{"a@x.it", "b@y.it", "c@z.it", "d@w.it"} << QStringList{};
+    QTest::newRow("UTF-8 local part") << QStringLiteral("nicolò.rossi@comune.it")
+                                      << QStringList{QStringLiteral("nicolò.rossi@comune.it")} << QStringList{};
+    QTest::newRow("UTF-8 everywhere") << QStringLiteral("δοκιμή@παράδειγμα.δοκιμή")
+                                      << QStringList{QStringLiteral("δοκιμή@παράδειγμα.δοκιμή")} << QStringList{};
+    QTest::newRow("international domain")
+        << QStringLiteral("anna@società.it") << QStringList{QStringLiteral("anna@società.it")} << QStringList{};
+    QTest::newRow("slash between two") << "info@ente.it / segreteria@ente.it"
+                                       << QStringList{"info@ente.it", "segreteria@ente.it"} << QStringList{};
+    QTest::newRow("slash without blanks")
+        << "info@ente.it/segreteria@ente.it" << QStringList{"info@ente.it", "segreteria@ente.it"} << QStringList{};
+    // "/" may stand inside an address: a whole address is never split.
+    QTest::newRow("slash inside an address") << "uff/prot@ente.it" << QStringList{"uff/prot@ente.it"} << QStringList{};
+    QTest::newRow("semicolons and blanks")
+        << "a@x.it; b@y.it  c@z.it\td@w.it" << QStringList{"a@x.it", "b@y.it", "c@z.it", "d@w.it"} << QStringList{};
+    QTest::newRow("name with its address")
+        << "Mario Rossi <mario.rossi@ente.it>" << QStringList{"Mario Rossi <mario.rossi@ente.it>"} << QStringList{};
+    // Part of such an entry may be the address of somebody else: the entry is left out whole.
+    QTest::newRow("blank inside an address")
+        << "mario rossi@ente.it" << QStringList{} << QStringList{"mario rossi@ente.it"};
+    QTest::newRow("the three entries of the report")
+        << QStringLiteral("nicolò.rossi@comune.it,info@ente.it / segreteria@ente.it,mario rossi@ente.it")
+        << QStringList{QStringLiteral("nicolò.rossi@comune.it"), "info@ente.it", "segreteria@ente.it"}
+        << QStringList{"mario rossi@ente.it"};
+    QTest::newRow("no domain") << "mario.rossi,b@y.it" << QStringList{"b@y.it"} << QStringList{"mario.rossi"};
+    QTest::newRow("two at signs") << "a@b@x.it" << QStringList{} << QStringList{"a@b@x.it"};
+    QTest::newRow("dots") << ".a@x.it,a..b@x.it,a.@x.it" << QStringList{}
+                          << QStringList{".a@x.it", "a..b@x.it", "a.@x.it"};
+    QTest::newRow("bad domain") << "a@-x.it,a@x..it,a@" << QStringList{} << QStringList{"a@-x.it", "a@x..it", "a@"};
+    QTest::newRow("open quote") << "\"a@x.it" << QStringList{} << QStringList{"\"a@x.it"};
+    QTest::newRow("open angle") << "Mario <a@x.it" << QStringList{} << QStringList{"Mario <a@x.it"};
+    QTest::newRow("header on a new line")
+        << "a@x.it\r\nBcc: evil@x.it" << QStringList{"a@x.it"} << QStringList{"Bcc: evil@x.it"};
+    QTest::newRow("invisible character") << QStringLiteral("a\u200B@x.it") << QStringList{}
+                                         << QStringList{QStringLiteral("a\u200B@x.it")};
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b@x.it") << QStringList{}
+                                    << QStringList{QStringLiteral("a\u00A0b@x.it")};
+    QTest::newRow("local part over 64 bytes")
+        << QString(33, QChar(0xE8)) + "@x.it" << QStringList{} << QStringList{QString(33, QChar(0xE8)) + "@x.it"};
+    QTest::newRow("local part of 64 bytes")
+        << QString(32, QChar(0xE8)) + "@x.it" << QStringList{QString(32, QChar(0xE8)) + "@x.it"} << QStringList{};
+}
+
+void MailHandoverTest::cartRecipientsTable() {
+    QFETCH(QString, cart);
+    QFETCH(QStringList, addresses);
+    QFETCH(QStringList, leftOut);
+    const CartRecipients recipients = cartRecipients(cart);
+    QCOMPARE(recipients.addresses, addresses);
+    QCOMPARE(recipients.leftOut, leftOut);
+}
+
+void MailHandoverTest::leftOutEntriesAreNamed() {
+    QCOMPARE(leftOutMessage({"mario rossi@ente.it", "mario.rossi"}),
+             QStringLiteral("Queste voci della LISTA dei DESTINATARI non sono indirizzi e-mail e sono state escluse "
+                            "dal messaggio:\rmario rossi@ente.it\rmario.rossi"));
+    // A long list is named in part, and each entry on one line of a readable width.
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QStringLiteral("voce %1").arg(i);
+    many[0] = QString(100, u'x') + "\r\nBcc: y";
+    const QStringList lines = noAddressMessage(many).split(u'\r');
+    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines[0], QStringLiteral("La LISTA dei DESTINATARI non contiene indirizzi e-mail:"));
+    QCOMPARE(lines[1], QString(60, u'x') + "...");
+    QCOMPARE(lines[10], QStringLiteral("voce 9"));
+    QCOMPARE(lines[11], QStringLiteral("... e altre 2 voci."));
+}
+
 void MailHandoverTest::draftReadByAnotherParser_data() {
     QTest::addColumn<QString>("cart");
     QTest::addColumn<QString>("signature");
-    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QStringList>("leftOut");
     QTest::newRow("addresses") << "a@x.it,b@y.it"
-                               << "Cordiali saluti\nMario Rossi" << QStringList{":a@x.it", ":b@y.it"};
+                               << "Cordiali saluti\nMario Rossi" << QStringList{"a@x.it", "b@y.it"} << QStringList{};
     QTest::newRow("mail list with an added address")
         << "Gruppo 1 " + kHyphens + "\ra@x.it, b@y.it\r\r\rGruppo 2 " + kHyphens + "\rc@z.it,d@w.it"
-        << "" << QStringList{"Gruppo 1:a@x.it,b@y.it", "Gruppo 2:c@z.it,d@w.it"};
-    QTest::newRow("empty mail list") << "Gruppo 1 " + kHyphens + "\r"
-                                     << "Saluti" << QStringList{"Gruppo 1:"};
+        << "" << QStringList{"a@x.it", "b@y.it", "c@z.it", "d@w.it"} << QStringList{};
     QTest::newRow("hostile signature") << "a@x.it"
                                        << "Saluti\r\nBcc: evil@x.it\r\n\r\nTo: evil@x.it\n.\n=3D é"
-                                       << QStringList{":a@x.it"};
+                                       << QStringList{"a@x.it"} << QStringList{};
     QTest::newRow("characters of an address")
         << "o'neil+news@x.it,-flag@x.it,a&b?c@x.it"
-        << "Saluti" << QStringList{":o'neil+news@x.it", ":-flag@x.it", ":a&b?c@x.it"};
+        << "Saluti" << QStringList{"o'neil+news@x.it", "-flag@x.it", "a&b?c@x.it"} << QStringList{};
     QTest::newRow("international domain") << "anna@società.it"
-                                          << "" << QStringList{":anna@xn--societ-nta.it"};
+                                          << "" << QStringList{"anna@xn--societ-nta.it"} << QStringList{};
+    QTest::newRow("UTF-8 local parts") << QStringLiteral("nicolò.rossi@comune.it,δοκιμή@παράδειγμα.δοκιμή") << "Saluti"
+                                       << QStringList{QStringLiteral("nicolò.rossi@comune.it"),
+                                                      QStringLiteral("δοκιμή@xn--hxajbheg2az3al.xn--jxalpdlp")}
+                                       << QStringList{};
+    QTest::newRow("the three entries of the report")
+        << QStringLiteral("nicolò.rossi@comune.it,info@ente.it / segreteria@ente.it,mario rossi@ente.it") << "Saluti"
+        << QStringList{QStringLiteral("nicolò.rossi@comune.it"), "info@ente.it", "segreteria@ente.it"}
+        << QStringList{"mario rossi@ente.it"};
+    QTest::newRow("hostile entries") << "b@y.it,a@x.it\r\nBcc: evil@x.it,\"c@x.it,Mario <d@x.it"
+                                     << "Saluti" << QStringList{"b@y.it", "a@x.it"}
+                                     << QStringList{"Bcc: evil@x.it", "\"c@x.it", "Mario <d@x.it"};
 }
 
 void MailHandoverTest::draftReadByAnotherParser() {
     QFETCH(QString, cart);
     QFETCH(QString, signature);
-    QFETCH(QStringList, groups);
+    QFETCH(QStringList, addresses);
+    QFETCH(QStringList, leftOut);
     Handover h;
     QVERIFY(h.open(2, signature));
+    if (!leftOut.isEmpty()) h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!", leftOutMessage(leftOut));
     QVERIFY(h.send(cart));
+    QVERIFY(h.prompter.verifyDone());
     QCOMPARE(h.diagnostics.lastError(), QString());
     const QString file = h.draftFile();
     QVERIFY(file.startsWith(QDir::cleanPath(h.place.programFolder() + "cache")));
@@ -283,12 +412,16 @@ void MailHandoverTest::draftReadByAnotherParser() {
     const QJsonObject parsed = parsedByPython(file);
     QVERIFY2(!parsed.contains("error"), qPrintable(parsed.value("error").toString()));
     QCOMPARE(parsed.value("defects").toArray(), QJsonArray());
-    QCOMPARE(groupsOf(parsed), groups);
-    QStringList keys;
-    for (const QJsonValue& k : parsed.value("keys").toArray())
-        keys << k.toString();
-    QCOMPARE(keys, (QStringList{"X-Unsent", "To", "Subject", "Importance", "X-Priority", "MIME-Version", "Content-Type",
-                                "Content-Transfer-Encoding"}));
+    QCOMPARE(texts(parsed.value("to")), addresses);
+    QCOMPARE(texts(parsed.value("groups")), QStringList());
+    // Headers beyond ASCII only where an address needs them.
+    int wide = 0;
+    for (const QString& a : addresses)
+        wide += a.section(u'@', 0, 0).toUtf8().size() != a.section(u'@', 0, 0).size() ? 1 : 0;
+    QCOMPARE(parsed.value("utf8local").toInt(), wide);
+    QCOMPARE(parsed.value("ascii").toBool(), wide == 0);
+    QCOMPARE(texts(parsed.value("keys")), (QStringList{"X-Unsent", "To", "Subject", "Importance", "X-Priority",
+                                                       "MIME-Version", "Content-Type", "Content-Transfer-Encoding"}));
     QCOMPARE(parsed.value("unsent").toString(), QStringLiteral("1"));
     QCOMPARE(parsed.value("importance").toString(), QStringLiteral("high"));
     QCOMPARE(parsed.value("subject").toString(), QString());
@@ -299,26 +432,28 @@ void MailHandoverTest::draftReadByAnotherParser() {
     QCOMPARE(parsed.value("body").toString().replace("\r\n", "\n"), body);
 }
 
-void MailHandoverTest::hostileDraftRecipientsAreRefused_data() {
-    QTest::addColumn<QString>("cart");
-    QTest::newRow("header on a new line") << "a@x.it\r\nBcc: evil@x.it";
-    QTest::newRow("open quote") << "\"a@x.it";
-    QTest::newRow("open angle") << "Mario <a@x.it";
-    QTest::newRow("no domain") << "mario.rossi";
-    QTest::newRow("blank inside") << "mario rossi@x.it";
+void MailHandoverTest::cartWithoutAddressesHandsNothingOver_data() {
+    QTest::addColumn<int>("valuta");
+    QTest::newRow("mail link") << 1;
+    QTest::newRow("draft") << 2;
 }
 
-void MailHandoverTest::hostileDraftRecipientsAreRefused() {
-    QFETCH(QString, cart);
+void MailHandoverTest::cartWithoutAddressesHandsNothingOver() {
+    QFETCH(int, valuta);
+    QTemporaryDir dir;
     Handover h;
-    QVERIFY(h.open(2, "Saluti"));
-    QVERIFY(!h.send("b@y.it," + cart));
+    QVERIFY(h.open(valuta, "Saluti", makeProgram(dir)));
+    h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!",
+                      QStringLiteral("La LISTA dei DESTINATARI non contiene indirizzi e-mail:\rmario rossi@ente.it\r"
+                                     "mario.rossi"));
+    QVERIFY(!h.send("Gruppo 1 " + kHyphens + "\rmario rossi@ente.it, mario.rossi"));
+    // A mail list without addresses is an empty list of recipients.
+    h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!", "La LISTA dei DESTINATARI è vuota!");
+    QVERIFY(!h.send("Gruppo 1 " + kHyphens + "\r"));
+    QVERIFY(h.prompter.verifyDone());
     QVERIFY(h.shell.calls().isEmpty());
     QVERIFY(QDir(h.place.programFolder() + "cache").entryList({"*.eml"}, QDir::Files).isEmpty());
-    const QStringList lines = h.diagnostics.lastError().split(u'\r');
-    QCOMPARE(lines.value(0), QStringLiteral("Error: 4"));
-    QCOMPARE(lines.value(3), QStringLiteral("Procedure: SendViaOutlook"));
-    QVERIFY(h.prompter.verifyDone());
+    QCOMPARE(h.diagnostics.failures(), 0);
 }
 
 void MailHandoverTest::draftHeadersAreFolded() {
@@ -326,8 +461,8 @@ void MailHandoverTest::draftHeadersAreFolded() {
     QStringList many;
     for (int i = 0; i < 40; ++i)
         many << QStringLiteral("utente.numero%1@ente-pubblico.it").arg(i);
-    message.to = {MailRecipientGroup{"Gruppo 1", many},
-                  MailRecipientGroup{{}, {"Dellò \"Zio\" Mario <z@x.it>", "\"Rossi, Jr.\" <r@x.it>"}}};
+    message.to = many + QStringList{"Dellò \"Zio\" Mario <z@x.it>", "\"Rossi, Jr.\" <r@x.it>",
+                                    QStringLiteral("Nicolò <nicolò.rossi@comune.it>")};
     message.subject = QStringLiteral("Invito all'evento di fine anno è\r\nBcc: evil@x.it ");
     message.body = "Saluti";
     const DraftBytes draft = draftMessageBytes(message);
@@ -346,11 +481,15 @@ void MailHandoverTest::draftHeadersAreFolded() {
     const QJsonObject parsed = parsedByPython(file.fileName());
     QVERIFY2(!parsed.contains("error"), qPrintable(parsed.value("error").toString()));
     QCOMPARE(parsed.value("defects").toArray(), QJsonArray());
-    const QJsonArray groups = parsed.value("to").toArray();
-    QCOMPARE(groups.size(), 3);
-    QCOMPARE(groups[0].toObject().value("addresses").toArray().size(), 40);
-    QCOMPARE(groups[1].toObject().value("names").toArray().first().toString(), QStringLiteral("Dellò \"Zio\" Mario"));
-    QCOMPARE(groups[2].toObject().value("names").toArray().first().toString(), QStringLiteral("Rossi, Jr."));
+    QCOMPARE(parsed.value("utf8local").toInt(), 1);
+    const QStringList to = texts(parsed.value("to"));
+    QCOMPARE(to.size(), 43);
+    QCOMPARE(to.first(), QStringLiteral("utente.numero0@ente-pubblico.it"));
+    QCOMPARE(to.last(), QStringLiteral("nicolò.rossi@comune.it"));
+    const QStringList names = texts(parsed.value("names"));
+    QCOMPARE(names[40], QStringLiteral("Dellò \"Zio\" Mario"));
+    QCOMPARE(names[41], QStringLiteral("Rossi, Jr."));
+    QCOMPARE(names[42], QStringLiteral("Nicolò"));
     QCOMPARE(parsed.value("subject").toString(), QStringLiteral("Invito all'evento di fine anno è  Bcc: evil@x.it "));
     QCOMPARE(parsed.value("importance").toString(), QStringLiteral("normal"));
 }
@@ -407,7 +546,7 @@ void MailHandoverTest::emptyCartAndOtherClients() {
     QVERIFY(openMailClient(session, place.infoBase(), prompter, mail, diagnostics));
     QCOMPARE(mail.draftCalls().size(), 1);
     const DraftMessage draft = mail.draftCalls().first().message;
-    QCOMPARE(draft.to, (QList<MailRecipientGroup>{{"Gruppo 1", {"a@x.it", "b@y.it", "c@z.it"}}}));
+    QCOMPARE(draft.to, (QStringList{"a@x.it", "b@y.it", "c@z.it"}));
     QVERIFY(draft.cc.isEmpty() && draft.bcc.isEmpty());
     QCOMPARE(draft.subject, QString());
     QCOMPARE(draft.body, kBodyStart + "Mario");
@@ -424,6 +563,14 @@ void MailHandoverTest::failuresGoToTheDiagnostics() {
                           "Procedure: SendViaOutlook", "Details: /x.eml", "StackLevel: 1",
                           "LineContents: display the new message"}));
 
+    // The draft writer never puts into a header what is not an address, whoever calls it.
+    DraftMessage hostile;
+    hostile.to = QStringList{"a@x.it", "b@x.it\r\nBcc: evil@x.it"};
+    const DraftBytes refused = draftMessageBytes(hostile);
+    QCOMPARE(refused.result.error, MailError::BadRecipient);
+    QCOMPARE(refused.result.details, QStringLiteral("b@x.it\r\nBcc: evil@x.it"));
+    QVERIFY(refused.bytes.isEmpty());
+
     // An importance the message cannot have is refused before anything is written.
     FakeShell shell;
     FakeClock clock;
@@ -436,6 +583,9 @@ void MailHandoverTest::failuresGoToTheDiagnostics() {
     Handover h;
     QVERIFY(h.open(2, "Saluti"));
     h.shell.setAnswer(false);
+    h.prompter.expect(PromptIcon::Stop, "ATTENZIONE !!!",
+                      QStringLiteral("Il messaggio non è stato aperto nel cliente di POSTA ELETTRONICA.\r"
+                                     "Nessun programma di questa Stazione di Lavoro apre i messaggi di posta (.eml)."));
     QVERIFY(!h.send("a@x.it"));
     QVERIFY(h.diagnostics.lastError().startsWith("Error: 6\r"));
     QCOMPARE(h.diagnostics.failures(), 1);

@@ -455,6 +455,32 @@ private slots:
         QVERIFY(eventResetFields(0).isEmpty());
         QVERIFY(eventResetFields(11).isEmpty());
     }
+
+    // Every form that shows the settings reads them through one refresh, which sees what another workstation
+    // stored meanwhile, whether the session's gmemory stood on its row or was not open yet.
+    void refreshSeesAnotherWorkstation_data() {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("open on its row") << true;
+        QTest::newRow("not open yet") << false;
+    }
+    void refreshSeesAnotherWorkstation() {
+        QFETCH(bool, openBefore);
+        test::Workplace w;
+        QVERIFY(w.open());
+        if (openBefore) {
+            QVERIFY(w.table(QStringLiteral("gmemory")).first());
+            QCOMPARE(eventName(w.table(QStringLiteral("gmemory")), 4), QString());
+        } else {
+            w.infoBase().closeTable(QStringLiteral("gmemory"));
+        }
+        QCOMPARE(test::runWorker({QStringLiteral("gmemory"), w.infoFolder(), QStringLiteral("de04"),
+                                  QStringLiteral("  Concerto di Natale ")}),
+                 QStringList{QStringLiteral("STORED")});
+        const Table* gmemory = refreshGlobalSettings(w.infoBase());
+        QVERIFY(gmemory);
+        QCOMPARE(gmemory, w.infoBase().table(QStringLiteral("gmemory")));
+        QCOMPARE(eventName(*gmemory, 4), QStringLiteral("Concerto di Natale"));
+    }
 };
 
 QTEST_MAIN(TestGlobalSettings)

@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(sqlite3(file, QStringLiteral("select instr(k_search, 'DELLÒ') > 0 from contatto")), QStringLiteral("1"));
     }
 
-    void missingProgramFolderAndBaseAreCreated() {
+    void missingProgramFolderIsCreatedButNeverTheBase() {
         test::Workplace w;
         DataSession session;
         InfoBase ib(session);
@@ -271,9 +271,13 @@ private slots:
         QCOMPARE(ib.memory()->integer(QStringLiteral("gsanno")), QDate::currentDate().year());
         // An empty ibpath means the program folder.
         QCOMPARE(ib.infoPathFromMemory(), paths::folder(folder));
+        // The set-up opens the base that is there; making a new one is for the first start, init and the settings.
         ErrorMonitor monitor;
+        QVERIFY(!SetCustomEnv(ib, ib.infoPathFromMemory(), false, true, monitor).opened);
+        QVERIFY(!QFile::exists(paths::infoBaseFile(folder)));
+        QVERIFY(!QFile::exists(paths::presenceFile(folder)));
+        QVERIFY(ib.openContainer(folder, InfoBase::Opening::Create));
         QVERIFY(SetCustomEnv(ib, ib.infoPathFromMemory(), false, true, monitor).opened);
-        QVERIFY(QFile::exists(paths::infoBaseFile(folder)));
         QCOMPARE(ib.table(QStringLiteral("gmemory"))->count(), 1);
         QCOMPARE(ib.table(QStringLiteral("users"))->count(), 0);
     }

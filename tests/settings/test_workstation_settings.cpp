@@ -1,7 +1,8 @@
 // The workstation settings: the closing check that keeps the mirror copy out of the information base's folder,
 // the values the form refuses, what its close button stores, what waits in the buffer when it is left otherwise,
-// and the five folder pickers.
+// the five folder pickers and their pictures.
 #include "infobase/database.h"
+#include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "settings/ui/sets_dialog.h"
 #include "settings/workstation_settings.h"
@@ -10,6 +11,7 @@
 #include "support/workplace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +77,18 @@ struct Fixture {
     template <typename W> W* widget(const QString& name) { return form->findChild<W*>(name); }
     QLineEdit* edit(const QString& name) { return widget<QLineEdit>(name); }
     void clickExit() { QTest::mouseClick(widget<QPushButton>(QStringLiteral("exit")), Qt::LeftButton); }
+    // The close button asks before it makes a new information base where there is none; answered with `answer`.
+    void expectNewBaseQuestion(const QString& folder, PromptAnswer answer = PromptAnswer::No) {
+        const QString shown = native(paths::folder(folder));
+        prompter.expect(
+            PromptIcon::Question, QStringLiteral("ATTENZIONE !!!"),
+            QDir(folder).exists()
+                ? QStringLiteral("La cartella %1 non contiene una Base Informativa.\rCrearne una nuova, vuota?")
+                      .arg(shown)
+                : QStringLiteral("La cartella %1 non esiste.\rCrearla, con una nuova Base Informativa vuota?")
+                      .arg(shown),
+            answer);
+    }
 };
 
 } // namespace
@@ -217,6 +231,7 @@ private slots:
         retype(f.edit("garbage"), native("/tmp/out"));
         QTest::mouseClick(f.widget<QRadioButton>("Outlook"), Qt::LeftButton);
         QTest::keyClicks(f.widget<QPlainTextEdit>("query"), QStringLiteral("Saluti"));
+        f.expectNewBaseQuestion(storedPath);
         f.clickExit();
 
         QVERIFY(!f.form->isVisible());
@@ -252,6 +267,7 @@ private slots:
         QCOMPARE(f.session.gs_anno, 1999);
 
         QTest::keyClicks(f.edit("gsanno"), QStringLiteral("26"));
+        f.expectNewBaseQuestion(native("/srv/new/"));
         f.clickExit();
         QVERIFY(!f.form->isVisible());
         QCOMPARE(storedMemory(f.place, "gsanno").toInt(), 2526);
@@ -342,6 +358,38 @@ private slots:
         f.prompter.verifyDone();
     }
 
+    // A picker shows the folder picture, or its "..." caption where the picture is missing or cannot be read,
+    // never an empty button.
+    void pickerShowsPictureOrCaption_data() {
+        QTest::addColumn<QByteArray>("picture"); // the new contents of imago/prec.bmp; "keep": the program's own
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the program's picture") << QByteArray("keep") << QString();
+        QTest::newRow("a file no reader takes") << QByteArray("not a picture") << QStringLiteral("...");
+        QTest::newRow("an empty file") << QByteArray() << QStringLiteral("...");
+    }
+    void pickerShowsPictureOrCaption() {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, caption);
+        Fixture f;
+        QVERIFY(f.open());
+        const QString target = f.session.gs_imago + QStringLiteral("prec.bmp");
+        QFile::remove(target);
+        if (picture == "keep") {
+            QVERIFY(QFile::copy(QStringLiteral(ZEV_SOURCE_DIR "/imago/prec.bmp"), target));
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(picture), picture.size());
+        }
+        f.form = std::make_unique<SetsDialog>(f.session, f.place.infoBase(), f.prompter, SetsOpenedFrom::Menu);
+        for (const char* name : {"pick_ibpath", "pick_mailexe"}) {
+            auto* picker = f.widget<QToolButton>(QString::fromLatin1(name));
+            QVERIFY2(picker, name);
+            QCOMPARE(picker->text(), caption);
+            QCOMPARE(picker->icon().isNull(), !caption.isEmpty());
+        }
+    }
+
     // The mail program is chosen as a file, stored in MEMORY, and a cancelled choice changes nothing.
     void mailProgramIsAWorkstationSetting() {
         Fixture f;
@@ -354,9 +402,84 @@ private slots:
         QTest::mouseClick(f.widget<QToolButton>(QStringLiteral("pick_mailexe")), Qt::LeftButton);
         QCOMPARE(f.prompter.choices().last().kind, TestPrompter::ChoiceKind::OpenFile);
         QCOMPARE(f.edit(QStringLiteral("mailexe"))->text(), program);
+        f.expectNewBaseQuestion(f.place.programFolder());
         f.clickExit();
         QCOMPARE(f.memory().text(QStringLiteral("mailexe")), program);
         f.prompter.verifyDone();
+    }
+
+    // The form is one of the three places that make an information base, and only on the user's word.
+    void newBaseOnlyWhenConfirmed_data() {
+        QTest::addColumn<QString>("folder"); // under the test's root
+        QTest::addColumn<bool>("otherFiles");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("missing folder, refused") << "share/ib" << false << false;
+        QTest::newRow("missing folder, confirmed") << "share/ib" << false << true;
+        QTest::newRow("folder of other files, refused") << "docs" << true << false;
+        QTest::newRow("folder of other files, confirmed") << "docs" << true << true;
+    }
+    void newBaseOnlyWhenConfirmed() {
+        QFETCH(QString, folder);
+        QFETCH(bool, otherFiles);
+        QFETCH(bool, confirm);
+        Fixture f;
+        QVERIFY(f.open());
+        const QString target = f.place.root() + folder;
+        if (otherFiles) {
+            QVERIFY(QDir().mkpath(target));
+            QFile note(target + QStringLiteral("/lettera.txt"));
+            QVERIFY(note.open(QIODevice::WriteOnly) && note.write("Gentile") == 7);
+        }
+        retype(f.edit("ibpath"), native(target));
+        f.expectNewBaseQuestion(target, confirm ? PromptAnswer::Yes : PromptAnswer::No);
+        f.clickExit();
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), native(paths::folder(target)));
+        f.prompter.verifyDone();
+
+        const QStringList before = otherFiles ? QStringList{"lettera.txt"} : QStringList{};
+        if (!confirm) {
+            // Nothing at all is written there: no base, no folder, not even the presence file.
+            QCOMPARE(QDir(target).exists(), otherFiles);
+            if (otherFiles) QCOMPARE(QDir(target).entryList(QDir::Files), before);
+            return;
+        }
+        QVERIFY(QDir(target).entryList(QDir::Files).contains(QStringLiteral("lettera.txt")) == otherFiles);
+        DataSession data;
+        InfoBase made(data);
+        QVERIFY(made.openContainer(target));
+        QVERIFY(made.open(QStringLiteral("users")) && made.open(QStringLiteral("gmemory")));
+        QCOMPARE(made.table(QStringLiteral("users"))->count(), 0);
+        QCOMPARE(made.table(QStringLiteral("gmemory"))->count(), 1);
+    }
+
+    void noQuestionWhenTheFolderHoldsABase() {
+        Fixture f;
+        QVERIFY(f.open());
+        retype(f.edit("ibpath"), native(f.place.infoFolder()));
+        f.clickExit();
+        QVERIFY(!f.form->isVisible());
+        f.prompter.verifyDone();
+    }
+
+    void aBaseThatCannotBeMadeKeepsTheFormOpen() {
+        Fixture f;
+        QVERIFY(f.open());
+        // A plain file where the folder would have to be: the folder cannot be made.
+        const QString blocker = f.place.root() + QStringLiteral("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString target = blocker + QStringLiteral("/ib");
+        retype(f.edit("ibpath"), native(target));
+        f.expectNewBaseQuestion(target, PromptAnswer::Yes);
+        f.prompter.expectAny();
+        f.clickExit();
+        QVERIFY(f.form->isVisible());
+        f.prompter.verifyDone();
+        QCOMPARE(f.prompter.prompts().last().icon, PromptIcon::Stop);
+        QVERIFY(f.prompter.prompts().last().text.startsWith(
+            QStringLiteral("Impossibile creare la Base Informativa in %1").arg(native(paths::folder(target)))));
     }
 };
 

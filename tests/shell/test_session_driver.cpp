@@ -91,7 +91,7 @@ void prepareFolder(const QString& folder, const QVariantMap& memoryFields) {
     for (auto it = memoryFields.begin(); it != memoryFields.end(); ++it)
         ib.memory()->setValue(it.key(), it.value());
     QVERIFY(ib.memory()->commit());
-    QVERIFY(ib.openContainer(ib.infoPathFromMemory()));
+    QVERIFY(ib.openContainer(ib.infoPathFromMemory(), InfoBase::Opening::Create));
     Table* users = ib.open(QStringLiteral("users"));
     users->append();
     users->setValue(QStringLiteral("uname"), QStringLiteral("BIANCHI"));

@@ -10,7 +10,7 @@ bool Workplace::open() {
     m_session = std::make_unique<DataSession>();
     m_infoBase = std::make_unique<InfoBase>(*m_session);
     if (!m_infoBase->openProgramFolder(programFolder())) return false;
-    if (!m_infoBase->openContainer(infoFolder())) return false;
+    if (!m_infoBase->openContainer(infoFolder(), InfoBase::Opening::Create)) return false;
     for (const QString& name : InfoBase::slotOrder())
         if (!m_infoBase->open(name)) return false;
     return true;

@@ -1,11 +1,9 @@
 #include "access/ui/access_fields.h"
 
 #include "access/password_store.h"
+#include "platform/ui/pictures.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QValidator>
 
@@ -37,14 +35,6 @@ void makePasswordField(QLineEdit* field) {
     field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }
 
-QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name) {
-    if (imagoFolder.isEmpty()) return {};
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (!QFileInfo(path).isFile()) return {};
-    const QPixmap picture(path);
-    return picture.isNull() ? QIcon() : QIcon(picture);
-}
-
 QLineEdit* passwordField(const QString& name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
@@ -53,7 +43,7 @@ QLineEdit* passwordField(const QString& name, QWidget* parent) {
 }
 
 QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent) {
-    auto* b = new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&C"), parent);
+    auto* b = new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&C"), parent);
     b->setObjectName(QStringLiteral("confirm"));
     b->setToolTip(QStringLiteral("Conferma quanto digitato"));
     b->setDefault(true);
@@ -61,7 +51,7 @@ QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent) {
 }
 
 QPushButton* accessCancelButton(const QString& imagoFolder, QWidget* parent) {
-    auto* b = new QPushButton(imagoButtonIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), parent);
+    auto* b = new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), parent);
     b->setObjectName(QStringLiteral("cancel"));
     b->setToolTip(QStringLiteral("Annulla e Chiude"));
     return b;

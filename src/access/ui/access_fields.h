@@ -19,7 +19,5 @@ QLineEdit* passwordField(const QString& name, QWidget* parent);
 // The two buttons of the access dialogs: "Alt+C" confirms (the default button), "Alt+X" cancels and closes.
 QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent);
 QPushButton* accessCancelButton(const QString& imagoFolder, QWidget* parent);
-// A picture of the imago folder for a button; a null icon when it is missing, and the button shows none.
-QIcon imagoButtonIcon(const QString& imagoFolder, const QString& name);
 
 } // namespace zev

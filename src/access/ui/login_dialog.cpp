@@ -3,6 +3,7 @@
 #include "access/ui/access_fields.h"
 #include "infobase/infobase.h"
 #include "platform/prompter.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 
 #include <QCheckBox>
@@ -20,7 +21,7 @@ constexpr int kUserCodeLength = 20;
 
 QPushButton* pictureButton(const QString& name, const QString& picture, const QString& tip, const QString& imago,
                            QWidget* parent) {
-    auto* button = new QPushButton(imagoButtonIcon(imago, picture), QString(), parent);
+    auto* button = new QPushButton(imagoIcon(imago, picture), QString(), parent);
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAccessibleName(tip);

@@ -7,11 +7,10 @@
 #include "infobase/row.h"
 #include "infobase/table.h"
 #include "platform/line_breaks.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,12 +24,6 @@ namespace zev {
 namespace {
 
 const QString kCopyToolTip = QStringLiteral("Copia i dati della Scheda negli appunti.");
-
-QIcon imagoIcon(const QString& imagoFolder, const QString& name) {
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (imagoFolder.isEmpty() || !QFileInfo(path).isFile()) return {};
-    return QIcon(path);
-}
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "cards/ui/card_form_fields.h"
 #include "cards/ui/card_form_tools.h"
 #include "cards/ui/slot_grid.h"
-#include "events/event_status.h"
+#include "events/global_settings.h"
 #include "events/ui/event_status_dialog.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
@@ -276,14 +276,10 @@ void CardForm::display() {
     applyControls();
 
     QStringList names;
-    if (Table* gmemory = m_infoBase.open(QStringLiteral("gmemory"))) {
-        // The names may have been changed by the global settings since the last card was shown.
-        if (gmemory->onRow())
-            gmemory->refresh();
-        else
-            gmemory->first();
+    // The names may have been changed by the global settings since the last card was shown.
+    if (const Table* gmemory = refreshGlobalSettings(m_infoBase)) {
         for (int e = 1; e <= kEvents; ++e)
-            names << eventNameOf(gmemory->row(), e);
+            names << eventName(*gmemory, e);
         m_slots->setEventNames(names);
     }
     m_fields->load(card);

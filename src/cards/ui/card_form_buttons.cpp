@@ -2,6 +2,7 @@
 
 #include "cards/card_form_state.h"
 #include "cards/ui/card_form_widgets.h"
+#include "platform/ui/pictures.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ QPushButton* CardFormButtons::make(const QString& name, const QString& caption, 
     button->setObjectName(name);
     button->setToolTip(toolTip);
     button->setAutoDefault(false);
-    if (!picture.isEmpty()) button->setIcon(cardPicture(m_imago, picture));
+    if (!picture.isEmpty()) button->setIcon(imagoIcon(m_imago, picture));
     button->setIconSize(QSize(20, 20));
     button->setMinimumHeight(32);
     return button;
@@ -76,7 +77,7 @@ void CardFormButtons::apply(const CardControls& c) {
         const QString caption = withAccessKey(look->caption, look->accessKey);
         if (button->text() != caption) {
             button->setText(caption);
-            button->setIcon(cardPicture(m_imago, look->picture));
+            button->setIcon(imagoIcon(m_imago, look->picture));
         }
         button->setToolTip(look->toolTip);
         button->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "infobase/row.h"
 #include "infobase/schema.h"
 #include "platform/line_breaks.h"
+#include "platform/ui/pictures.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -194,7 +195,7 @@ QToolButton* CardFields::pictureButton(const QString& name, const QString& pictu
                                        const QString& toolTip) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
-    button->setIcon(cardPicture(m_imago, picture, QStyle::StandardPixmap(fallback)));
+    button->setIcon(imagoIcon(m_imago, picture, QStyle::StandardPixmap(fallback)));
     button->setToolTip(toolTip);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::TabFocus);

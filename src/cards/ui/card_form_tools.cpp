@@ -3,6 +3,7 @@
 #include "cards/card_browsing.h"
 #include "cards/ui/card_form_widgets.h"
 #include "cards/ui/email_cart_box.h"
+#include "platform/ui/pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +63,7 @@ QToolButton* CardFormTools::pictureButton(const QString& name, const QString& pi
                                           const QString& toolTip) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
-    button->setIcon(cardPicture(m_imago, picture, QStyle::StandardPixmap(fallback)));
+    button->setIcon(imagoIcon(m_imago, picture, QStyle::StandardPixmap(fallback)));
     button->setToolTip(toolTip);
     button->setFocusPolicy(Qt::TabFocus);
     return button;

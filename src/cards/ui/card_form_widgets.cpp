@@ -2,10 +2,7 @@
 
 #include "utilities/texts.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 
 namespace zev {
@@ -36,18 +33,6 @@ void VerticalLabel::paintEvent(QPaintEvent*) {
     p.translate(0, height());
     p.rotate(-90);
     p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, m_text);
-}
-
-QIcon cardPicture(const QString& imagoFolder, const QString& name, QStyle::StandardPixmap fallback) {
-    const QIcon own = cardPicture(imagoFolder, name);
-    return own.isNull() ? QApplication::style()->standardIcon(fallback) : own;
-}
-
-QIcon cardPicture(const QString& imagoFolder, const QString& name) {
-    if (imagoFolder.isEmpty() || name.isEmpty()) return {};
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (!QFileInfo(path).isFile()) return {};
-    return QIcon(path);
 }
 
 QString withAccessKey(const QString& caption, QChar key) {

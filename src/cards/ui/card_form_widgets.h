@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the card form is made of: a check box that can be read-only, a label written upwards, the
-// pictures of the buttons, and the captions with their access keys.
+// Small pieces the card form is made of: a check box that can be read-only, a label written upwards, and the
+// captions with their access keys.
 #include <QCheckBox>
 #include <QIcon>
 #include <QStyle>
@@ -40,10 +40,6 @@ protected:
 private:
     QString m_text;
 };
-
-// A picture of the pictures folder; the style's picture when the file is missing.
-QIcon cardPicture(const QString& imagoFolder, const QString& name, QStyle::StandardPixmap fallback);
-QIcon cardPicture(const QString& imagoFolder, const QString& name);
 
 // The caption with Qt's access-key marker before the first occurrence of `key` (any letter case).
 QString withAccessKey(const QString& caption, QChar key);

@@ -3,27 +3,16 @@
 #include "infobase/save_pattern.h"
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zev {
-
-namespace {
-
-QIcon imagoIcon(const QString& imagoFolder, const QString& name) {
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (imagoFolder.isEmpty() || !QFileInfo(path).isFile()) return {};
-    return QIcon(path);
-}
-
-} // namespace
 
 CardNotesDialog::CardNotesDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_notes(session, infoBase),

@@ -3,6 +3,7 @@
 #include "cards/ui/card_form_widgets.h"
 #include "infobase/row.h"
 #include "infobase/schema.h"
+#include "platform/ui/pictures.h"
 #include "utilities/dates.h"
 
 #include <QGridLayout>
@@ -104,7 +105,7 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     r.pickDate = new QToolButton(this);
     r.pickDate->setObjectName(QStringLiteral("Sel_de") + nn);
     r.pickDate->setToolTip(QStringLiteral(" Seleziona Data"));
-    r.pickDate->setIcon(cardPicture(imagoFolder, QStringLiteral("timer.bmp"), QStyle::SP_ArrowDown));
+    r.pickDate->setIcon(imagoIcon(imagoFolder, QStringLiteral("timer.bmp"), QStyle::SP_ArrowDown));
     keepPlace(r.pickDate);
     connect(r.pickDate, &QToolButton::clicked, this, [this, event] { emit dateRequested(event); });
     auto* dateCell = new QHBoxLayout;
@@ -121,13 +122,13 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
 
     r.status = new QToolButton(this);
     r.status->setObjectName(QStringLiteral("es") + nn);
-    r.status->setIcon(cardPicture(imagoFolder, QString(), QStyle::SP_FileDialogInfoView));
+    r.status->setIcon(imagoIcon(imagoFolder, QString(), QStyle::SP_FileDialogInfoView));
     keepPlace(r.status);
     connect(r.status, &QToolButton::clicked, this, [this, event] { emit statusRequested(event); });
 
     r.mailList = new QToolButton(this);
     r.mailList->setObjectName(QStringLiteral("ml") + nn);
-    r.mailList->setIcon(cardPicture(imagoFolder, QStringLiteral("email.bmp"), QStyle::SP_DialogApplyButton));
+    r.mailList->setIcon(imagoIcon(imagoFolder, QStringLiteral("email.bmp"), QStyle::SP_DialogApplyButton));
     if (event == 1 || event == 6) r.mailList->setToolTip(QStringLiteral("Crea la Mail List relativa all'evento "));
     connect(r.mailList, &QToolButton::clicked, this, [this, event] { emit mailListRequested(event); });
 

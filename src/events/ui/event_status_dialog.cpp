@@ -1,10 +1,9 @@
 #include "events/ui/event_status_dialog.h"
 
 #include "platform/prompter.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,16 +13,6 @@
 #include <QVBoxLayout>
 
 namespace zev {
-
-namespace {
-
-QIcon picture(const QString& imagoFolder, const QString& name) {
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (imagoFolder.isEmpty() || !QFileInfo(path).isFile()) return {};
-    return QIcon(path);
-}
-
-} // namespace
 
 EventStatusDialog::EventStatusDialog(InfoBase& infoBase, Prompter& prompter, int event, const QString& imagoFolder,
                                      std::function<void()> closingCheck, QWidget* parent)
@@ -49,7 +38,7 @@ EventStatusDialog::EventStatusDialog(InfoBase& infoBase, Prompter& prompter, int
     m_negative = addValue(grid, 2, QStringLiteral("Conferme Negative"), QStringLiteral("ConfermeNegative"));
     m_participants = addValue(grid, 3, QStringLiteral("Partecipanti"), QStringLiteral("Partecipanti"));
 
-    auto* exit = new QPushButton(picture(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
+    auto* exit = new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
     exit->setObjectName(QStringLiteral("exit"));
     exit->setToolTip(QStringLiteral("Chiude"));
     connect(exit, &QPushButton::clicked, this, &EventStatusDialog::closeWithButton);

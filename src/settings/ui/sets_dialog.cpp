@@ -3,6 +3,7 @@
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
 
@@ -23,13 +24,6 @@
 namespace zev {
 
 namespace {
-
-// A picture of the imago folder; a missing one leaves the button with its caption alone.
-QIcon imagoIcon(const QString& imagoFolder, const QString& name) {
-    const QString path = QDir(imagoFolder).filePath(name);
-    if (imagoFolder.isEmpty() || !QFileInfo(path).isFile()) return {};
-    return QIcon(path);
-}
 
 int numberIn(const QLineEdit* edit) {
     return edit->text().trimmed().toInt();
@@ -209,7 +203,28 @@ void SetsDialog::closeAndStore() {
     if (!storeWorkstationSettings(*memory, m_infoBase.session(), m_prompter, values)) return;
     m_session.gs_anno = int(memory->integer(QStringLiteral("gsanno")));
     m_stored = true;
+    if (!offerNewBase()) return;
     accept();
+}
+
+bool SetsDialog::offerNewBase() {
+    const QString folder = m_infoBase.infoPathFromMemory();
+    if (InfoBase::containerExists(folder)) return true;
+    // Here, and only on the user's word, a folder without an information base gets a new empty one.
+    const QString shown = QDir::toNativeSeparators(folder);
+    const QString question =
+        QFileInfo(folder).isDir()
+            ? QStringLiteral("La cartella %1 non contiene una Base Informativa.\rCrearne una nuova, vuota?").arg(shown)
+            : QStringLiteral("La cartella %1 non esiste.\rCrearla, con una nuova Base Informativa vuota?").arg(shown);
+    if (m_prompter.message(PromptIcon::Question, QStringLiteral("ATTENZIONE !!!"), question, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return true;
+    const DbResult r = InfoBase::createContainer(folder);
+    if (!r) {
+        m_prompter.stop(QStringLiteral("Impossibile creare la Base Informativa in %1:\r%2").arg(shown, r.text));
+        return false;
+    }
+    return true;
 }
 
 void SetsDialog::done(int result) {

@@ -39,6 +39,9 @@ private:
     void pickFolder(QLineEdit* field, const QString& title);
     void fill(const WorkstationSettings& settings);
     void closeAndStore();
+    // After the settings are stored: a folder without an information base may get a new one, when the user
+    // confirms it. False when it could not be made, and the form stays open.
+    bool offerNewBase();
 
     Session& m_session;
     InfoBase& m_infoBase;

@@ -1,6 +1,6 @@
 #include "shell/ui/about_box.h"
 
-#include "shell/ui/imago.h"
+#include "platform/ui/pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/ui/access_form.h"
 
 #include "platform/ui/placement.h"
-#include "shell/ui/imago.h"
+#include "platform/ui/pictures.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "shell/ui/decision_dialog.h"
 
 #include "platform/line_breaks.h"
-#include "shell/ui/imago.h"
+#include "platform/ui/pictures.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,23 +1,23 @@
 #include "shell/ui/main_window.h"
 
+#include "platform/ui/pictures.h"
+
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QPalette>
-#include <QPixmap>
 
 namespace zev {
 
 MainWindow::MainWindow(const QString& programFolder) {
     setObjectName(QStringLiteral("zev"));
     setWindowTitle(QString());
-    const QString icon = QDir(programFolder).filePath(QStringLiteral("EARTH.ICO"));
-    const QString iconInImago = QDir(programFolder).filePath(QStringLiteral("imago/EARTH.ICO"));
-    setWindowIcon(QIcon(QFileInfo::exists(icon) ? icon : iconInImago));
-    const QString wallpaper = QDir(programFolder).filePath(QStringLiteral("BLOCCO.BMP"));
-    const QString wallpaperInImago = QDir(programFolder).filePath(QStringLiteral("imago/BLOCCO.BMP"));
-    const QPixmap tile(QFileInfo::exists(wallpaper) ? wallpaper : wallpaperInImago);
+    // The program folder's own picture first, then the one of its pictures folder.
+    const QString imago = QDir(programFolder).filePath(QStringLiteral("imago"));
+    QIcon icon = imagoIcon(programFolder, QStringLiteral("EARTH.ICO"));
+    if (icon.isNull()) icon = imagoIcon(imago, QStringLiteral("EARTH.ICO"));
+    setWindowIcon(icon);
+    QPixmap tile = imagoPixmap(programFolder, QStringLiteral("BLOCCO.BMP"));
+    if (tile.isNull()) tile = imagoPixmap(imago, QStringLiteral("BLOCCO.BMP"));
     if (!tile.isNull()) {
         QPalette p = palette();
         p.setBrush(QPalette::Window, QBrush(tile));
@@ -35,11 +35,15 @@ void MainWindow::setManagerForm(QWidget* form) {
     if (old && old != form) old->deleteLater();
 }
 
-QWidget* MainWindow::managerForm() const { return centralWidget(); }
+QWidget* MainWindow::managerForm() const {
+    return centralWidget();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_closable) event->accept();
-    else event->ignore();
+    if (m_closable)
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace zev

@@ -1,6 +1,6 @@
 #include "shell/ui/menu_bar.h"
 
-#include "shell/ui/imago.h"
+#include "platform/ui/pictures.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,20 +1,24 @@
 #include "shell/ui/session_runner.h"
 
 #include "infobase/environment.h"
+#include "infobase/paths.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "shell/diagnostics.h"
 #include "shell/menu_model.h"
+#include "shell/qt_translations.h"
 #include "shell/session_start.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/endwork_dialog.h"
 #include "shell/ui/hot_keys.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
+#include "shell/ui/opening_wait_window.h"
 #include "settings/ui/sets_dialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -43,13 +47,17 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     QDir().mkpath(m_session.gs_lrp);
     QDir::setCurrent(m_session.gs_lrp);
     installHotKeys();
-    // 6-7: MEMORY and the start values.
+    installQtTranslations();
+    // 6-7: MEMORY and the start values. Without MEMORY this is the workstation's very first start.
+    const bool firstStart = !QFileInfo::exists(paths::memoryFile(m_session.gs_lrp));
     DbResult r = m_infoBase->openProgramFolder(m_session.gs_lrp);
     if (!r) return fail(QStringLiteral("Cartella di programma %1 non disponibile:\r%2").arg(m_session.gs_lrp, r.text));
     m_window = std::make_unique<MainWindow>(m_session.gs_lrp);
     // Maximised; the geometry first, for desktops without a window manager that would maximise it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_window->setGeometry(screen->availableGeometry());
     m_window->showMaximized();
+    m_openingWait = std::make_unique<OpeningWaitWindow>(m_session, m_window.get());
+    m_infoBase->setOpeningWait(m_openingWait.get(), m_openingPatienceMs);
     setStartValues(m_session, *m_infoBase);
 
     // 8: the access form.
@@ -63,10 +71,8 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     }
     // 9-10: the information base, with only users and gmemory opened before the login.
     afterAccessForm(m_session, *m_infoBase);
-    r = m_infoBase->openContainer(m_session.gs_infopath);
-    if (!r) return fail(QStringLiteral("Base Informativa %1 non disponibile:\r%2").arg(m_session.gs_infopath, r.text));
-    if (!m_infoBase->open(QStringLiteral("users")) || !m_infoBase->open(QStringLiteral("gmemory")))
-        return fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(m_session.gs_infopath));
+    // The settings form has asked itself whether to make a base where there is none, and its answer stands.
+    if (!openInformationBase(firstStart && choice != AccessChoice::Settings)) return Start::Failed;
 
     // 11-14: the user values, the banner and the login loop (not in a consult-only session).
     if (m_session.gs_viewonly) {
@@ -102,6 +108,28 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     m_session.gs_manager.clear();
     managerPass();
     return Start::Running;
+}
+
+bool SessionRunner::openInformationBase(bool firstStart) {
+    for (;;) {
+        const QString folder = m_session.gs_infopath;
+        const InfoBase::Opening opening = mayCreateDefaultBase(firstStart, m_session, folder)
+                                              ? InfoBase::Opening::Create
+                                              : InfoBase::Opening::Existing;
+        const DbResult r = m_infoBase->openContainer(folder, opening);
+        if (r) {
+            if (m_infoBase->open(QStringLiteral("users")) && m_infoBase->open(QStringLiteral("gmemory"))) return true;
+            fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(folder));
+            return false;
+        }
+        // A base that cannot be had is said so, with its folder; the settings may point at the right one.
+        if (m_prompter.message(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), baseUnavailableText(folder, r),
+                               PromptButtons::YesNo) != PromptAnswer::Yes)
+            return false;
+        m_dialogs.settings(m_session, *m_infoBase);
+        afterAccessForm(m_session, *m_infoBase);
+        firstStart = false;
+    }
 }
 
 bool SessionRunner::usersEmpty() {

@@ -72,6 +72,8 @@ public:
     void setMenuContext(const QString& context);
     // Ends the session and the program.
     void endProgram();
+    // How long the start-up waits for a base that another workstation holds alone; set before start().
+    void setOpeningPatience(int ms) { m_openingPatienceMs = ms; }
     // The manager context the last pass opened.
     const QString& currentContext() const { return m_context; }
 
@@ -82,6 +84,8 @@ private:
     void registerCommands();
     void installHotKeys();
     void managerPass();
+    // Opens the information base and its users; a base that cannot be had offers the workstation settings.
+    bool openInformationBase(bool firstStart);
     bool usersEmpty();
     Start fail(const QString& text);
 
@@ -91,6 +95,8 @@ private:
     Session m_session;
     DataSession m_data;
     std::unique_ptr<InfoBase> m_infoBase;
+    std::unique_ptr<OpeningWait> m_openingWait;
+    int m_openingPatienceMs = InfoBase::kOpeningPatienceMs;
     ErrorMonitor m_monitor;
     CommandRegistry m_commands;
     ManagerForms m_forms;

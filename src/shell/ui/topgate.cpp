@@ -1,6 +1,6 @@
 #include "shell/ui/topgate.h"
 
-#include "shell/ui/imago.h"
+#include "platform/ui/pictures.h"
 
 #include <QLabel>
 #include <QLineEdit>

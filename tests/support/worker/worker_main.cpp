@@ -84,6 +84,16 @@ int main(int argc, char** argv) {
         waitForLine();
         return 0;
     }
+    if (command == QLatin1String("alone")) {
+        // Holds the base for this workstation alone, as a rebuild does, until told to stop.
+        if (!infoBase.presence()->lockExclusive()) {
+            say(QStringLiteral("ERROR %1").arg(infoBase.presence()->errorText()));
+            return 1;
+        }
+        say(QStringLiteral("READY"));
+        waitForLine();
+        return 0;
+    }
     if (command == QLatin1String("modify") && args.size() >= 5) {
         // modify FOLDER NUMBER FIELD VALUE [wait]: with "wait", reads the card, says READY and waits for GO.
         if (!cards->seek(args[2].toLongLong())) {
