@@ -1,22 +1,19 @@
 #include "printing/report_document.h"
 
+#include "platform/prompter.h"
 #include "printing/page_canvas.h"
 
 namespace zev::printing {
 
-ReportDocument::ReportDocument(QString title, const Layout& layout, RowSource& rows, ReportVariables variables,
-                               RenderOptions options)
-    : m_title(std::move(title)), m_layout(layout), m_rows(rows), m_variables(std::move(variables)),
-      m_options(std::move(options)) {}
-
 QPageLayout ReportDocument::pageLayout() const {
-    return QPageLayout(m_layout.pageSize, m_layout.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const Layout& layout = m_pages.layout();
+    return QPageLayout(layout.pageSize, layout.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 int ReportDocument::pageCount() {
     if (m_pageCount >= 0) return m_pageCount;
     ++m_passes;
-    const RenderResult counted = countPages(m_layout, m_rows, m_variables, m_options);
+    const RenderResult counted = m_pages.count();
     if (!counted.ok) {
         m_error = counted.error;
         return -1;
@@ -32,12 +29,9 @@ bool ReportDocument::paintPage(int index, QPainter& painter, double dotsPerMm) {
         m_error = QStringLiteral("La pagina %1 non fa parte della stampa (%2 pagine).").arg(index + 1).arg(pages);
         return false;
     }
-    RenderOptions options = m_options;
-    options.knownPageCount = pages;
-    options.progress = nullptr; // one page is drawn at once; a wait window would only flicker
     SinglePageCanvas canvas(painter, dotsPerMm, index);
     ++m_passes;
-    const RenderResult r = renderReport(m_layout, m_rows, m_variables, canvas, options);
+    const RenderResult r = m_pages.render(canvas, pages);
     if (!r.ok) {
         m_error = r.error;
         return false;
@@ -58,17 +52,34 @@ bool ReportDocument::print(QPagedPaintDevice& device, int first, int last) {
         m_error = QStringLiteral("Nessuna pagina da stampare tra quelle scelte.");
         return false;
     }
-    RenderOptions options = m_options;
-    options.knownPageCount = pages;
     PagedDeviceCanvas deviceCanvas(device);
     PageRangeCanvas range(deviceCanvas, first, last);
     ++m_passes;
-    m_lastPrint = renderReport(m_layout, m_rows, m_variables, range, options);
+    m_lastPrint = m_pages.render(range, pages);
     if (!m_lastPrint.ok) {
         m_error = m_lastPrint.error;
         return false;
     }
     return true;
+}
+
+void PromptedDisplay::preview(ReportPages& pages) {
+    ReportDocument document(pages);
+    m_prompter.previewDocument(document);
+}
+
+bool PromptedDisplay::print(ReportPages& pages, QString* error) {
+    ReportDocument document(pages);
+    switch (m_prompter.printDocument(document)) {
+    case PrintOutcome::Printed:
+        return true;
+    case PrintOutcome::Cancelled:
+        return false;
+    case PrintOutcome::Failed:
+        if (error) *error = document.error();
+        return false;
+    }
+    return false;
 }
 
 } // namespace zev::printing

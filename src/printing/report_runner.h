@@ -51,6 +51,16 @@ public:
     virtual const Layout& layout() const = 0;
     virtual qint64 rows() const = 0;
     virtual RenderResult render(PageCanvas& canvas) = 0;
+    // As render(), with the page count that a counting pass gave, so that a preview drawing one page at a time
+    // does not count them again.
+    virtual RenderResult render(PageCanvas& canvas, int knownPageCount) {
+        (void)knownPageCount;
+        return render(canvas);
+    }
+    // The pages, from a pass that places the bands and draws none.
+    virtual RenderResult count();
+    // The name of the run for the preview's title and the print job.
+    virtual QString title() const { return layout().name; }
 };
 
 // The preview window and the printer, given by the forms (tests give a fake).

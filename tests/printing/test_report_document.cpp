@@ -2,6 +2,7 @@
 // unless groups need them), one page drawn by a run that stops after it, page ranges on the printer.
 #include "printing/layout_parser.h"
 #include "printing/report_document.h"
+#include "printing/report_runner.h"
 #include "printing_fixture.h"
 
 #include <QPdfWriter>
@@ -67,6 +68,25 @@ const QByteArray kGrouped = "{'page': {'size': 'A4', 'margins': {'left': 15, 'to
                             "     'text': '{{cognome}}'}]},"
                             "  'pageFooter': {'height': 13, 'items': []}}}";
 
+// The pages of a layout over rows, as the runner hands them to the display.
+class LayoutPages final : public ReportPages {
+public:
+    LayoutPages(const Layout& layout, RowSource& rows) : m_layout(layout), m_rows(rows) {}
+    const Layout& layout() const override { return m_layout; }
+    qint64 rows() const override { return m_rows.count(); }
+    RenderResult render(PageCanvas& canvas) override { return renderReport(m_layout, m_rows, {}, canvas); }
+    RenderResult render(PageCanvas& canvas, int knownPageCount) override {
+        RenderOptions options;
+        options.knownPageCount = knownPageCount;
+        return renderReport(m_layout, m_rows, {}, canvas, options);
+    }
+    RenderResult count() override { return countPages(m_layout, m_rows, {}); }
+
+private:
+    const Layout& m_layout;
+    RowSource& m_rows;
+};
+
 // Draws one page of the document into a one-page PDF, for pdftotext to read.
 QString pageText(ReportDocument& doc, int index, const QString& pdf, bool* ok) {
     {
@@ -86,7 +106,8 @@ private slots:
     void countingAPlainListReadsNoRow() {
         const Layout layout = layoutFrom(kList);
         CountingRows rows(100);
-        ReportDocument doc(QStringLiteral("Lista"), layout, rows, {});
+        LayoutPages pages(layout, rows);
+        ReportDocument doc(pages);
         QCOMPARE(doc.pageCount(), 3);
         QCOMPARE(rows.read, 0);
         QCOMPARE(doc.pageCount(), 3); // counted once
@@ -97,7 +118,8 @@ private slots:
     void countingAGroupedListAgreesWithTheDrawnOne() {
         const Layout layout = layoutFrom(kGrouped);
         CountingRows rows(100, 7); // 15 groups: where their headers fall decides the pages
-        ReportDocument doc(QStringLiteral("Lista"), layout, rows, {});
+        LayoutPages pages(layout, rows);
+        ReportDocument doc(pages);
         const int counted = doc.pageCount();
         QCOMPARE(rows.read, 100);
         QTemporaryDir dir;
@@ -114,7 +136,8 @@ private slots:
     void onePageIsDrawnByARunThatStopsAfterIt() {
         const Layout layout = layoutFrom(kList);
         CountingRows rows(200); // 5 pages
-        ReportDocument doc(QStringLiteral("Lista"), layout, rows, {});
+        LayoutPages pages(layout, rows);
+        ReportDocument doc(pages);
         QTemporaryDir dir;
         bool ok = false;
         const QString second = pageText(doc, 1, dir.filePath(QStringLiteral("p2.pdf")), &ok);
@@ -137,7 +160,8 @@ private slots:
     void aPageBeyondTheEndIsRefused() {
         const Layout layout = layoutFrom(kList);
         CountingRows rows(10);
-        ReportDocument doc(QStringLiteral("Lista"), layout, rows, {});
+        LayoutPages pages(layout, rows);
+        ReportDocument doc(pages);
         QImage image(10, 10, QImage::Format_ARGB32);
         QPainter painter(&image);
         QVERIFY(!doc.paintPage(1, painter, 1));
@@ -148,7 +172,8 @@ private slots:
     void aPageRangeGoesToThePrinterAlone() {
         const Layout layout = layoutFrom(kList);
         CountingRows rows(200);
-        ReportDocument doc(QStringLiteral("Lista"), layout, rows, {});
+        LayoutPages pages(layout, rows);
+        ReportDocument doc(pages);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("range.pdf"));
         {
