@@ -121,6 +121,10 @@ public:
     // for a person checking a list).
     QList<qint64> stepCounts(const ReportChain& chain, QString* error = nullptr);
 
+    // What the runs see of the workstation; the session brings it up to date before a run (the settings may have
+    // changed the working folder or the export format since the last one).
+    RunEnvironment& environment() { return m_env; }
+
     // The session-wide report variables: a run sets its chain's and leaves the others as they were.
     const ReportVariables& variables() const { return m_variables; }
     // The work file of a chain in cache/.

@@ -13,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,15 +149,8 @@ void PrintDialogFrame::runChannel(printing::Channel channel) {
 }
 
 void PrintDialogFrame::runRequest(const printing::ReportRequest& request) {
-    QList<QPointer<QWidget>> hidden;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible() || qobject_cast<QMainWindow*>(window)) continue;
-        hidden.append(window);
-        window->hide();
-    }
+    // The run hides the windows (this one among them) and shows them again when it ends.
     if (m_context.run) m_context.run(request);
-    for (const QPointer<QWidget>& window : std::as_const(hidden))
-        if (window) window->show();
     resetDestination();
 }
 
