@@ -82,7 +82,7 @@ public:
     RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
     QString title() const override {
         const QString title = m_variables.value(QStringLiteral("DynaTitle")).trimmed();
-        return title.isEmpty() ? m_layout.name : title;
+        return title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : title;
     }
 
 private:
