@@ -508,6 +508,67 @@ private slots:
         QVERIFY(desk.prompter.verifyDone());
     }
 
+    // The options as the person sets them reach the list: its title, subtitle and rows.
+    void optionsReachTheList_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("contatti VIP SVIP ordine 3")
+            << "print04_lista_contatti" << QStringList{"VIP", "SVIP", "OrderType3", "PrintType2"}
+            << "Lista Completa VIP SVIP per Categoria, Ente, Carica (Disc.)" << "" << 1;
+        QTest::newRow("contatti categoria")
+            << "print04_lista_contatti" << QStringList{"CategoryFilter", "OrderType2"}
+            << "Lista Categoria: SPORT per Categoria, Cognome, Nome e Titolo" << "" << 2;
+        QTest::newRow("dettagliata evento 3 presenti")
+            << "print02_lista_evento" << QStringList{"EventFilter", "e03", "CHP"}
+            << "Lista Completa CONCERTO Presenti per Cognome, Nome e Titolo" << "CONCERTO" << 1;
+        QTest::newRow("dettagliata confermati")
+            << "print02_lista_evento" << QStringList{"EventFilter", "e03", "WithConfirm"}
+            << "Lista Completa CONCERTO per Cognome, Nome e Titolo" << "CONCERTO" << 1;
+        QTest::newRow("dettagliata nominativi")
+            << "print02_lista_evento" << QStringList{"ReportType2"} << "Lista Nominativi" << "" << 4;
+        QTest::newRow("semplice senza evento")
+            << "print02_lista_evento_semplice" << QStringList{"EventFilter"}
+            << "Lista Completa Evento n. 1 per Cognome, Nome e Titolo" << "?" << 4;
+        QTest::newRow("semplice evento 3")
+            << "print02_lista_evento_semplice" << QStringList{"e03", "EventFilter"}
+            << "Lista Completa CONCERTO per Cognome, Nome e Titolo" << "CONCERTO" << 2;
+    }
+
+    void optionsReachTheList() {
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(int, rows);
+        PrintDesk desk;
+        const auto card = [&desk](const char* surname, const char* category, QVariantMap more) {
+            more.insert(QStringLiteral("cognome"), QString::fromLatin1(surname));
+            more.insert(QStringLiteral("nome"), QStringLiteral("ANNA"));
+            more.insert(QStringLiteral("categoria"), QString::fromLatin1(category));
+            QVERIFY(desk.place.addCard(more));
+        };
+        card("ALFA", "SPORT", {{"vip", true}, {"svip", true}, {"e03", true}, {"ce03", true}, {"np03", 2}});
+        card("BETA", "SPORT", {{"vip", true}, {"e03", true}, {"np03", 0}});
+        card("GAMMA", "CULTURA", {{"svip", true}});
+        card("DELTA", "CULTURA", {});
+        auto d = makeDialog(dialog, desk.context());
+        d->show();
+        for (const QString& name : clicks)
+            click(d.get(), name);
+        qint64 pages = -1;
+        desk.prompter.expectPreview([&pages](PagedDocument& doc) { pages = doc.pageCount(); });
+        click(d.get(), QStringLiteral("PreviewInfo"));
+        QVERIFY(desk.prompter.verifyDone());
+        QCOMPARE(pages, 1);
+        const printing::ReportVariables& vars = desk.services->runner().variables();
+        QCOMPARE(vars.value(QStringLiteral("DynaTitle")), title);
+        if (dialog.startsWith(QLatin1String("print02"))) QCOMPARE(vars.value(QStringLiteral("DynaSubTitle")), subtitle);
+        QCOMPARE(desk.services->lastOutcome().rows, rows);
+    }
+
     void cardSheetOfTheCurrentCardAndOfNoCard() {
         PrintDesk desk;
         desk.place.addCard(QStringLiteral("VERDI"), QStringLiteral("LUCIA"));
