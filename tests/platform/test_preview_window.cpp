@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace zev;
 
@@ -86,20 +87,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(pagesOf(doc.painted), QSet<int>{0});
         QVERIFY(!child<QLabel>(&window, "page")->pixmap().isNull());
-        QVERIFY(!child<QPushButton>(&window, "previousPage")->isEnabled());
+        QVERIFY(!child<QToolButton>(&window, "previousPage")->isEnabled());
 
-        QTest::mouseClick(child<QPushButton>(&window, "nextPage"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(&window, "nextPage"), Qt::LeftButton);
         QCOMPARE(window.currentPage(), 1);
         child<QSpinBox>(&window, "pageNumber")->setValue(31);
         QCOMPARE(window.currentPage(), 30);
         QCOMPARE(pagesOf(doc.painted), (QSet<int>{0, 1, 30}));
-        QTest::mouseClick(child<QPushButton>(&window, "lastPage"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(&window, "lastPage"), Qt::LeftButton);
         QCOMPARE(window.currentPage(), 39);
-        QVERIFY(!child<QPushButton>(&window, "nextPage")->isEnabled());
+        QVERIFY(!child<QToolButton>(&window, "nextPage")->isEnabled());
         QCOMPARE(child<QSpinBox>(&window, "pageNumber")->value(), 40);
         // Going back to a page just seen draws it no more.
         const qsizetype drawn = doc.painted.size();
-        QTest::mouseClick(child<QPushButton>(&window, "firstPage"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(&window, "firstPage"), Qt::LeftButton);
         QCOMPARE(doc.painted.size(), drawn);
         QCOMPARE(pagesOf(doc.painted), (QSet<int>{0, 1, 30, 39}));
         QCOMPARE(doc.counted, 1);
@@ -117,7 +118,7 @@ private slots:
         emit choice->activated(choice->currentIndex());
         QCOMPARE(window.zoom(), 1.0);
         const int width = child<QLabel>(&window, "page")->pixmap().width();
-        QTest::mouseClick(child<QPushButton>(&window, "zoomIn"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(&window, "zoomIn"), Qt::LeftButton);
         QCOMPARE(window.zoom(), 1.25);
         QVERIFY(std::abs(child<QLabel>(&window, "page")->pixmap().width() - width * 1.25) <= 2);
         QCOMPARE(pagesOf(doc.painted), QSet<int>{0});

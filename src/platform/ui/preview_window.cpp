@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -31,11 +33,29 @@ constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 5;
 constexpr int kPageMargin = 16; // grey around the paper, in screen pixels
 
-QPushButton* toolButton(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
+QPushButton* textButton(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* toolButton(const QString& name, const QString& caption, const QString& tip, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setText(caption);
+    b->setAutoRaise(true);
+    return b;
+}
+
+// A small button with the style's picture, or its text where the style has none.
+QToolButton* toolButton(const QString& name, const QString& caption, const QString& tip, QStyle::StandardPixmap icon,
+                        QWidget* parent) {
+    QToolButton* b = toolButton(name, caption, tip, parent);
+    const QIcon picture = parent->style()->standardIcon(icon, nullptr, parent);
+    if (!picture.isNull()) b->setIcon(picture);
     return b;
 }
 
@@ -58,26 +78,30 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
     auto* bar = new QHBoxLayout;
-    m_first = toolButton(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Prima pagina"), this);
-    m_previous = toolButton(QStringLiteral("previousPage"), QStringLiteral("<"), QStringLiteral("Pagina precedente"), this);
+    m_first = toolButton(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Prima pagina"),
+                         QStyle::SP_MediaSkipBackward, this);
+    m_previous = toolButton(QStringLiteral("previousPage"), QStringLiteral("<"), QStringLiteral("Pagina precedente"),
+                            QStyle::SP_MediaSeekBackward, this);
     m_number = new QSpinBox(this);
     m_number->setObjectName(QStringLiteral("pageNumber"));
     m_number->setToolTip(QStringLiteral("Pagina"));
     m_of = new QLabel(this);
     m_of->setObjectName(QStringLiteral("pageCount"));
-    m_next = toolButton(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Pagina seguente"), this);
-    m_last = toolButton(QStringLiteral("lastPage"), QStringLiteral(">|"), QStringLiteral("Ultima pagina"), this);
-    m_zoomOut = toolButton(QStringLiteral("zoomOut"), QStringLiteral("-"), QStringLiteral("Riduci"), this);
+    m_next = toolButton(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Pagina seguente"),
+                        QStyle::SP_MediaSeekForward, this);
+    m_last = toolButton(QStringLiteral("lastPage"), QStringLiteral(">|"), QStringLiteral("Ultima pagina"),
+                        QStyle::SP_MediaSkipForward, this);
+    m_zoomOut = toolButton(QStringLiteral("zoomOut"), QStringLiteral(" - "), QStringLiteral("Riduci"), this);
     m_zoomChoice = new QComboBox(this);
     m_zoomChoice->setObjectName(QStringLiteral("zoom"));
     m_zoomChoice->addItem(QStringLiteral("Adatta alla larghezza"), 0.0);
     m_zoomChoice->addItem(QStringLiteral("Pagina intera"), -1.0);
     for (int percent : {50, 75, 100, 150, 200})
         m_zoomChoice->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    m_zoomIn = toolButton(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci"), this);
-    m_print = toolButton(QStringLiteral("printPreview"), QStringLiteral("&Stampa ..."), QStringLiteral("Stampa"), this);
-    m_pdf = toolButton(QStringLiteral("savePdf"), QStringLiteral("Salva &PDF ..."), QStringLiteral("Salva come PDF"), this);
-    m_close = toolButton(QStringLiteral("closePreview"), QStringLiteral("&Chiudi"), QStringLiteral("Chiude"), this);
+    m_zoomIn = toolButton(QStringLiteral("zoomIn"), QStringLiteral(" + "), QStringLiteral("Ingrandisci"), this);
+    m_print = textButton(QStringLiteral("printPreview"), QStringLiteral("&Stampa ..."), QStringLiteral("Stampa"), this);
+    m_pdf = textButton(QStringLiteral("savePdf"), QStringLiteral("Salva &PDF ..."), QStringLiteral("Salva come PDF"), this);
+    m_close = textButton(QStringLiteral("closePreview"), QStringLiteral("&Chiudi"), QStringLiteral("Chiude"), this);
     for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous),
                        static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_of), static_cast<QWidget*>(m_next),
                        static_cast<QWidget*>(m_last)})
@@ -106,13 +130,13 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
 
-    connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, [this] { showPage(m_pages - 1); });
+    connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_pages - 1); });
     connect(m_number, &QSpinBox::valueChanged, this, [this](int n) { showPage(n - 1); });
-    connect(m_zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom / kZoomStep); });
-    connect(m_zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom * kZoomStep); });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { setZoom(m_zoom / kZoomStep); });
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { setZoom(m_zoom * kZoomStep); });
     connect(m_zoomChoice, &QComboBox::activated, this, &PreviewWindow::chooseZoom);
     connect(m_print, &QPushButton::clicked, this, &PreviewWindow::printDocument);
     connect(m_pdf, &QPushButton::clicked, this, &PreviewWindow::saveAsPdf);

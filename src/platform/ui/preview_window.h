@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QSpinBox;
 
 namespace zev {
@@ -63,15 +64,15 @@ private:
 
     QScrollArea* m_scroll;
     QLabel* m_view;
-    QPushButton* m_first;
-    QPushButton* m_previous;
+    QToolButton* m_first;
+    QToolButton* m_previous;
     QSpinBox* m_number;
     QLabel* m_of;
-    QPushButton* m_next;
-    QPushButton* m_last;
-    QPushButton* m_zoomOut;
+    QToolButton* m_next;
+    QToolButton* m_last;
+    QToolButton* m_zoomOut;
     QComboBox* m_zoomChoice;
-    QPushButton* m_zoomIn;
+    QToolButton* m_zoomIn;
     QPushButton* m_print;
     QPushButton* m_pdf;
     QPushButton* m_close;
