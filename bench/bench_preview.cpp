@@ -23,8 +23,8 @@ namespace {
 // What the preview window does with the pages: counts them and draws the page asked for on a screen-sized picture.
 class ScreenDisplay final : public ReportDisplay {
 public:
-    int page = 0;     // the page to draw, -1: the middle one
-    int pages = 0;    // counted
+    int page = 0;  // the page to draw, -1: the middle one
+    int pages = 0; // counted
     double countMs = 0;
     double drawMs = 0;
     bool drawn = false;
@@ -59,7 +59,8 @@ struct PreviewDesk {
         infoBase.openProgramFolder(folder);
         copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"), folder + QStringLiteral("layouts"));
         infoBase.openContainer(seededFolder());
-        for (const QString& name : InfoBase::slotOrder()) infoBase.open(name);
+        for (const QString& name : InfoBase::slotOrder())
+            infoBase.open(name);
         RunEnvironment env;
         env.container = infoBase.container();
         env.programFolder = folder;
@@ -88,8 +89,12 @@ void previewOfTheAddressBook(benchmark::State& state, int page) {
     state.counters["rss_MB"] = residentMegabytes();
 }
 
-void BM_PreviewFirstPage(benchmark::State& state) { previewOfTheAddressBook(state, 0); }
-void BM_PreviewMiddlePage(benchmark::State& state) { previewOfTheAddressBook(state, -1); }
+void BM_PreviewFirstPage(benchmark::State& state) {
+    previewOfTheAddressBook(state, 0);
+}
+void BM_PreviewMiddlePage(benchmark::State& state) {
+    previewOfTheAddressBook(state, -1);
+}
 
 } // namespace
 

@@ -24,7 +24,8 @@ struct PrintDesk {
     PrintDesk() {
         if (!place.open()) qFatal("no workplace");
         // The executables carry the default layouts; the tests take them from the sources.
-        copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"), place.programFolder() + QStringLiteral("layouts"));
+        copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"),
+                           place.programFolder() + QStringLiteral("layouts"));
         session.gs_lrp = place.programFolder();
         session.gs_imago = place.programFolder() + QStringLiteral("imago/");
         session.gs_infopath = place.infoFolder();
@@ -37,7 +38,8 @@ struct PrintDesk {
         Table& settings = place.table(QStringLiteral("gmemory"));
         if (!settings.onRow()) settings.append();
         for (int i = 1; i <= 10; ++i)
-            settings.setValue(QStringLiteral("de%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral(" Evento n. %1 ").arg(i));
+            settings.setValue(QStringLiteral("de%1").arg(i, 2, 10, QLatin1Char('0')),
+                              QStringLiteral(" Evento n. %1 ").arg(i));
         settings.setValue(QStringLiteral("de03"), QStringLiteral("  CONCERTO "));
         settings.commit();
         for (const QString& d : {QStringLiteral("SPORT"), QStringLiteral("CULTURA"), QStringLiteral("ASSOCIAZIONI")})

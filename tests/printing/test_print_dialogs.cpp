@@ -1,15 +1,15 @@
 // The print dialogs through their widgets: every control with its caption and default, the one-ticked-event rule,
 // report type 4 moving the order, the empty result on each channel, the closing check on the button only, the
 // destination folder, the preview drawing page 1 first and page k only when shown, the printer choice cancelled.
+#include "platform/ui/preview_window.h"
 #include "print_dialog_fixture.h"
+#include "printing/report_document.h"
 #include "printing/ui/calls_print_dialog.h"
 #include "printing/ui/card_print_dialog.h"
 #include "printing/ui/contacts_print_dialog.h"
 #include "printing/ui/labels_print_dialog.h"
 #include "printing/ui/option_group.h"
 #include "printing/ui/participants_print_dialog.h"
-#include "printing/report_document.h"
-#include "platform/ui/preview_window.h"
 #include "printing_fixture.h"
 #include "settings/workstation_settings.h"
 
@@ -27,9 +27,9 @@
 #include <QToolButton>
 
 using namespace zev;
-using zev::testing::PrintDesk;
 using zev::testing::pdfPages;
 using zev::testing::pdfText;
+using zev::testing::PrintDesk;
 
 namespace {
 
@@ -80,7 +80,8 @@ QString previewPageText(PagedDocument& doc, int index, const QString& pdf) {
         QPdfWriter writer(pdf);
         writer.setResolution(300);
         QPainter painter(&writer);
-        if (!doc.paintPage(index, painter, writer.logicalDpiX() / 25.4)) return QStringLiteral("<failed: %1>").arg(doc.error());
+        if (!doc.paintPage(index, painter, writer.logicalDpiX() / 25.4))
+            return QStringLiteral("<failed: %1>").arg(doc.error());
     }
     return pdfText(pdf);
 }
@@ -98,8 +99,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("tooltip");
         const auto row = [](const char* dialog, const char* name, const QString& caption, const QString& tip = {}) {
-            QTest::addRow("%s %s", dialog, name) << QString::fromLatin1(dialog) << QString::fromLatin1(name) << caption
-                                                  << tip;
+            QTest::addRow("%s %s", dialog, name)
+                << QString::fromLatin1(dialog) << QString::fromLatin1(name) << caption << tip;
         };
         const char* c = "print04_lista_contatti";
         row(c, "LCategoria", QStringLiteral(" Categoria "));
@@ -200,13 +201,18 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("exports");
-        QTest::newRow("contatti") << "print04_lista_contatti" << " Stampa CONTATTI" << true;
-        QTest::newRow("evento") << "print02_lista_evento" << " Stampa Lista Partecipanti EVENTO" << true;
-        QTest::newRow("semplice") << "print02_lista_evento_semplice" << " Stampa Lista Semplice Partecipanti EVENTO "
-                                  << true;
-        QTest::newRow("etichette") << "print03_lista_etichette" << " Stampa Lista Etichette" << false;
-        QTest::newRow("telefonate") << "print05_lista_telefonate" << " Stampa Lista TELEFONATE" << true;
-        QTest::newRow("scheda") << "print06_schedacorrente" << " Stampa Scheda Corrente" << false;
+        QTest::newRow("contatti") << "print04_lista_contatti"
+                                  << " Stampa CONTATTI" << true;
+        QTest::newRow("evento") << "print02_lista_evento"
+                                << " Stampa Lista Partecipanti EVENTO" << true;
+        QTest::newRow("semplice") << "print02_lista_evento_semplice"
+                                  << " Stampa Lista Semplice Partecipanti EVENTO " << true;
+        QTest::newRow("etichette") << "print03_lista_etichette"
+                                   << " Stampa Lista Etichette" << false;
+        QTest::newRow("telefonate") << "print05_lista_telefonate"
+                                    << " Stampa Lista TELEFONATE" << true;
+        QTest::newRow("scheda") << "print06_schedacorrente"
+                                << " Stampa Scheda Corrente" << false;
     }
 
     void framesAndTheirChannels() {
@@ -222,7 +228,8 @@ private slots:
             QCOMPARE(d->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, exports);
         if (exports) QCOMPARE(child<QLineEdit>(d.get(), QStringLiteral("Cache"))->text(), desk.exportFolder());
         // The call list has no corner label.
-        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("version")) != nullptr, dialog != QLatin1String("print05_lista_telefonate"));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("version")) != nullptr,
+                 dialog != QLatin1String("print05_lista_telefonate"));
     }
 
     void listsAndOptionsAtOpening() {
@@ -239,7 +246,8 @@ private slots:
             QVERIFY(!categories->isEditable());
             auto* classes = child<QComboBox>(d.get(), QStringLiteral("Classe"));
             QCOMPARE(classes->currentText(), QStringLiteral("SCUOLA"));
-            for (QCheckBox* box : d->findChildren<QCheckBox*>()) QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+            for (QCheckBox* box : d->findChildren<QCheckBox*>())
+                QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
             if (auto* order = d->findChild<OptionGroup*>(QStringLiteral("OrderType"))) QCOMPARE(order->value(), 1);
             if (auto* type = d->findChild<OptionGroup*>(QStringLiteral("PrintType"))) QCOMPARE(type->value(), 1);
             if (auto* type = d->findChild<OptionGroup*>(QStringLiteral("ReportType"))) QCOMPARE(type->value(), 1);
@@ -251,8 +259,9 @@ private slots:
 
     void eventBoxesShowTheNamesAndKeepAtMostOneTicked() {
         PrintDesk desk;
-        for (const QString& dialog : {QStringLiteral("print02_lista_evento"), QStringLiteral("print02_lista_evento_semplice"),
-                                      QStringLiteral("print03_lista_etichette")}) {
+        for (const QString& dialog :
+             {QStringLiteral("print02_lista_evento"), QStringLiteral("print02_lista_evento_semplice"),
+              QStringLiteral("print03_lista_etichette")}) {
             auto d = makeDialog(dialog, desk.context());
             QCOMPARE(child<QCheckBox>(d.get(), QStringLiteral("e03"))->text(), QStringLiteral(" Evento 3"));
             d->show();
@@ -266,7 +275,8 @@ private slots:
                 if (box->isChecked()) ticked << box->objectName();
             QCOMPARE(ticked, QStringList{QStringLiteral("e02")});
             click(d.get(), QStringLiteral("e02"));
-            for (QCheckBox* box : d->findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+            for (QCheckBox* box : d->findChildren<QCheckBox*>())
+                QVERIFY(!box->isChecked());
         }
     }
 
@@ -490,9 +500,7 @@ private slots:
         QCOMPARE(desk.prompter.prompts().last().icon, PromptIcon::Stop);
         QVERIFY(desk.prompter.previews().isEmpty());
         // The picker's date goes into the field.
-        desk.context().pickDate = [](const QDate& start) {
-            return start.isValid() ? start : QDate(2018, 12, 18);
-        };
+        desk.context().pickDate = [](const QDate& start) { return start.isValid() ? start : QDate(2018, 12, 18); };
         from->clear();
         click(d.get(), QStringLiteral("Sel_cdal"));
         QCOMPARE(from->text(), QStringLiteral("18/12/2018"));
@@ -517,24 +525,28 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("contatti VIP SVIP ordine 3")
             << "print04_lista_contatti" << QStringList{"VIP", "SVIP", "OrderType3", "PrintType2"}
-            << "Lista Completa VIP SVIP per Categoria, Ente, Carica (Disc.)" << "" << 1;
-        QTest::newRow("contatti categoria")
-            << "print04_lista_contatti" << QStringList{"CategoryFilter", "OrderType2"}
-            << "Lista Categoria: SPORT per Categoria, Cognome, Nome e Titolo" << "" << 2;
+            << "Lista Completa VIP SVIP per Categoria, Ente, Carica (Disc.)"
+            << "" << 1;
+        QTest::newRow("contatti categoria") << "print04_lista_contatti" << QStringList{"CategoryFilter", "OrderType2"}
+                                            << "Lista Categoria: SPORT per Categoria, Cognome, Nome e Titolo"
+                                            << "" << 2;
         QTest::newRow("dettagliata evento 3 presenti")
             << "print02_lista_evento" << QStringList{"EventFilter", "e03", "CHP"}
-            << "Lista Completa CONCERTO Presenti per Cognome, Nome e Titolo" << "CONCERTO" << 1;
+            << "Lista Completa CONCERTO Presenti per Cognome, Nome e Titolo"
+            << "CONCERTO" << 1;
         QTest::newRow("dettagliata confermati")
             << "print02_lista_evento" << QStringList{"EventFilter", "e03", "WithConfirm"}
-            << "Lista Completa CONCERTO per Cognome, Nome e Titolo" << "CONCERTO" << 1;
+            << "Lista Completa CONCERTO per Cognome, Nome e Titolo"
+            << "CONCERTO" << 1;
         QTest::newRow("dettagliata nominativi")
-            << "print02_lista_evento" << QStringList{"ReportType2"} << "Lista Nominativi" << "" << 4;
-        QTest::newRow("semplice senza evento")
-            << "print02_lista_evento_semplice" << QStringList{"EventFilter"}
-            << "Lista Completa Evento n. 1 per Cognome, Nome e Titolo" << "?" << 4;
-        QTest::newRow("semplice evento 3")
-            << "print02_lista_evento_semplice" << QStringList{"e03", "EventFilter"}
-            << "Lista Completa CONCERTO per Cognome, Nome e Titolo" << "CONCERTO" << 2;
+            << "print02_lista_evento" << QStringList{"ReportType2"} << "Lista Nominativi"
+            << "" << 4;
+        QTest::newRow("semplice senza evento") << "print02_lista_evento_semplice" << QStringList{"EventFilter"}
+                                               << "Lista Completa Evento n. 1 per Cognome, Nome e Titolo"
+                                               << "?" << 4;
+        QTest::newRow("semplice evento 3") << "print02_lista_evento_semplice" << QStringList{"e03", "EventFilter"}
+                                           << "Lista Completa CONCERTO per Cognome, Nome e Titolo"
+                                           << "CONCERTO" << 2;
     }
 
     void optionsReachTheList() {
@@ -594,7 +606,8 @@ private slots:
         QCOMPARE(cards.rid(), rid);
         cards.revert();
         // No current card: one empty sheet and no message.
-        while (cards.next()) {}
+        while (cards.next()) {
+        }
         QVERIFY(!cards.onRow());
         desk.prompter.expectPreview([](PagedDocument& doc) { QCOMPARE(doc.pageCount(), 1); });
         click(d.get(), QStringLiteral("PreviewInfo"));

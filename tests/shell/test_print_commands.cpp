@@ -84,11 +84,16 @@ private slots:
     void stampaCommandsOpenTheirDialogs_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("title");
-        QTest::newRow("etichette") << "print03_lista_etichette" << " Stampa Lista Etichette";
-        QTest::newRow("semplice") << "print02_lista_evento_semplice" << " Stampa Lista Semplice Partecipanti EVENTO ";
-        QTest::newRow("dettagliata") << "print02_lista_evento" << " Stampa Lista Partecipanti EVENTO";
-        QTest::newRow("contatti") << "print04_lista_contatti" << " Stampa CONTATTI";
-        QTest::newRow("telefonate") << "print05_lista_telefonate" << " Stampa Lista TELEFONATE";
+        QTest::newRow("etichette") << "print03_lista_etichette"
+                                   << " Stampa Lista Etichette";
+        QTest::newRow("semplice") << "print02_lista_evento_semplice"
+                                  << " Stampa Lista Semplice Partecipanti EVENTO ";
+        QTest::newRow("dettagliata") << "print02_lista_evento"
+                                     << " Stampa Lista Partecipanti EVENTO";
+        QTest::newRow("contatti") << "print04_lista_contatti"
+                                  << " Stampa CONTATTI";
+        QTest::newRow("telefonate") << "print05_lista_telefonate"
+                                    << " Stampa Lista TELEFONATE";
     }
 
     void stampaCommandsOpenTheirDialogs() {

@@ -100,11 +100,12 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
         m_zoomChoice->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     m_zoomIn = toolButton(QStringLiteral("zoomIn"), QStringLiteral(" + "), QStringLiteral("Ingrandisci"), this);
     m_print = textButton(QStringLiteral("printPreview"), QStringLiteral("&Stampa ..."), QStringLiteral("Stampa"), this);
-    m_pdf = textButton(QStringLiteral("savePdf"), QStringLiteral("Salva &PDF ..."), QStringLiteral("Salva come PDF"), this);
+    m_pdf =
+        textButton(QStringLiteral("savePdf"), QStringLiteral("Salva &PDF ..."), QStringLiteral("Salva come PDF"), this);
     m_close = textButton(QStringLiteral("closePreview"), QStringLiteral("&Chiudi"), QStringLiteral("Chiude"), this);
-    for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous),
-                       static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_of), static_cast<QWidget*>(m_next),
-                       static_cast<QWidget*>(m_last)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_number),
+          static_cast<QWidget*>(m_of), static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_last)})
         bar->addWidget(w);
     bar->addSpacing(24);
     bar->addWidget(m_zoomOut);
@@ -204,9 +205,12 @@ void PreviewWindow::fitPage() {
 
 void PreviewWindow::chooseZoom(int comboIndex) {
     const double value = m_zoomChoice->itemData(comboIndex).toDouble();
-    if (value == 0) fitWidth();
-    else if (value < 0) fitPage();
-    else setZoom(value);
+    if (value == 0)
+        fitWidth();
+    else if (value < 0)
+        fitPage();
+    else
+        setZoom(value);
 }
 
 void PreviewWindow::render() {
@@ -260,8 +264,10 @@ void PreviewWindow::updateControls() {
     m_print->setEnabled(any);
     m_pdf->setEnabled(any);
     int choice = -1;
-    if (m_fit == Fit::Width) choice = 0;
-    else if (m_fit == Fit::Page) choice = 1;
+    if (m_fit == Fit::Width)
+        choice = 0;
+    else if (m_fit == Fit::Page)
+        choice = 1;
     else
         for (int i = 2; i < m_zoomChoice->count(); ++i)
             if (std::abs(m_zoomChoice->itemData(i).toDouble() - m_zoom) < 1e-6) choice = i;

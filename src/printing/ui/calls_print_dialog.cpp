@@ -66,10 +66,12 @@ QToolButton* CallsPrintDialog::pickerButton(const QString& name, QLineEdit* fiel
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setToolTip(QStringLiteral(" Seleziona Data"));
-    button->setIcon(imagoIcon(m_context.session.gs_imago, QStringLiteral("cal.bmp"), QStyle::SP_FileDialogContentsView));
+    button->setIcon(
+        imagoIcon(m_context.session.gs_imago, QStringLiteral("cal.bmp"), QStyle::SP_FileDialogContentsView));
     connect(button, &QToolButton::clicked, this, [this, field] {
         const QDate start = parseDateText(field->text());
-        const QDate chosen = m_context.pickDate ? m_context.pickDate(start) : runDatePicker(this, start, m_context.clock);
+        const QDate chosen =
+            m_context.pickDate ? m_context.pickDate(start) : runDatePicker(this, start, m_context.clock);
         field->setText(shownDate(chosen));
     });
     return button;

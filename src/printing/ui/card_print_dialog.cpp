@@ -21,7 +21,8 @@ PrintDialogFrame::Frame cardFrame() {
 
 } // namespace
 
-CardPrintDialog::CardPrintDialog(QWidget* parent, PrintContext& context) : PrintDialogFrame(parent, context, cardFrame()) {
+CardPrintDialog::CardPrintDialog(QWidget* parent, PrintContext& context)
+    : PrintDialogFrame(parent, context, cardFrame()) {
     auto* current = new QLabel(QStringLiteral("Scheda Corrente "), this);
     current->setObjectName(QStringLiteral("LSchedaCorrente"));
     auto* seen = new QLabel(QStringLiteral("in visione."), this);

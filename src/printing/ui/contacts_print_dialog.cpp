@@ -50,7 +50,8 @@ ContactsPrintDialog::ContactsPrintDialog(QWidget* parent, PrintContext& context)
     m_order = new OptionGroup(QStringLiteral("OrderType"), orderCaptions(), order);
     (new QVBoxLayout(order))->addWidget(m_order);
     auto* type = headedGroup(QStringLiteral("LTipoStampa"), QStringLiteral(" Tipo Stampa  "), this);
-    m_printType = new OptionGroup(QStringLiteral("PrintType"), {QStringLiteral(" Rubrica"), QStringLiteral(" Elenco")}, type);
+    m_printType =
+        new OptionGroup(QStringLiteral("PrintType"), {QStringLiteral(" Rubrica"), QStringLiteral(" Elenco")}, type);
     (new QVBoxLayout(type))->addWidget(m_printType);
     auto* choices = new QHBoxLayout;
     choices->addWidget(order, 2);

@@ -89,12 +89,11 @@ ParticipantsPrintDialog::ParticipantsPrintDialog(QWidget* parent, PrintContext& 
         m_order = new OptionGroup(QStringLiteral("OrderType"), orderCaptions(), order);
         (new QVBoxLayout(order))->addWidget(m_order);
         auto* type = headedGroup(QStringLiteral("LTipoReport"), QStringLiteral(" Tipo Report "), this);
-        m_reportType = new OptionGroup(QStringLiteral("ReportType"),
-                                       {QStringLiteral("Con Indirizzo"),
-                                        QStringLiteral(" Semplice (Cognome, Nome, Ente, Carica)"),
-                                        QStringLiteral("Elenco Singolo Evento"),
-                                        QStringLiteral("Elenco Singolo Evento con Scheda Dati")},
-                                       type);
+        m_reportType = new OptionGroup(
+            QStringLiteral("ReportType"),
+            {QStringLiteral("Con Indirizzo"), QStringLiteral(" Semplice (Cognome, Nome, Ente, Carica)"),
+             QStringLiteral("Elenco Singolo Evento"), QStringLiteral("Elenco Singolo Evento con Scheda Dati")},
+            type);
         (new QVBoxLayout(type))->addWidget(m_reportType);
         // The event list with its card data reads best grouped by category.
         connect(m_reportType, &OptionGroup::chosen, this, [this](int value) {

@@ -82,9 +82,9 @@ PrintDialogFrame::PrintDialogFrame(QWidget* parent, PrintContext& context, const
     buttons->addWidget(preview);
     buttons->addWidget(print);
     if (frame.exportChannel) {
-        auto* exporting = frameButton(QStringLiteral("Export"), frame.exportCaption,
-                                      QStringLiteral("Exporting in Excel "), imagoIcon(imago, QStringLiteral("form.bmp")),
-                                      this);
+        auto* exporting =
+            frameButton(QStringLiteral("Export"), frame.exportCaption, QStringLiteral("Exporting in Excel "),
+                        imagoIcon(imago, QStringLiteral("form.bmp")), this);
         connect(exporting, &QPushButton::clicked, this, [this] { runChannel(printing::Channel::Export); });
         buttons->addWidget(exporting);
     }

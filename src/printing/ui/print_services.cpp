@@ -14,11 +14,12 @@
 
 namespace zev {
 
-PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,
-                             Shell* shell, std::function<void(const QString&)> showWait,
-                             std::function<void()> closeWait)
-    : m_infoBase(infoBase), m_clock(clock), m_display(prompter),
-      m_context{session, infoBase, prompter, clock, [this](const printing::ReportRequest& r) { run(r); }, {}} {
+PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, Shell* shell,
+                             std::function<void(const QString&)> showWait, std::function<void()> closeWait)
+    : m_infoBase(infoBase), m_clock(clock),
+      m_display(prompter), m_context{
+                               session, infoBase, prompter, clock, [this](const printing::ReportRequest& r) { run(r); },
+                               {}} {
     printing::RunEnvironment env;
     env.programFolder = session.gs_lrp;
     env.prompter = &prompter;
