@@ -186,6 +186,35 @@ QList<qint64> ReportRunner::stepCounts(const ReportChain& chain, QString* error)
     return counts;
 }
 
+namespace {
+// The result together with the work file it is read from.
+class OwnedResult : public RowSource {
+public:
+    OwnedResult(std::unique_ptr<Database> work, std::unique_ptr<RowSource> rows)
+        : m_work(std::move(work)), m_rows(std::move(rows)) {}
+    QStringList fields() const override { return m_rows->fields(); }
+    qint64 count() const override { return m_rows->count(); }
+    bool rewind() override { return m_rows->rewind(); }
+    bool next(QVariantList& values) override { return m_rows->next(values); }
+    QString error() const override { return m_rows->error(); }
+
+private:
+    std::unique_ptr<Database> m_work;
+    std::unique_ptr<RowSource> m_rows;
+};
+} // namespace
+
+std::unique_ptr<RowSource> ReportRunner::result(const ReportChain& chain, QString* error) {
+    QString e;
+    std::unique_ptr<Built> built = build(chain, e);
+    if (!built) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    // The rows are destroyed before the work file they read.
+    return std::make_unique<OwnedResult>(std::move(built->work), std::move(built->rows));
+}
+
 RunOutcome ReportRunner::runChannel(const ReportRequest& request, const ChainContext& context) {
     const Sequence sequence(m_env.hooks);
     return printing(chainFor(request, context), request.channel, request.destination);

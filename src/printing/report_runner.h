@@ -117,6 +117,8 @@ public:
     // (the shell does not open it). No message box: the outcome says what happened.
     RunOutcome runToFile(const ReportChain& chain, const QString& file);
 
+    // The final result of the chain, built afresh, to read row by row (the chain's fields, in its order).
+    std::unique_ptr<RowSource> result(const ReportChain& chain, QString* error = nullptr);
     // The rows kept after each filter step of the chain, in order, on a work table rebuilt for it (for tests and
     // for a person checking a list).
     QList<qint64> stepCounts(const ReportChain& chain, QString* error = nullptr);

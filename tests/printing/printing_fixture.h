@@ -48,4 +48,19 @@ inline int pdfPages(const QString& pdf) {
     return -1;
 }
 
+// The Code 128 barcodes zbarimg finds on the pages of a PDF drawn by pdftoppm at 300 dpi, page after page.
+inline QStringList decodedBarcodes(const QString& pdf, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), pdf, prefix});
+    QStringList codes;
+    for (const QString& png : QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+        const auto run = runTool(QStringLiteral("zbarimg"),
+                                 {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                                  QStringLiteral("-Scode128.enable"), QDir(folder).filePath(png)});
+        codes += run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return codes;
+}
+
 } // namespace zev::testing

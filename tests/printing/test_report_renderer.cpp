@@ -16,6 +16,7 @@ using namespace zev::printing;
 using zev::testing::pdfPages;
 using zev::testing::pdfText;
 using zev::testing::runTool;
+using zev::testing::decodedBarcodes;
 
 namespace {
 
@@ -58,20 +59,6 @@ RenderResult renderPdf(const Layout& layout, RowSource& rows, const QString& pdf
     writer.setResolution(300);
     PagedDeviceCanvas canvas(writer);
     return renderReport(layout, rows, vars, canvas, options);
-}
-
-QStringList decodedBarcodes(const QString& pdf, const QString& folder) {
-    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                         QStringLiteral("-png"), pdf, prefix});
-    QStringList codes;
-    for (const QString& png : QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
-        const auto run = runTool(QStringLiteral("zbarimg"),
-                                 {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                                  QStringLiteral("-Scode128.enable"), QDir(folder).filePath(png)});
-        codes += run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    return codes;
 }
 
 } // namespace
