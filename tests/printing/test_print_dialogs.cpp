@@ -14,6 +14,7 @@
 #include "settings/workstation_settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zev;
@@ -579,6 +581,38 @@ private slots:
         QCOMPARE(vars.value(QStringLiteral("DynaTitle")), title);
         if (dialog.startsWith(QLatin1String("print02"))) QCOMPARE(vars.value(QStringLiteral("DynaSubTitle")), subtitle);
         QCOMPARE(desk.services->lastOutcome().rows, rows);
+    }
+
+    void aLongExportShowsItsProgressAndCanBeStopped() {
+        PrintDesk desk;
+        addCards(desk, 1100); // the export tells its progress every thousand rows
+        desk.services->setProgressDelay(0);
+        auto d = makeDialog(QStringLiteral("print04_lista_contatti"), desk.context());
+        d->show();
+        QString rows;
+        bool blocksTheDialog = false;
+        QTimer stopper;
+        stopper.setInterval(0);
+        connect(&stopper, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("runProgress") || !w->isVisible()) continue;
+                stopper.stop();
+                rows = child<QLabel>(w, QStringLiteral("rows"))->text();
+                blocksTheDialog = w->windowModality() == Qt::ApplicationModal;
+                child<QPushButton>(w, QStringLiteral("stop"))->click();
+            }
+        });
+        stopper.start();
+        click(d.get(), QStringLiteral("Export"));
+        QCOMPARE(rows, QStringLiteral("1.000 righe di 1.100"));
+        QVERIFY(blocksTheDialog);
+        QCOMPARE(desk.services->lastOutcome().status, printing::RunOutcome::Status::Stopped);
+        // Nothing is left in place of an export, nothing is opened, and the progress window is gone.
+        QVERIFY(!QFileInfo::exists(desk.exportFolder() + QStringLiteral("Exporting Lista del 19-12-2018.XLS")));
+        QVERIFY(desk.shell.calls().isEmpty());
+        QVERIFY(!desk.services->progressWindow());
+        QVERIFY(d->isVisible());
+        QVERIFY(desk.prompter.verifyDone());
     }
 
     void cardSheetOfTheCurrentCardAndOfNoCard() {

@@ -8,6 +8,7 @@
 #include "printing/ui/contacts_print_dialog.h"
 #include "printing/ui/labels_print_dialog.h"
 #include "printing/ui/participants_print_dialog.h"
+#include "printing/ui/run_progress_window.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,10 +17,8 @@ namespace zev {
 
 PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, Shell* shell,
                              std::function<void(const QString&)> showWait, std::function<void()> closeWait)
-    : m_infoBase(infoBase), m_clock(clock),
-      m_display(prompter), m_context{
-                               session, infoBase, prompter, clock, [this](const printing::ReportRequest& r) { run(r); },
-                               {}} {
+    : m_infoBase(infoBase), m_clock(clock), m_display(prompter, m_previewing),
+      m_context{session, infoBase, prompter, clock, [this](const printing::ReportRequest& r) { run(r); }, {}} {
     printing::RunEnvironment env;
     env.programFolder = session.gs_lrp;
     env.prompter = &prompter;
@@ -29,7 +28,29 @@ PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& pro
     env.hooks.showWait = std::move(showWait);
     env.hooks.closeWait = std::move(closeWait);
     env.hooks.showWindows = [this] { showWindows(); };
+    env.hooks.progress = [this](qint64 done, qint64 total) { return progress(done, total); };
     m_runner = std::make_unique<printing::ReportRunner>(std::move(env));
+}
+
+PrintServices::~PrintServices() = default;
+
+void PrintServices::PreviewDisplay::preview(printing::ReportPages& pages) {
+    m_previewing = true;
+    m_display.preview(pages);
+    m_previewing = false;
+}
+
+bool PrintServices::progress(qint64 done, qint64 total) {
+    if (m_previewing) return true;
+    if (!m_progress) {
+        if (m_runClock.elapsed() < m_progressDelayMs) return true;
+        m_progress = std::make_unique<RunProgressWindow>();
+        m_progress->show();
+    }
+    m_progress->setProgress(done, total);
+    // The window is application-modal: of all the input waiting, only its stop button is taken.
+    QApplication::processEvents();
+    return !m_progress->stopRequested();
 }
 
 void PrintServices::run(const printing::ReportRequest& request) {
@@ -39,7 +60,9 @@ void PrintServices::run(const printing::ReportRequest& request) {
     env.workingFolder = printing::workingFolderOf(m_infoBase);
     env.format = printing::exportFormatOf(m_infoBase);
     env.today = m_clock.today();
+    m_runClock.start();
     m_last = m_runner->runChannel(request, printing::chainContextOf(m_infoBase));
+    m_progress.reset();
 }
 
 void PrintServices::hideWindows() {
