@@ -234,6 +234,31 @@ private slots:
                  dialog != QLatin1String("print05_lista_telefonate"));
     }
 
+    void accessKeysRunThePreview_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::newRow("contatti Alt+V") << "print04_lista_contatti" << int(Qt::Key_V);
+        QTest::newRow("dettagliata Alt+V") << "print02_lista_evento" << int(Qt::Key_V);
+        QTest::newRow("scheda Alt+A") << "print06_schedacorrente" << int(Qt::Key_A);
+    }
+
+    void accessKeysRunThePreview() {
+        QFETCH(QString, dialog);
+        QFETCH(int, key);
+        PrintDesk desk;
+        addCards(desk, 1);
+        desk.place.cards().first();
+        auto d = makeDialog(dialog, desk.context());
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        desk.prompter.expectPreview();
+        // An access key presses the button and clicks it a moment later.
+        QTest::keyClick(d.get(), Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(desk.prompter.previews().size(), 1);
+        QVERIFY(desk.prompter.verifyDone());
+    }
+
     void listsAndOptionsAtOpening() {
         PrintDesk desk;
         // The class table's current row is its second one; the category table's is SPORT, stored first.

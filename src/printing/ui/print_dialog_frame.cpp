@@ -96,6 +96,9 @@ PrintDialogFrame::PrintDialogFrame(QWidget* parent, PrintContext& context, const
     if (!frame.exitCaption.contains(QLatin1Char('&'))) exit->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
     if (!frame.previewCaption.contains(QLatin1Char('&'))) preview->setShortcut(QKeySequence(QStringLiteral("Alt+V")));
     if (!frame.printCaption.contains(QLatin1Char('&'))) print->setShortcut(QKeySequence(QStringLiteral("Alt+P")));
+    if (auto* exporting = findChild<QPushButton*>(QStringLiteral("Export"));
+        exporting && !frame.exportCaption.contains(QLatin1Char('&')))
+        exporting->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
