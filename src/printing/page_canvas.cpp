@@ -37,4 +37,39 @@ bool PagedDeviceCanvas::finish(QString* error) {
     return ok;
 }
 
+QPainter* PageRangeCanvas::beginPage(int index) {
+    m_current = index;
+    if (index < m_first) return nullptr;
+    if (m_last >= 0 && index > m_last) {
+        m_done = true;
+        return nullptr;
+    }
+    m_inRange = true;
+    return m_target.beginPage(index - m_first);
+}
+
+void PageRangeCanvas::endPage() {
+    if (m_inRange) m_target.endPage();
+    m_inRange = false;
+    if (m_last >= 0 && m_current >= m_last) m_done = true;
+}
+
+QPainter* SinglePageCanvas::beginPage(int index) {
+    if (index > m_page) m_done = true;
+    if (index != m_page) return nullptr;
+    m_open = true;
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    return &m_painter;
+}
+
+void SinglePageCanvas::endPage() {
+    if (!m_open) return;
+    m_painter.restore();
+    m_open = false;
+    m_drawn = true;
+    m_done = true;
+}
+
 } // namespace zev::printing

@@ -21,6 +21,8 @@ public:
     virtual bool finish(QString* error) = 0;
     // Device dots in one millimetre.
     virtual double dotsPerMm() const = 0;
+    // True once the canvas has every page it wants: the run stops there (a preview drawing one page).
+    virtual bool done() const { return false; }
 };
 
 // Every page onto a QPdfWriter or a QPrinter, with no margin of the device's own: the layout places everything.
@@ -37,6 +39,49 @@ private:
     QPagedPaintDevice& m_device;
     std::unique_ptr<QPainter> m_painter;
     bool m_failed = false;
+};
+
+// Passes the pages first..last (0-based; last -1: to the end) to another canvas as its pages 0, 1, ...; the others
+// are only counted, and the run stops after the last one wanted.
+class PageRangeCanvas : public PageCanvas {
+public:
+    PageRangeCanvas(PageCanvas& target, int first, int last) : m_target(target), m_first(first), m_last(last) {}
+    bool begin(const Layout& layout, QString* error) override { return m_target.begin(layout, error); }
+    QPainter* beginPage(int index) override;
+    void endPage() override;
+    bool finish(QString* error) override { return m_target.finish(error); }
+    double dotsPerMm() const override { return m_target.dotsPerMm(); }
+    bool done() const override { return m_done; }
+
+private:
+    PageCanvas& m_target;
+    int m_first;
+    int m_last;
+    int m_current = -1;
+    bool m_inRange = false;
+    bool m_done = false;
+};
+
+// One page onto a painter that the caller owns (a preview's picture of the page).
+class SinglePageCanvas : public PageCanvas {
+public:
+    SinglePageCanvas(QPainter& painter, double dotsPerMm, int page)
+        : m_painter(painter), m_dpm(dotsPerMm), m_page(page) {}
+    bool begin(const Layout&, QString*) override { return true; }
+    QPainter* beginPage(int index) override;
+    void endPage() override;
+    bool finish(QString*) override { return true; }
+    double dotsPerMm() const override { return m_dpm; }
+    bool done() const override { return m_done; }
+    bool drawn() const { return m_drawn; }
+
+private:
+    QPainter& m_painter;
+    double m_dpm;
+    int m_page;
+    bool m_open = false;
+    bool m_drawn = false;
+    bool m_done = false;
 };
 
 } // namespace zev::printing

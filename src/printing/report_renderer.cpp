@@ -98,6 +98,13 @@ public:
         Data previous;
         qint64 done = 0;
         for (;;) {
+            // A canvas that has all the pages it wants (a preview's one page) ends the run early.
+            if (canvas && canvas->done()) {
+                result.ok = true;
+                result.rows = done;
+                result.pages = m_page;
+                return result;
+            }
             if (needRows) {
                 if (!m_rows.next(values)) break;
             } else if (done >= total) {
@@ -370,8 +377,8 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
     Run run(layout, rows, variables, options);
     QString error;
     if (!run.prepare(&error)) return fail(error);
-    int pageCount = 0;
-    if (run.usesPageCount()) {
+    int pageCount = options.knownPageCount;
+    if (pageCount <= 0 && run.usesPageCount()) {
         const RenderResult counted = run.pass(nullptr, 0);
         if (!counted.ok) return fail(counted.error);
         pageCount = counted.pages;
@@ -387,6 +394,15 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
     }
     if (!finished) return fail(error);
     return result;
+}
+
+RenderResult countPages(const Layout& layout, RowSource& rows, const ReportVariables& variables,
+                        const RenderOptions& options) {
+    Run run(layout, rows, variables, options);
+    RenderResult counted = run.pass(nullptr, 0);
+    if (!counted.ok)
+        counted.error = QStringLiteral("Stampa con il layout \"%1\" non riuscita: %2.").arg(layout.name, counted.error);
+    return counted;
 }
 
 } // namespace zev::printing

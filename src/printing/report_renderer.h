@@ -19,6 +19,9 @@ struct RenderOptions {
     QDate today;           // the date printed on the pages; today when not set
     // Called every few hundred rows with the rows done and the total; returning false stops the run.
     std::function<bool(qint64 done, qint64 total)> progress;
+    // The pages of the whole report when an earlier counting pass gave them (a preview drawing one page);
+    // 0: counted here when the layout prints PageCount.
+    int knownPageCount = 0;
 };
 
 struct RenderResult {
@@ -33,8 +36,14 @@ struct RenderResult {
 // Besides the report variables every band may read: PageNumber, PageCount (from a first pass that only counts),
 // RowNumber, RowCount, GroupRowNumber, GroupRowCount (in a group footer: the rows of that group), Today
 // ("22-12-2026") and TodayLong ("martedì 22 dicembre 2026").
+// A canvas whose done() turns true ends the run there, with ok set and the pages drawn so far.
 RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVariables& variables, PageCanvas& canvas,
                           const RenderOptions& options = {});
+
+// The pages the report takes, from a pass that places every band and draws none: the rows are read only when the
+// layout has groups (their keys decide where bands fall); otherwise the row count alone is enough.
+RenderResult countPages(const Layout& layout, RowSource& rows, const ReportVariables& variables,
+                        const RenderOptions& options = {});
 
 // How a value of a row is written on paper: dates as dd-mm-yyyy, numbers in the Italian way.
 QString valueText(const QVariant& value);

@@ -74,6 +74,16 @@ public:
     RenderResult render(PageCanvas& canvas) override {
         return renderReport(m_layout, m_rows, m_variables, canvas, m_options);
     }
+    RenderResult render(PageCanvas& canvas, int knownPageCount) override {
+        RenderOptions options = m_options;
+        options.knownPageCount = knownPageCount;
+        return renderReport(m_layout, m_rows, m_variables, canvas, options);
+    }
+    RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
+    QString title() const override {
+        const QString title = m_variables.value(QStringLiteral("DynaTitle")).trimmed();
+        return title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : title;
+    }
 
 private:
     Layout m_layout;
@@ -293,6 +303,19 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     }
     out.status = RunOutcome::Status::Done;
     return out;
+}
+
+RenderResult ReportPages::count() {
+    // A canvas that wants no page: the bands are placed and nothing is drawn.
+    class Counting final : public PageCanvas {
+    public:
+        bool begin(const Layout&, QString*) override { return true; }
+        QPainter* beginPage(int) override { return nullptr; }
+        void endPage() override {}
+        bool finish(QString*) override { return true; }
+        double dotsPerMm() const override { return 1; }
+    } counting;
+    return render(counting);
 }
 
 RenderResult renderPdf(ReportPages& pages, const QString& file) {

@@ -51,6 +51,16 @@ public:
     virtual const Layout& layout() const = 0;
     virtual qint64 rows() const = 0;
     virtual RenderResult render(PageCanvas& canvas) = 0;
+    // As render(), with the page count that a counting pass gave, so that a preview drawing one page at a time
+    // does not count them again.
+    virtual RenderResult render(PageCanvas& canvas, int knownPageCount) {
+        (void)knownPageCount;
+        return render(canvas);
+    }
+    // The pages, from a pass that places the bands and draws none.
+    virtual RenderResult count();
+    // The name of the run for the preview's title and the print job.
+    virtual QString title() const { return layout().name; }
 };
 
 // The preview window and the printer, given by the forms (tests give a fake).
@@ -112,6 +122,10 @@ public:
     // The rows kept after each filter step of the chain, in order, on a work table rebuilt for it (for tests and
     // for a person checking a list).
     QList<qint64> stepCounts(const ReportChain& chain, QString* error = nullptr);
+
+    // What the runs see of the workstation; the session brings it up to date before a run (the settings may have
+    // changed the working folder or the export format since the last one).
+    RunEnvironment& environment() { return m_env; }
 
     // The session-wide report variables: a run sets its chain's and leaves the others as they were.
     const ReportVariables& variables() const { return m_variables; }

@@ -14,6 +14,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/mail_client.h"
 #include "platform/ui/qt_clipboard.h"
+#include "printing/ui/print_services.h"
 #include "settings/workstation_settings.h"
 #include "shell/menu_model.h"
 #include "shell/session_start.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
+#include "utilities/ui/date_picker.h"
 
 #include <QPointer>
 
@@ -34,6 +36,7 @@ struct WiredServices {
     DesktopMail mail;
     MailDiagnostics mailDiagnostics;
     ApiEnv api;
+    std::unique_ptr<PrintServices> printing; // made once the information base is open
 };
 
 void WiredServicesDeleter::operator()(WiredServices* services) const { delete services; }
@@ -46,6 +49,26 @@ void wireSettings(SessionRunner& runner) {
         openGsets(parent, runner.session(), runner.infoBase(), runner.prompter(),
                   [&runner, parent](const QString& question) { return decision(parent, question, runner.session()); });
     });
+}
+
+// The Stampa pad's lists; the call list's command has closed the manager form already (the menu does it).
+void wirePrinting(SessionRunner& runner, WiredServices& services) {
+    Session& session = runner.session();
+    services.printing = std::make_unique<PrintServices>(
+        session, runner.infoBase(), runner.prompter(), runner.clock(), &services.shell,
+        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
+        [] { closeInfomsg(); });
+    PrintContext& context = services.printing->context();
+    context.pickDate = [&runner](const QDate& start) { return runDatePicker(runner.window(), start, runner.clock()); };
+    const std::pair<const char*, void (*)(QWidget*, PrintContext&)> commands[] = {
+        {command_id::print03_lista_etichette, print03_lista_etichette},
+        {command_id::print02_lista_evento_semplice, print02_lista_evento_semplice},
+        {command_id::print02_lista_evento, print02_lista_evento},
+        {command_id::print04_lista_contatti, print04_lista_contatti},
+        {command_id::print05_lista_telefonate, print05_lista_telefonate},
+    };
+    for (const auto& [id, open] : commands)
+        runner.commands().set(QString::fromLatin1(id), [&runner, &context, open = open] { open(runner.window(), context); });
 }
 
 CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPointer<QWidget>* form) {
@@ -73,6 +96,9 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
+    h.printCard = [form, &services] {
+        if (services.printing) print06_schedacorrente(*form, services.printing->context());
+    };
     h.closingCheck = [&infoBase] {
         if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
     };
@@ -87,6 +113,7 @@ Wiring wireSubsystems(SessionRunner& runner) {
     runner.onCommandsReady = [&runner, s] {
         s->api = GetAPIEnv(s->shell);
         wireSettings(runner);
+        wirePrinting(runner, *s);
         runner.forms().set(QString::fromLatin1(kContextCards), [&runner, s](QWidget* parent) -> QWidget* {
             auto* holder = new QPointer<QWidget>();
             auto* form = new CardForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
