@@ -281,6 +281,39 @@ ReportChain card(const ReportRequest& r) {
     return chain;
 }
 
+// The category and class lists: every row, code and description, in description order.
+ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
+    const bool categories = r.kind == ReportKind::Categories;
+    ReportChain chain;
+    chain.workTable = categories ? QStringLiteral("xcategory") : QStringLiteral("xclassify");
+    chain.source.table = categories ? QStringLiteral("category") : QStringLiteral("classify");
+    chain.source.fields = {QStringLiteral("hcode"), QStringLiteral("hdesc")};
+    chain.sortResult = categories ? QStringLiteral("CatList") : QStringLiteral("ClaList");
+    chain.sort = {{QStringLiteral("hdesc"), false}};
+    chain.layout = layoutName(r);
+    // An empty list still gives its page, with the headings over no rows.
+    chain.checkEmpty = false;
+    headerAndFooter(chain, context);
+    return chain;
+}
+
+// The authorised users by role and user code. Every field of users but the password: a digest has no place in
+// the workstation's work files.
+ReportChain userList(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("xusers");
+    chain.source.table = QStringLiteral("users");
+    chain.source.fields = {QStringLiteral("uname"),   QStringLiteral("luname"),   QStringLiteral("udata"),
+                           QStringLiteral("utime"),   QStringLiteral("urights"),  QStringLiteral("uprofile"),
+                           QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
+                           QStringLiteral("clist")};
+    chain.sortResult = QStringLiteral("LUsers");
+    chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
+    chain.layout = layoutName(r);
+    headerAndFooter(chain, context);
+    return chain;
+}
+
 } // namespace
 
 QList<report_work::Condition> ReportChain::allConditions() const {
@@ -331,6 +364,9 @@ QString layoutName(const ReportRequest& r) {
     case ReportKind::Invitations: return QStringLiteral("labelx_inviti_barcode");
     case ReportKind::Calls: return QStringLiteral("r05_lista_telefonate");
     case ReportKind::Card: return QStringLiteral("r06_schedacontatto");
+    case ReportKind::Categories: return QStringLiteral("r06_lista_categorie");
+    case ReportKind::Classes: return QStringLiteral("r06_lista_classi");
+    case ReportKind::Users: return QStringLiteral("r02_listautenti");
     }
     return {};
 }
@@ -344,6 +380,9 @@ ReportChain chainFor(const ReportRequest& request, const ChainContext& context) 
     case ReportKind::Invitations: return invitations(request, context);
     case ReportKind::Calls: return calls(request, context);
     case ReportKind::Card: return card(request);
+    case ReportKind::Categories:
+    case ReportKind::Classes: return referenceList(request, context);
+    case ReportKind::Users: return userList(request, context);
     }
     return {};
 }

@@ -15,7 +15,10 @@ const QHash<QString, ReportKind>& kinds() {
                                               {QStringLiteral("labels"), ReportKind::Labels},
                                               {QStringLiteral("invitations"), ReportKind::Invitations},
                                               {QStringLiteral("calls"), ReportKind::Calls},
-                                              {QStringLiteral("card"), ReportKind::Card}};
+                                              {QStringLiteral("card"), ReportKind::Card},
+                                              {QStringLiteral("categories"), ReportKind::Categories},
+                                              {QStringLiteral("classes"), ReportKind::Classes},
+                                              {QStringLiteral("users"), ReportKind::Users}};
     return k;
 }
 
@@ -37,6 +40,10 @@ QSet<QString> optionsOf(ReportKind kind) {
         return {"--from", "--to"};
     case ReportKind::Card:
         return {"--card"};
+    case ReportKind::Categories:
+    case ReportKind::Classes:
+    case ReportKind::Users:
+        return {};
     }
     return {};
 }
@@ -70,7 +77,7 @@ QString reportCommandUsage() {
     return QStringLiteral(
         "  report NAME --out FILE [OPTIONS]\n"
         "                                  the list NAME (contacts, participants, participants-simple, labels,\n"
-        "                                  invitations, calls, card) into FILE: .pdf with its layout, .xls or .xlsx\n"
+        "                                  invitations, calls, card, categories, classes, users) into FILE: .pdf with its layout, .xls or .xlsx\n"
         "                                  as the export; the options are those of the list's dialog:\n"
         "                                  --category TEXT (applies the category filter; invitations: the card\n"
         "                                  file's category view), --class TEXT, --vip, --svip, --event N (ticks\n"

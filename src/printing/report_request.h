@@ -15,7 +15,10 @@ enum class ReportKind {
     Labels,             // print03_lista_etichette
     Invitations,        // print03_lista_etichette, button "TEST": barcode labels
     Calls,              // print05_lista_telefonate
-    Card                // print06_schedacorrente
+    Card,               // print06_schedacorrente
+    Categories,         // usm_category, "Stampa": the category list
+    Classes,            // usm_classify, "Stampa": the class list
+    Users               // users, "Alt+P": the list of the authorised users
 };
 
 // "PREVIEW", "PRINT", "EXPORT".

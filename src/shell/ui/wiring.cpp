@@ -2,6 +2,7 @@
 
 #include "cards/email_cart.h"
 #include "cards/mail_handover.h"
+#include "access/ui/users_form.h"
 #include "cards/ui/card_copy_dialog.h"
 #include "cards/ui/card_form.h"
 #include "cards/ui/card_notes_dialog.h"
@@ -15,6 +16,7 @@
 #include "platform/mail_client.h"
 #include "platform/ui/qt_clipboard.h"
 #include "printing/ui/print_services.h"
+#include "reflists/ui/ref_list_dialog.h"
 #include "settings/workstation_settings.h"
 #include "shell/menu_model.h"
 #include "shell/session_start.h"
@@ -71,6 +73,46 @@ void wirePrinting(SessionRunner& runner, WiredServices& services) {
         runner.commands().set(QString::fromLatin1(id), [&runner, &context, open = open] { open(runner.window(), context); });
 }
 
+// One of the lists the printing subsystem knows, through the session's report runner.
+std::function<void(bool)> printHook(WiredServices& services, printing::ReportKind kind) {
+    return [&services, kind](bool preview) {
+        if (!services.printing) return;
+        printing::ReportRequest request;
+        request.kind = kind;
+        request.channel = preview ? printing::Channel::Preview : printing::Channel::Printer;
+        services.printing->context().run(request);
+    };
+}
+
+// "Archivi di Base" (the menu has closed the manager form already) and the user administration.
+void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
+    const auto hooks = [&runner, &services](printing::ReportKind kind) {
+        RefListHooks h;
+        h.decision = [&runner](const QString& question) {
+            return decision(runner.window(), question, runner.session());
+        };
+        h.print = printHook(services, kind);
+        return h;
+    };
+    runner.commands().set(QString::fromLatin1(command_id::usm_category), [&runner, hooks] {
+        usm_category(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
+                     hooks(printing::ReportKind::Categories));
+    });
+    runner.commands().set(QString::fromLatin1(command_id::usm_classify), [&runner, hooks] {
+        usm_classify(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
+                     hooks(printing::ReportKind::Classes));
+    });
+    runner.commands().set(QString::fromLatin1(command_id::users), [&runner, &services] {
+        UsersFormHooks h;
+        h.decision = [&runner](const QString& question) {
+            return decision(runner.window(), question, runner.session());
+        };
+        const std::function<void(bool)> print = printHook(services, printing::ReportKind::Users);
+        h.print = [print] { print(true); };
+        users(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), runner.clock(), std::move(h));
+    });
+}
+
 CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPointer<QWidget>* form) {
     CardFormHooks h;
     Session& session = runner.session();
@@ -114,6 +156,7 @@ Wiring wireSubsystems(SessionRunner& runner) {
         s->api = GetAPIEnv(s->shell);
         wireSettings(runner);
         wirePrinting(runner, *s);
+        wireReferenceLists(runner, *s);
         runner.forms().set(QString::fromLatin1(kContextCards), [&runner, s](QWidget* parent) -> QWidget* {
             auto* holder = new QPointer<QWidget>();
             auto* form = new CardForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
