@@ -25,7 +25,7 @@ void information(Prompter& prompter, const QString& text) {
 }
 
 QString storedRights(const QString& fromRecord) {
-    return fitWidth(fromRecord, kRightsLength);
+    return fitWidth(fromRecord, kRightsLength).leftJustified(kRightsLength, QLatin1Char(' '));
 }
 
 } // namespace

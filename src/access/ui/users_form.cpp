@@ -33,6 +33,15 @@ QPushButton* formButton(const QString& imago, const char* name, const QString& c
     return b;
 }
 
+// A check box that shows a right and cannot be changed.
+class ShownRight final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint&) const override { return false; }
+};
+
 QString cellText(const Row& row, const QString& field) {
     if (field == QLatin1String("vdal") || field == QLatin1String("val"))
         return row.date(field).isValid() ? row.date(field).toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -76,10 +85,8 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
     auto* rightsLayout = new QVBoxLayout(rights);
     const QStringList captions = rightCaptions();
     for (int i = 0; i < kNamedRights; ++i) {
-        m_rights[i] = new QCheckBox(captions.at(i));
+        m_rights[i] = new ShownRight(captions.at(i));
         m_rights[i]->setObjectName(QStringLiteral("right%1").arg(i + 1));
-        // They show the current user's rights and cannot be changed here.
-        m_rights[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_rights[i]->setFocusPolicy(Qt::NoFocus);
         rightsLayout->addWidget(m_rights[i]);
     }
