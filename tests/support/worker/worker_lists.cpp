@@ -1,6 +1,7 @@
 // The second workstation's reference lists, user administration and login, driven through the same logic the
 // forms use:
 //   refdelete FOLDER TABLE CODE        deletes the row of CODE, confirming the question
+//   refadd FOLDER TABLE CODE DESC      adds a row
 //   usermodify FOLDER CODE NAME [wait] modifies the user CODE giving it the full name NAME; with "wait" it says
 //                                      READY once the editor is open and waits for GO before confirming it
 //   login FOLDER CODE PASSWORD         a login attempt: ADMITTED <rights>|<role>, or REFUSED <message>
@@ -64,6 +65,20 @@ int refdelete(const QStringList& args, InfoBase& infoBase) {
     return 1;
 }
 
+int refadd(const QStringList& args, InfoBase& infoBase) {
+    const RefList list = args[2] == QLatin1String("classify") ? RefList::Classify : RefList::Category;
+    const Session session = administrator();
+    SayingPrompter prompter;
+    RefListEditor editor(list, session, infoBase, prompter, [](const QString&) { return SUCCESS; });
+    editor.add();
+    editor.setCode(args[3]);
+    editor.setDescription(args.value(4));
+    editor.confirm();
+    if (editor.state() != ListState::Looking) return 3;
+    say(QStringLiteral("ADDED"));
+    return 0;
+}
+
 int usermodify(const QStringList& args, InfoBase& infoBase) {
     const Session session = administrator();
     SayingPrompter prompter;
@@ -115,6 +130,7 @@ int login(const QStringList& args, InfoBase& infoBase) {
 
 bool runListCommand(const QString& command, const QStringList& args, InfoBase& infoBase, int& exitCode) {
     if (command == QLatin1String("refdelete") && args.size() >= 4) exitCode = refdelete(args, infoBase);
+    else if (command == QLatin1String("refadd") && args.size() >= 5) exitCode = refadd(args, infoBase);
     else if (command == QLatin1String("usermodify") && args.size() >= 4) exitCode = usermodify(args, infoBase);
     else if (command == QLatin1String("login") && args.size() >= 4) exitCode = login(args, infoBase);
     else return false;
