@@ -44,11 +44,14 @@ QList<Row> UserAdministration::rows() {
     QList<Row> out;
     std::unique_ptr<Table> cursor = m_infoBase.openCursor(QStringLiteral("users"));
     if (!cursor) return out;
-    for (bool on = cursor->first(); on; on = cursor->next()) out << cursor->row();
+    for (bool on = cursor->first(); on; on = cursor->next())
+        out << cursor->row();
     return out;
 }
 
-qint64 UserAdministration::currentRid() const { return m_users ? m_users->rid() : 0; }
+qint64 UserAdministration::currentRid() const {
+    return m_users ? m_users->rid() : 0;
+}
 
 void UserAdministration::select(qint64 rid) {
     if (m_users && rid) m_users->gotoRid(rid);
@@ -58,7 +61,8 @@ std::array<bool, 6> UserAdministration::currentRights() const {
     std::array<bool, 6> granted{};
     if (!m_users || !m_users->onRow()) return granted;
     const QString rights = m_users->text(QStringLiteral("urights"));
-    for (int i = 0; i < kNamedRights; ++i) granted[i] = hasRight(rights, static_cast<Right>(i + 1));
+    for (int i = 0; i < kNamedRights; ++i)
+        granted[i] = hasRight(rights, static_cast<Right>(i + 1));
     return granted;
 }
 
@@ -77,7 +81,8 @@ bool UserAdministration::anotherAdministrator(qint64 exceptRid) {
 }
 
 bool UserAdministration::isLoggedInUser(const Row& row) const {
-    return !m_session.gs_username.trimmed().isEmpty() && sameText(row.text(QStringLiteral("uname")), m_session.gs_username) &&
+    return !m_session.gs_username.trimmed().isEmpty() &&
+           sameText(row.text(QStringLiteral("uname")), m_session.gs_username) &&
            sameText(row.text(QStringLiteral("uprofile")), m_session.gs_ruolo);
 }
 
@@ -188,8 +193,10 @@ void UserAdministration::modify(const UserEditor& editor) {
         }
         return true;
     });
-    if (!changedElsewhere.ok()) showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
-    else reportSave(m_prompter, saved);
+    if (!changedElsewhere.ok())
+        showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
+    else
+        reportSave(m_prompter, saved);
     if (!m_users->gotoRid(chosen.rid)) m_users->first();
 }
 
@@ -204,8 +211,8 @@ void UserAdministration::remove() {
             m_prompter.stop(kAdministratorProtected);
             return;
         }
-        const QString question =
-            QStringLiteral("Conferma l'eliminazione di ") + row.text(QStringLiteral("uname")).trimmed() + QStringLiteral(" ? ");
+        const QString question = QStringLiteral("Conferma l'eliminazione di ") +
+                                 row.text(QStringLiteral("uname")).trimmed() + QStringLiteral(" ? ");
         if (m_decision && m_decision(question) == SUCCESS) {
             DbResult changedElsewhere;
             const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
@@ -215,8 +222,10 @@ void UserAdministration::remove() {
                 }
                 return m_users->markDeleted();
             });
-            if (!changedElsewhere.ok()) showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
-            else reportSave(m_prompter, saved);
+            if (!changedElsewhere.ok())
+                showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
+            else
+                reportSave(m_prompter, saved);
         }
     }
     m_users->first();

@@ -28,11 +28,14 @@ void put(QString& record, Slot slot, const QString& value) {
     record.replace(slot.from, fitted.size(), fitted);
 }
 
-QString take(const QString& record, Slot slot) { return record.mid(slot.from, slot.width); }
+QString take(const QString& record, Slot slot) {
+    return record.mid(slot.from, slot.width);
+}
 
 QString withoutTrailingBlanks(const QString& text) {
     int end = int(text.size());
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
     return text.left(end);
 }
 
@@ -42,10 +45,14 @@ QString recordDate(const QDate& date) {
 
 DialogStatus statusOf(QChar c) {
     switch (c.unicode()) {
-    case u'1': return DialogStatus::Confirmed;
-    case u'2': return DialogStatus::Refused;
-    case u'3': return DialogStatus::Cancelled;
-    default: return DialogStatus::None;
+    case u'1':
+        return DialogStatus::Confirmed;
+    case u'2':
+        return DialogStatus::Refused;
+    case u'3':
+        return DialogStatus::Cancelled;
+    default:
+        return DialogStatus::None;
     }
 }
 

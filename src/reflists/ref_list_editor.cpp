@@ -49,25 +49,34 @@ bool RefListEditor::shown(RefControl control) const {
     case RefControl::Grid1:
     case RefControl::Codice:
     case RefControl::ALabel:
-    case RefControl::PPreview: return true;
-    case RefControl::AddEntity: return looking && changing && m_session.gs_new;
-    case RefControl::ModifyEntity: return looking && changing && m_session.gs_modify;
-    case RefControl::DeleteEntity: return looking && changing && m_session.gs_kill;
+    case RefControl::PPreview:
+        return true;
+    case RefControl::AddEntity:
+        return looking && changing && m_session.gs_new;
+    case RefControl::ModifyEntity:
+        return looking && changing && m_session.gs_modify;
+    case RefControl::DeleteEntity:
+        return looking && changing && m_session.gs_kill;
     case RefControl::PrintCategoryList:
     case RefControl::Exit_Close:
-    case RefControl::Close_Select: return looking;
+    case RefControl::Close_Select:
+        return looking;
     case RefControl::Confirm:
-    case RefControl::Annul: return !looking && changing;
+    case RefControl::Annul:
+        return !looking && changing;
     }
     return false;
 }
 
 bool RefListEditor::editable(RefControl control) const {
     switch (control) {
-    case RefControl::Grid1: return m_state == ListState::Looking;
+    case RefControl::Grid1:
+        return m_state == ListState::Looking;
     case RefControl::Codice:
-    case RefControl::ALabel: return m_state != ListState::Looking;
-    default: return shown(control);
+    case RefControl::ALabel:
+        return m_state != ListState::Looking;
+    default:
+        return shown(control);
     }
 }
 
@@ -76,7 +85,8 @@ QList<Row> RefListEditor::rows() {
     std::unique_ptr<Table> cursor = m_infoBase.openCursor(m_traits.table);
     if (!cursor) return out;
     cursor->setOrder(kOrder);
-    for (bool on = cursor->first(); on; on = cursor->next()) out << cursor->row();
+    for (bool on = cursor->first(); on; on = cursor->next())
+        out << cursor->row();
     return out;
 }
 
@@ -152,8 +162,10 @@ void RefListEditor::confirm() {
         refuse(QStringLiteral("Informazioni incomplete."));
         return;
     }
-    if (m_state == ListState::Editing) confirmChange();
-    else confirmAddition();
+    if (m_state == ListState::Editing)
+        confirmChange();
+    else
+        confirmAddition();
 }
 
 void RefListEditor::confirmChange() {

@@ -55,8 +55,9 @@ void TestUserRecord::readsBackWhatItWrote_data() {
     QTest::addColumn<QString>("classList");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
-    QTest::newRow("a full name of 50 characters") << QStringLiteral("MARIA ANTONIETTA DE' BONIFACI DELLA ROVERE E LUÒNI")
-                                                  << QStringLiteral("X") << QDate(2020, 2, 29) << QDate(9999, 12, 31);
+    QTest::newRow("a full name of 50 characters")
+        << QStringLiteral("MARIA ANTONIETTA DE' BONIFACI DELLA ROVERE E LUÒNI") << QStringLiteral("X")
+        << QDate(2020, 2, 29) << QDate(9999, 12, 31);
     QTest::newRow("a class list with blanks and small letters, carried unchanged")
         << QStringLiteral("ROSSI") << QStringLiteral("  a1, b2 ;c3") << QDate(2021, 9, 23) << QDate(2021, 9, 23);
     QTest::newRow("no dates") << QStringLiteral("VERDI") << QString() << QDate() << QDate();
@@ -126,13 +127,41 @@ void TestUserRecord::editorConfirmation_data() {
     QTest::addColumn<bool>("stays");
     QTest::addColumn<int>("status");
     const int ok = int(DialogStatus::Confirmed), refused = int(DialogStatus::Refused);
-    QTest::newRow("complete") << "UTENTE" << "ROSSI" << "MR" << "A" << "A" << false << ok;
-    QTest::newRow("passwords equal but for blanks") << "UTENTE" << "ROSSI" << "MR" << " A" << "A " << false << ok;
-    QTest::newRow("both passwords empty") << "UTENTE" << "ROSSI" << "MR" << "" << "" << false << ok;
-    QTest::newRow("passwords differ") << "UTENTE" << "ROSSI" << "MR" << "A" << "B" << false << refused;
-    QTest::newRow("no role") << "" << "ROSSI" << "MR" << "A" << "A" << true << 0;
-    QTest::newRow("blank code") << "UTENTE" << "   " << "MR" << "A" << "A" << true << 0;
-    QTest::newRow("no initials, passwords differing too") << "UTENTE" << "ROSSI" << "" << "A" << "B" << true << 0;
+    QTest::newRow("complete") << "UTENTE"
+                              << "ROSSI"
+                              << "MR"
+                              << "A"
+                              << "A" << false << ok;
+    QTest::newRow("passwords equal but for blanks") << "UTENTE"
+                                                    << "ROSSI"
+                                                    << "MR"
+                                                    << " A"
+                                                    << "A " << false << ok;
+    QTest::newRow("both passwords empty") << "UTENTE"
+                                          << "ROSSI"
+                                          << "MR"
+                                          << ""
+                                          << "" << false << ok;
+    QTest::newRow("passwords differ") << "UTENTE"
+                                      << "ROSSI"
+                                      << "MR"
+                                      << "A"
+                                      << "B" << false << refused;
+    QTest::newRow("no role") << ""
+                             << "ROSSI"
+                             << "MR"
+                             << "A"
+                             << "A" << true << 0;
+    QTest::newRow("blank code") << "UTENTE"
+                                << "   "
+                                << "MR"
+                                << "A"
+                                << "A" << true << 0;
+    QTest::newRow("no initials, passwords differing too") << "UTENTE"
+                                                          << "ROSSI"
+                                                          << ""
+                                                          << "A"
+                                                          << "B" << true << 0;
 }
 
 void TestUserRecord::editorConfirmation() {

@@ -51,7 +51,8 @@ void TestUserWorkstations::loginsSeeChangesOnlyWhenTheyHappen() {
         QStringLiteral("CHIAVE"));
     d.click(QStringLiteral("AddUser"));
     QVERIFY(d.prompter.verifyDone());
-    const QStringList login{QStringLiteral("login"), d.place.infoFolder(), QStringLiteral("rossi"), QStringLiteral("chiave")};
+    const QStringList login{QStringLiteral("login"), d.place.infoFolder(), QStringLiteral("rossi"),
+                            QStringLiteral("chiave")};
     QCOMPARE(runWorker(login), QStringList{QStringLiteral("ADMITTED 110000|UTENTE OPERATIVO")});
 
     // New rights count from the next login on.

@@ -1,9 +1,8 @@
 // The user administration form `users`: its list and rights, Add / Modify / Delete through the editor record,
 // every message of its failure table, and the faults of the original procedure that are not built.
-#include "users_fixture.h"
-
 #include "access/password_store.h"
 #include "access/ui/logauth_dialog.h"
+#include "users_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +21,8 @@ const QString kPresent = QStringLiteral("Utente Autorizzato già presente !");
 
 QList<bool> rightBoxes(const QWidget* form) {
     QList<bool> out;
-    for (int i = 1; i <= 6; ++i) out << form->findChild<QCheckBox*>(QStringLiteral("right%1").arg(i))->isChecked();
+    for (int i = 1; i <= 6; ++i)
+        out << form->findChild<QCheckBox*>(QStringLiteral("right%1").arg(i))->isChecked();
     return out;
 }
 
@@ -52,7 +52,8 @@ void TestUsersForm::listAndRightsFollowTheRow() {
     QCOMPARE(d.form->windowTitle(), QStringLiteral("Sicurezza e Autorizzazioni"));
     QCOMPARE(d.form->findChild<QLabel*>(QStringLiteral("Heading"))->text(), QStringLiteral("Lista UTENTI autorizzati"));
     QStringList headings;
-    for (int c = 0; c < d.grid()->columnCount(); ++c) headings << d.grid()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < d.grid()->columnCount(); ++c)
+        headings << d.grid()->horizontalHeaderItem(c)->text();
     QCOMPARE(headings, (QStringList{" Profile", " Codice Utente", " Sigla", " Val. Dal", " Val. Al", " Nome Utente"}));
     d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"), QStringLiteral("101001"));
     QVERIFY(d.prompter.verifyDone());
@@ -126,13 +127,18 @@ void TestUsersForm::addingIsRefused_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // information or stop, by the message
-    QTest::newRow("passwords differ") << "NUOVO" << "UTENTE OPERATIVO" << int(DialogStatus::Refused)
+    QTest::newRow("passwords differ") << "NUOVO"
+                                      << "UTENTE OPERATIVO" << int(DialogStatus::Refused)
                                       << "Le due Chiavi di Accesso NON SONO UGUALI !";
-    QTest::newRow("code and role present") << "ROSSI" << "UTENTE OPERATIVO" << int(DialogStatus::Confirmed) << kPresent;
-    QTest::newRow("code in small letters with blanks") << " rossi " << "UTENTE OPERATIVO" << int(DialogStatus::Confirmed)
-                                                       << kPresent;
-    QTest::newRow("cancelled") << "NUOVO" << "UTENTE OPERATIVO" << int(DialogStatus::Cancelled) << "";
-    QTest::newRow("closed from the window frame") << "NUOVO" << "UTENTE OPERATIVO" << int(DialogStatus::None) << "";
+    QTest::newRow("code and role present") << "ROSSI"
+                                           << "UTENTE OPERATIVO" << int(DialogStatus::Confirmed) << kPresent;
+    QTest::newRow("code in small letters with blanks")
+        << " rossi "
+        << "UTENTE OPERATIVO" << int(DialogStatus::Confirmed) << kPresent;
+    QTest::newRow("cancelled") << "NUOVO"
+                               << "UTENTE OPERATIVO" << int(DialogStatus::Cancelled) << "";
+    QTest::newRow("closed from the window frame") << "NUOVO"
+                                                  << "UTENTE OPERATIVO" << int(DialogStatus::None) << "";
 }
 
 void TestUsersForm::addingIsRefused() {
@@ -152,8 +158,10 @@ void TestUsersForm::addingIsRefused() {
             r.initials = QStringLiteral("NN");
         },
         QStringLiteral("X"), static_cast<DialogStatus>(status));
-    if (message == kPresent) d.prompter.expect(PromptIcon::Information, kAttention, message);
-    else if (!message.isEmpty()) d.prompter.expect(PromptIcon::Stop, kAttention, message);
+    if (message == kPresent)
+        d.prompter.expect(PromptIcon::Information, kAttention, message);
+    else if (!message.isEmpty())
+        d.prompter.expect(PromptIcon::Stop, kAttention, message);
     d.click(QStringLiteral("AddUser"));
     QVERIFY(d.prompter.verifyDone());
     QCOMPARE(d.stored(), before);
@@ -181,9 +189,9 @@ void TestUsersForm::modifyWritesTheChosenRow() {
     QCOMPARE(d.requests.last().role, QStringLiteral("UTENTE OPERATIVO"));
     QCOMPARE(d.requests.last().rights.left(6), QStringLiteral("100000"));
     QCOMPARE(d.requests.last().validTo, QDate(2030, 12, 31));
-    QCOMPARE(d.stored(), (QStringList{"AMMINISTRATORE|CAPO|ANNA CAPO|111111    ",
-                                      "SUPER UTENTE|ROSSINI|MARIO ROSSINI|111000    ",
-                                      "CONSULTAZIONE|VERDI|VERDI NOME|000100    "}));
+    QCOMPARE(d.stored(),
+             (QStringList{"AMMINISTRATORE|CAPO|ANNA CAPO|111111    ", "SUPER UTENTE|ROSSINI|MARIO ROSSINI|111000    ",
+                          "CONSULTAZIONE|VERDI|VERDI NOME|000100    "}));
     // The rights boxes show the row as stored now.
     QCOMPARE(rightBoxes(d.form.get()), (QList<bool>{true, true, true, false, false, false}));
 }
@@ -192,7 +200,8 @@ void TestUsersForm::modifyWithEmptyPasswordsKeepsThePassword() {
     UsersDesk d;
     QVERIFY(d.valid);
     d.open();
-    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"), QStringLiteral("100000"), QStringLiteral("PRIMA"));
+    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"), QStringLiteral("100000"),
+              QStringLiteral("PRIMA"));
     const Row before = d.storedRow(QStringLiteral("ROSSI"));
     d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
     d.clock.advanceSeconds(3600);
@@ -203,8 +212,8 @@ void TestUsersForm::modifyWithEmptyPasswordsKeepsThePassword() {
     QCOMPARE(after.text(QStringLiteral("luname")).trimmed(), QStringLiteral("ALTRO NOME"));
     QCOMPARE(after.text(QStringLiteral("upass")), before.text(QStringLiteral("upass")));
     QCOMPARE(after.text(QStringLiteral("utime")), before.text(QStringLiteral("utime")));
-    QVERIFY(checkPassword(QStringLiteral("PRIMA"), after.text(QStringLiteral("upass")), after.date(QStringLiteral("udata")),
-                          after.text(QStringLiteral("utime")))
+    QVERIFY(checkPassword(QStringLiteral("PRIMA"), after.text(QStringLiteral("upass")),
+                          after.date(QStringLiteral("udata")), after.text(QStringLiteral("utime")))
                 .accepted);
     // A typed password sets a new one.
     d.editorConfirms({}, QStringLiteral("SECONDA"));
@@ -212,11 +221,11 @@ void TestUsersForm::modifyWithEmptyPasswordsKeepsThePassword() {
     QVERIFY(d.prompter.verifyDone());
     after = d.storedRow(QStringLiteral("ROSSI"));
     QCOMPARE(after.text(QStringLiteral("utime")).trimmed(), QStringLiteral("11:00:00"));
-    QVERIFY(checkPassword(QStringLiteral("SECONDA"), after.text(QStringLiteral("upass")), after.date(QStringLiteral("udata")),
-                          after.text(QStringLiteral("utime")))
+    QVERIFY(checkPassword(QStringLiteral("SECONDA"), after.text(QStringLiteral("upass")),
+                          after.date(QStringLiteral("udata")), after.text(QStringLiteral("utime")))
                 .accepted);
-    QVERIFY(!checkPassword(QStringLiteral("PRIMA"), after.text(QStringLiteral("upass")), after.date(QStringLiteral("udata")),
-                           after.text(QStringLiteral("utime")))
+    QVERIFY(!checkPassword(QStringLiteral("PRIMA"), after.text(QStringLiteral("upass")),
+                           after.date(QStringLiteral("udata")), after.text(QStringLiteral("utime")))
                  .accepted);
 }
 
@@ -275,13 +284,24 @@ void TestUsersForm::administratorIsKept_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("action"); // delete, or the role it is moved to
     QTest::addColumn<bool>("refused");
-    QTest::newRow("deleting the user AMMINISTRATORE, whatever its role")
-        << "AMMINISTRATORE:UTENTE OPERATIVO" << "AMMINISTRATORE" << "delete" << true;
-    QTest::newRow("deleting himself") << "ALTRO:AMMINISTRATORE" << "CAPO" << "delete" << true;
-    QTest::newRow("deleting the last administrator") << "ROSSI:UTENTE OPERATIVO" << "CAPO2" << "delete" << true;
-    QTest::newRow("moving the last administrator") << "ROSSI:UTENTE OPERATIVO" << "CAPO" << "UTENTE OPERATIVO" << true;
-    QTest::newRow("deleting an administrator who is not the last") << "ALTRO:AMMINISTRATORE" << "ALTRO" << "delete" << false;
-    QTest::newRow("moving an administrator who is not the last") << "ALTRO:AMMINISTRATORE" << "ALTRO" << "CONSULTAZIONE" << false;
+    QTest::newRow("deleting the user AMMINISTRATORE, whatever its role") << "AMMINISTRATORE:UTENTE OPERATIVO"
+                                                                         << "AMMINISTRATORE"
+                                                                         << "delete" << true;
+    QTest::newRow("deleting himself") << "ALTRO:AMMINISTRATORE"
+                                      << "CAPO"
+                                      << "delete" << true;
+    QTest::newRow("deleting the last administrator") << "ROSSI:UTENTE OPERATIVO"
+                                                     << "CAPO2"
+                                                     << "delete" << true;
+    QTest::newRow("moving the last administrator") << "ROSSI:UTENTE OPERATIVO"
+                                                   << "CAPO"
+                                                   << "UTENTE OPERATIVO" << true;
+    QTest::newRow("deleting an administrator who is not the last") << "ALTRO:AMMINISTRATORE"
+                                                                   << "ALTRO"
+                                                                   << "delete" << false;
+    QTest::newRow("moving an administrator who is not the last") << "ALTRO:AMMINISTRATORE"
+                                                                 << "ALTRO"
+                                                                 << "CONSULTAZIONE" << false;
 }
 
 void TestUsersForm::administratorIsKept() {

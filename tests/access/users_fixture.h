@@ -39,7 +39,8 @@ public:
 
     // A confirmed record: the request's values with these changes.
     using Change = std::function<void(UserEditorRecord&)>;
-    void editorConfirms(const Change& change, const QString& password = {}, DialogStatus status = DialogStatus::Confirmed) {
+    void editorConfirms(const Change& change, const QString& password = {},
+                        DialogStatus status = DialogStatus::Confirmed) {
         editorAnswers << [change, password, status](const UserEditorRequest& q) {
             UserEditorRecord r;
             r.status = status;
@@ -98,8 +99,9 @@ public:
         QStringList out;
         std::unique_ptr<Table> t = place.infoBase().openCursor(QStringLiteral("users"));
         for (bool on = t->first(); on; on = t->next())
-            out << QStringList{t->text(QStringLiteral("uprofile")).trimmed(), t->text(QStringLiteral("uname")).trimmed(),
-                               t->text(QStringLiteral("luname")).trimmed(), t->text(QStringLiteral("urights"))}
+            out << QStringList{t->text(QStringLiteral("uprofile")).trimmed(),
+                               t->text(QStringLiteral("uname")).trimmed(), t->text(QStringLiteral("luname")).trimmed(),
+                               t->text(QStringLiteral("urights"))}
                        .join(QLatin1Char('|'));
         return out;
     }

@@ -49,9 +49,10 @@ void TestReferencePrints::categoryAndClassLists_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<int>("channel");
-    QTest::newRow("categories, preview") << int(ReportKind::Categories) << "category" << "Elenco Categorie"
-                                         << int(Channel::Preview);
-    QTest::newRow("classes, printer") << int(ReportKind::Classes) << "classify" << "Elenco Classi" << int(Channel::Printer);
+    QTest::newRow("categories, preview") << int(ReportKind::Categories) << "category"
+                                         << "Elenco Categorie" << int(Channel::Preview);
+    QTest::newRow("classes, printer") << int(ReportKind::Classes) << "classify"
+                                      << "Elenco Classi" << int(Channel::Printer);
 }
 
 void TestReferencePrints::categoryAndClassLists() {

@@ -43,7 +43,8 @@ public:
         std::unique_ptr<Table> t = place.infoBase().openCursor(refListTraits(list).table);
         t->setOrder(QStringLiteral("hcode"));
         for (bool on = t->first(); on; on = t->next())
-            out << t->text(QStringLiteral("hcode")).trimmed() + QLatin1Char('|') + t->text(QStringLiteral("hdesc")).trimmed();
+            out << t->text(QStringLiteral("hcode")).trimmed() + QLatin1Char('|') +
+                       t->text(QStringLiteral("hdesc")).trimmed();
         return out;
     }
 
@@ -69,7 +70,8 @@ public:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         // Key by key, letters outside ASCII too.
-        for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     QString text(const QString& name) const { return widget<QLineEdit>(name)->text(); }
     QTableWidget* grid() const { return widget<QTableWidget>(QStringLiteral("Grid1")); }

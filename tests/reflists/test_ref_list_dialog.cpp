@@ -1,8 +1,7 @@
 // The twin dialogs usm_category and usm_classify, every case run over both tables: what differs between them
 // comes from their table of differences, everything else must behave alike.
-#include "ref_list_fixture.h"
-
 #include "infobase/paths.h"
+#include "ref_list_fixture.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -97,14 +96,17 @@ void TestRefListDialog::looksAsItsTableSays() {
     QCOMPARE(d.dialog->objectName(), t.dialog);
     QCOMPARE(d.dialog->windowTitle(), QString());
     QCOMPARE(d.widget<QLabel>(QStringLiteral("Title"))->text(), t.titleLabel);
-    QCOMPARE(d.widget<QLabel>(QStringLiteral("Version"))->text(), QStringLiteral("Versione 2.8 - Ult. Agg.: 06/06/2016"));
+    QCOMPARE(d.widget<QLabel>(QStringLiteral("Version"))->text(),
+             QStringLiteral("Versione 2.8 - Ult. Agg.: 06/06/2016"));
     QCOMPARE(d.grid()->horizontalHeaderItem(0)->text(),
              list == RefList::Category ? QStringLiteral(" Codice") : QStringLiteral("  Codice"));
     QCOMPARE(d.grid()->horizontalHeaderItem(1)->text(), QStringLiteral(" Descrizione"));
     QCOMPARE(d.widget<QAbstractButton>(QStringLiteral("PrintCategoryList"))->toolTip(),
              QStringLiteral("Stampa Lista Categorie"));
-    QCOMPARE(d.widget<QAbstractButton>(QStringLiteral("Exit_Close"))->toolTip(), QStringLiteral("Chiude e Non Seleziona"));
-    QCOMPARE(d.widget<QAbstractButton>(QStringLiteral("Close_Select"))->toolTip(), QStringLiteral("Chiude e Seleziona"));
+    QCOMPARE(d.widget<QAbstractButton>(QStringLiteral("Exit_Close"))->toolTip(),
+             QStringLiteral("Chiude e Non Seleziona"));
+    QCOMPARE(d.widget<QAbstractButton>(QStringLiteral("Close_Select"))->toolTip(),
+             QStringLiteral("Chiude e Seleziona"));
     // In code order, upper-trimmed; the first row in the fields.
     QCOMPARE(d.grid()->rowCount(), 3);
     QCOMPARE(d.grid()->item(0, 0)->text().trimmed(), QStringLiteral("A1"));
@@ -125,8 +127,8 @@ void TestRefListDialog::statesShowTheirControls() {
     QVERIFY(d.valid);
     d.addRow(QStringLiteral("A1"), QStringLiteral("PRIMA"));
     d.open();
-    const QStringList looking{"AddEntity",  "ModifyEntity", "DeleteEntity", "PrintCategoryList",
-                              "PPreview",   "Exit_Close",   "Close_Select"};
+    const QStringList looking{"AddEntity", "ModifyEntity", "DeleteEntity", "PrintCategoryList",
+                              "PPreview",  "Exit_Close",   "Close_Select"};
     const QStringList entering{"PPreview", "Confirm", "Annul"};
     QCOMPARE(d.dialog->editor().state(), ListState::Looking);
     QCOMPARE(shownButtons(d), looking);
@@ -175,13 +177,14 @@ void TestRefListDialog::rightsAndConsultOnly_data() {
     const QStringList always{"PrintCategoryList", "PPreview", "Exit_Close", "Close_Select"};
     for (RefList list : {RefList::Category, RefList::Classify}) {
         const char* name = list == RefList::Category ? "category" : "classify";
-        QTest::addRow("%s: every right", name) << list << false << "111"
-                                               << QStringList{"AddEntity", "ModifyEntity", "DeleteEntity"} + always;
-        QTest::addRow("%s: no insert right", name) << list << false << "011"
-                                                   << QStringList{"ModifyEntity", "DeleteEntity"} + always;
-        QTest::addRow("%s: no delete right", name) << list << false << "110"
-                                                   << QStringList{"AddEntity", "ModifyEntity"} + always;
-        QTest::addRow("%s: only the change right", name) << list << false << "010" << QStringList{"ModifyEntity"} + always;
+        QTest::addRow("%s: every right", name)
+            << list << false << "111" << QStringList{"AddEntity", "ModifyEntity", "DeleteEntity"} + always;
+        QTest::addRow("%s: no insert right", name)
+            << list << false << "011" << QStringList{"ModifyEntity", "DeleteEntity"} + always;
+        QTest::addRow("%s: no delete right", name)
+            << list << false << "110" << QStringList{"AddEntity", "ModifyEntity"} + always;
+        QTest::addRow("%s: only the change right", name)
+            << list << false << "010" << QStringList{"ModifyEntity"} + always;
         QTest::addRow("%s: consult-only", name) << list << true << "111" << always;
     }
 }
@@ -265,7 +268,8 @@ void TestRefListDialog::changingACode() {
     d.click(QStringLiteral("ModifyEntity"));
     d.type(QStringLiteral("Codice"), QStringLiteral(" spo "));
     d.prompter.expect(PromptIcon::Stop, kAttention,
-                      list == RefList::Category ? QStringLiteral("Codice già presente.") : QStringLiteral("Codice gia' presente."));
+                      list == RefList::Category ? QStringLiteral("Codice già presente.")
+                                                : QStringLiteral("Codice gia' presente."));
     d.click(QStringLiteral("Confirm"));
     QVERIFY(d.prompter.verifyDone());
     QCOMPARE(d.dialog->editor().state(), ListState::Editing);
@@ -385,15 +389,17 @@ void TestRefListDialog::failedCommitsAreTold() {
         // A change that cannot be stored goes back to browsing.
         d.click(QStringLiteral("ModifyEntity"));
         d.type(QStringLiteral("ALabel"), QStringLiteral("altra"));
-        d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                          QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...") + busy);
+        d.prompter.expect(
+            PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+            QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...") + busy);
         d.click(QStringLiteral("Confirm"));
         QVERIFY(d.prompter.verifyDone());
         QCOMPARE(d.dialog->editor().state(), ListState::Looking);
         QCOMPARE(d.text(QStringLiteral("ALabel")).trimmed(), QStringLiteral("PRIMA"));
         d.answers = {SUCCESS};
         d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio"),
-                          QStringLiteral("Eliminazione momentaneamente non possibile.\rRiprovare più tardi ...") + busy);
+                          QStringLiteral("Eliminazione momentaneamente non possibile.\rRiprovare più tardi ...") +
+                              busy);
         d.click(QStringLiteral("DeleteEntity"));
         QVERIFY(d.prompter.verifyDone());
         QCOMPARE(d.place.session().depth(), 0);

@@ -1,8 +1,7 @@
 // Two workstations as two processes on one information base: a row modified here while the other deletes it,
 // and a row the other adds, which the card form here offers after its next refresh.
-#include "ref_list_fixture.h"
-
 #include "cards/ui/card_form.h"
+#include "ref_list_fixture.h"
 #include "support/fakes.h"
 
 #include <QComboBox>
@@ -22,7 +21,8 @@ void bothLists() {
 
 QStringList choices(const QComboBox* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
     return out;
 }
 

@@ -70,7 +70,9 @@ QAction* action(SessionRunner& runner, const QString& id) {
     return nullptr;
 }
 
-QWidget* cardForm(SessionRunner& runner) { return runner.window()->findChild<QWidget*>(QStringLiteral("ucm_zev")); }
+QWidget* cardForm(SessionRunner& runner) {
+    return runner.window()->findChild<QWidget*>(QStringLiteral("ucm_zev"));
+}
 
 void typeInto(QWidget* window, const char* name, const QString& text) {
     auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -107,8 +109,10 @@ private slots:
     void listCommandsOpenTheirDialogs_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("list");
-        QTest::newRow("Categoria Contatto ...") << "usm_category" << "categoria";
-        QTest::newRow("Classe Contatto ...") << "usm_classify" << "classea";
+        QTest::newRow("Categoria Contatto ...") << "usm_category"
+                                                << "categoria";
+        QTest::newRow("Classe Contatto ...") << "usm_classify"
+                                             << "classea";
     }
 
     void listCommandsOpenTheirDialogs() {

@@ -60,8 +60,9 @@ LogauthDialog::LogauthDialog(const UserEditorRequest& request, Prompter& prompte
     m_role->addItems(roleNames());
     m_role->setCurrentIndex(-1);
     for (int i = 0; i < m_role->count(); ++i)
-        if (isAdministratorRole(request.role) ? isAdministratorRole(m_role->itemText(i))
-                                              : m_role->itemText(i).compare(request.role.trimmed(), Qt::CaseInsensitive) == 0)
+        if (isAdministratorRole(request.role)
+                ? isAdministratorRole(m_role->itemText(i))
+                : m_role->itemText(i).compare(request.role.trimmed(), Qt::CaseInsensitive) == 0)
             m_role->setCurrentIndex(i);
     m_initials = upperField("sigla", 10, request.initials);
     m_from = dateField("vdal", request.validFrom);
@@ -137,7 +138,8 @@ void LogauthDialog::confirm() {
     typed.validFrom = blankDate(m_from) ? QDate() : parseDateText(m_from->text());
     typed.validTo = blankDate(m_to) ? QDate() : parseDateText(m_to->text());
     std::array<bool, kNamedRights> granted{};
-    for (int i = 0; i < kNamedRights; ++i) granted[i] = m_rights[i]->isChecked();
+    for (int i = 0; i < kNamedRights; ++i)
+        granted[i] = m_rights[i]->isChecked();
     typed.rights = rightsString(granted).left(kNamedRights);
     typed.classList = m_classList;
     const EditorConfirmation c = confirmUserEditor(typed, m_again->text());

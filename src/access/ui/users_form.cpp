@@ -105,7 +105,8 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
         formButton(imago, "CloseUsers", QStringLiteral("Alt+&X"), QStringLiteral("Chiudi"), QStringLiteral("exit.bmp"));
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {add, modify, remove, print}) buttons->addWidget(b);
+    for (QPushButton* b : {add, modify, remove, print})
+        buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(close);
     auto* body = new QHBoxLayout;
@@ -174,7 +175,8 @@ void UsersForm::refresh() {
 
 void UsersForm::showRights() {
     const std::array<bool, 6> granted = m_admin.currentRights();
-    for (int i = 0; i < kNamedRights; ++i) m_rights[i]->setChecked(granted[i]);
+    for (int i = 0; i < kNamedRights; ++i)
+        m_rights[i]->setChecked(granted[i]);
 }
 
 void users(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,

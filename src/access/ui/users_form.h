@@ -23,8 +23,8 @@ struct UsersFormHooks {
 
 class UsersForm : public QDialog {
 public:
-    UsersForm(const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,
-              UsersFormHooks hooks, QWidget* parent = nullptr);
+    UsersForm(const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, UsersFormHooks hooks,
+              QWidget* parent = nullptr);
 
     UserAdministration& administration() { return m_admin; }
 

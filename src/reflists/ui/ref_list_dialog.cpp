@@ -97,17 +97,24 @@ void RefListDialog::build() {
     QPushButton* add = button("AddEntity", QStringLiteral("&Aggiungi"), QStringLiteral("Nuova"));
     QPushButton* modify = button("ModifyEntity", QStringLiteral("&Modifica"), QStringLiteral("Modifica"));
     QPushButton* remove = button("DeleteEntity", QStringLiteral("&Elimina"), QStringLiteral("Elimina"));
-    QPushButton* print = button("PrintCategoryList", QStringLiteral("&Stampa"), QStringLiteral("Stampa Lista Categorie"));
+    QPushButton* print =
+        button("PrintCategoryList", QStringLiteral("&Stampa"), QStringLiteral("Stampa Lista Categorie"));
     QPushButton* confirm = button("Confirm", QStringLiteral("&Conferma"), QStringLiteral("Conferma"));
     QPushButton* annul = button("Annul", QStringLiteral("&Annulla"), QStringLiteral("Annulla"));
     QPushButton* exitClose = button("Exit_Close", QStringLiteral("&Annulla"), QStringLiteral("Chiude e Non Seleziona"));
     QPushButton* closeSelect = button("Close_Select", QStringLiteral("&Chiudi"), QStringLiteral("Chiude e Seleziona"));
-    m_controls = {{RefControl::Grid1, m_grid},          {RefControl::Codice, m_code},
-                  {RefControl::ALabel, m_description},  {RefControl::AddEntity, add},
-                  {RefControl::ModifyEntity, modify},   {RefControl::DeleteEntity, remove},
-                  {RefControl::PrintCategoryList, print}, {RefControl::PPreview, m_preview},
-                  {RefControl::Confirm, confirm},       {RefControl::Annul, annul},
-                  {RefControl::Exit_Close, exitClose},  {RefControl::Close_Select, closeSelect}};
+    m_controls = {{RefControl::Grid1, m_grid},
+                  {RefControl::Codice, m_code},
+                  {RefControl::ALabel, m_description},
+                  {RefControl::AddEntity, add},
+                  {RefControl::ModifyEntity, modify},
+                  {RefControl::DeleteEntity, remove},
+                  {RefControl::PrintCategoryList, print},
+                  {RefControl::PPreview, m_preview},
+                  {RefControl::Confirm, confirm},
+                  {RefControl::Annul, annul},
+                  {RefControl::Exit_Close, exitClose},
+                  {RefControl::Close_Select, closeSelect}};
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(add), static_cast<QWidget*>(modify), static_cast<QWidget*>(remove),
@@ -186,8 +193,10 @@ void RefListDialog::fillGrid() {
         m_grid->setItem(i, 1, new QTableWidgetItem(rows[i].text(QStringLiteral("hdesc"))));
         if (rows[i].rid == current) currentRow = i;
     }
-    if (currentRow >= 0) m_grid->setCurrentCell(currentRow, 0);
-    else m_grid->clearSelection();
+    if (currentRow >= 0)
+        m_grid->setCurrentCell(currentRow, 0);
+    else
+        m_grid->clearSelection();
     m_filling = false;
 }
 

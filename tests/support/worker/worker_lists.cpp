@@ -129,10 +129,15 @@ int login(const QStringList& args, InfoBase& infoBase) {
 } // namespace
 
 bool runListCommand(const QString& command, const QStringList& args, InfoBase& infoBase, int& exitCode) {
-    if (command == QLatin1String("refdelete") && args.size() >= 4) exitCode = refdelete(args, infoBase);
-    else if (command == QLatin1String("refadd") && args.size() >= 5) exitCode = refadd(args, infoBase);
-    else if (command == QLatin1String("usermodify") && args.size() >= 4) exitCode = usermodify(args, infoBase);
-    else if (command == QLatin1String("login") && args.size() >= 4) exitCode = login(args, infoBase);
-    else return false;
+    if (command == QLatin1String("refdelete") && args.size() >= 4)
+        exitCode = refdelete(args, infoBase);
+    else if (command == QLatin1String("refadd") && args.size() >= 5)
+        exitCode = refadd(args, infoBase);
+    else if (command == QLatin1String("usermodify") && args.size() >= 4)
+        exitCode = usermodify(args, infoBase);
+    else if (command == QLatin1String("login") && args.size() >= 4)
+        exitCode = login(args, infoBase);
+    else
+        return false;
     return true;
 }
