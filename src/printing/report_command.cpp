@@ -77,8 +77,9 @@ QString reportCommandUsage() {
     return QStringLiteral(
         "  report NAME --out FILE [OPTIONS]\n"
         "                                  the list NAME (contacts, participants, participants-simple, labels,\n"
-        "                                  invitations, calls, card, categories, classes, users) into FILE: .pdf with its layout, .xls or .xlsx\n"
-        "                                  as the export; the options are those of the list's dialog:\n"
+        "                                  invitations, calls, card, categories, classes, users) into FILE: .pdf\n"
+        "                                  with its layout, .xls or .xlsx as the export; the options are those of\n"
+        "                                  the list's dialog (the category, class and user lists have none):\n"
         "                                  --category TEXT (applies the category filter; invitations: the card\n"
         "                                  file's category view), --class TEXT, --vip, --svip, --event N (ticks\n"
         "                                  event N), --event-filter (the participant lists' event filter),\n"
