@@ -126,6 +126,7 @@ private slots:
         QVERIFY(bar);
         QString seen;
         bool cardFormGone = false;
+        bool stillOpenAfterPrint = false;
         QTimer::singleShot(0, qApp, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
@@ -139,11 +140,14 @@ private slots:
             modal->findChild<QCheckBox*>(QStringLiteral("PPreview"))->setChecked(true);
             d.prompter.expectPreview();
             press(modal, "PrintCategoryList");
+            // The run hid the windows while it lasted; the list is open again, waiting.
+            stillOpenAfterPrint = modal->isVisible() && QApplication::activeModalWidget() == modal;
             press(modal, "Close_Select");
         });
         bar->trigger();
         QCOMPARE(seen, command);
         QVERIFY(cardFormGone);
+        QVERIFY(stillOpenAfterPrint);
         QCOMPARE(d.prompter.previews().size(), 1);
         // The card file is opened afresh, and its list offers the new description.
         QTRY_VERIFY(cardForm(*d.runner) && cardForm(*d.runner)->isVisible());

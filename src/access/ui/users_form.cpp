@@ -9,6 +9,7 @@
 #include "utilities/dates.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -134,6 +135,10 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
     });
     connect(print, &QPushButton::clicked, this, [this] {
         if (m_hooks.print) m_hooks.print();
+        // The preview hid the windows; this form is still open.
+        show();
+        raise();
+        activateWindow();
         refresh();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -184,7 +189,13 @@ void users(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter
     UsersForm form(session, infoBase, prompter, clock, std::move(hooks), parent);
     form.adjustSize();
     centreOver(&form, nullptr);
-    form.exec();
+    // A loop of its own rather than exec(): the preview of the print hides the windows, and a dialog in exec()
+    // that is hidden ends its loop.
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    QEventLoop loop;
+    QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
 }
 
 } // namespace zev

@@ -6,6 +6,7 @@
 #include "platform/ui/placement.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -177,6 +178,10 @@ void RefListDialog::run(void (RefListEditor::*command)()) {
 
 void RefListDialog::printList() {
     if (m_hooks.print) m_hooks.print(m_preview->isChecked());
+    // The run hides the windows while it prints or previews; this one is still open, waiting for the user.
+    show();
+    raise();
+    activateWindow();
     refresh();
 }
 
@@ -222,12 +227,24 @@ void RefListDialog::reject() {
 
 namespace {
 
+// A loop of its own rather than exec(): a print hides the windows while it runs, and a dialog in exec() that is
+// hidden ends its loop.
+void runUntilClosed(QDialog& dialog) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+}
+
 int openRefList(RefList list, QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter,
                 RefListHooks hooks) {
     RefListDialog dialog(list, session, infoBase, prompter, std::move(hooks), parent);
     dialog.adjustSize();
     centreOver(&dialog, nullptr);
-    dialog.exec();
+    runUntilClosed(dialog);
     return dialog.outcome();
 }
 
