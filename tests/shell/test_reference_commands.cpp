@@ -140,9 +140,12 @@ private slots:
             modal->findChild<QCheckBox*>(QStringLiteral("PPreview"))->setChecked(true);
             d.prompter.expectPreview();
             press(modal, "PrintCategoryList");
-            // The run hid the windows while it lasted; the list is open again, waiting.
-            stillOpenAfterPrint = modal->isVisible() && QApplication::activeModalWidget() == modal;
-            press(modal, "Close_Select");
+            // The run hid the windows while it lasted; back in the event loop, the list is open again, waiting.
+            const QPointer<QWidget> list = modal;
+            QTimer::singleShot(0, qApp, [&, list] {
+                stillOpenAfterPrint = list && list->isVisible() && QApplication::activeModalWidget() == list;
+                if (list) press(list, "Close_Select");
+            });
         });
         bar->trigger();
         QCOMPARE(seen, command);
