@@ -174,6 +174,8 @@ void UsersForm::refresh() {
         if (rows[i].rid == current) currentRow = i;
     }
     if (currentRow >= 0) m_grid->setCurrentCell(currentRow, 0);
+    m_grid->resizeColumnsToContents();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_filling = false;
     showRights();
 }

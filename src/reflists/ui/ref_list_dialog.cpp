@@ -56,6 +56,8 @@ RefListDialog::RefListDialog(RefList list, const Session& session, InfoBase& inf
     setWindowFlag(Qt::WindowStaysOnTopHint);
     build();
     refresh();
+    // Browsing starts in the list; the fields take the focus when an entry begins.
+    m_grid->setFocus();
 }
 
 void RefListDialog::build() {
