@@ -31,6 +31,7 @@ namespace {
 
 class Administrator : public SessionDialogs {
 public:
+    QString role = QStringLiteral("AMMINISTRATORE");
     AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
     void settings(Session&, InfoBase&) override {}
     bool firstAdministrator(const Session&, InfoBase&) override { return false; }
@@ -40,7 +41,7 @@ public:
         LoginRecord r;
         r.status = DialogStatus::Confirmed;
         r.userCode = QStringLiteral("CAPO");
-        r.role = QStringLiteral("AMMINISTRATORE");
+        r.role = role;
         r.rights = QStringLiteral("111111");
         return r.text();
     }
@@ -93,7 +94,8 @@ struct Desk {
     FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
     std::unique_ptr<SessionRunner> runner;
     Wiring wiring;
-    bool start() {
+    bool start(const QString& role = QStringLiteral("AMMINISTRATORE")) {
+        dialogs.role = role;
         prepareFolder(dir.path());
         runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);
         wiring = wireSubsystems(*runner);
@@ -158,6 +160,24 @@ private slots:
         auto* choices = cardForm(*d.runner)->findChild<QComboBox*>(list);
         QVERIFY(choices);
         QVERIFY(choices->findText(QStringLiteral("NUOVA VOCE")) >= 0);
+        QVERIFY(d.prompter.verifyDone());
+    }
+
+    void userAdministrationOnlyForTheAdministrator() {
+        Desk d;
+        QVERIFY(d.start(QStringLiteral("SUPER UTENTE")));
+        QVERIFY(!action(*d.runner, QStringLiteral("users")));
+        // Run by whatever way, the command opens nothing for another role.
+        bool opened = false;
+        QTimer::singleShot(0, qApp, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        QVERIFY(d.runner->commands().run(QStringLiteral("users")));
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
         QVERIFY(d.prompter.verifyDone());
     }
 
