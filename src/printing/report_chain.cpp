@@ -9,13 +9,9 @@ namespace {
 using report_work::Condition;
 using report_work::SortKey;
 
-QString upperTrim(const QString& text) {
-    return text.trimmed().toUpper();
-}
+QString upperTrim(const QString& text) { return text.trimmed().toUpper(); }
 
-QString slot(int event) {
-    return QStringLiteral("%1").arg(event, 2, 10, QLatin1Char('0'));
-}
+QString slot(int event) { return QStringLiteral("%1").arg(event, 2, 10, QLatin1Char('0')); }
 
 Condition flagSet(const QString& field) {
     Condition c;
@@ -160,8 +156,8 @@ ReportChain participants(const ReportRequest& r, const ChainContext& context) {
         } else {
             QList<Condition> invited{flagSet(QStringLiteral("e") + nn)};
             if (r.confirmed) invited << flagSet(QStringLiteral("ce") + nn);
-            b.step(QStringLiteral("Elist02"),
-                   r.confirmed ? QStringLiteral("e%1 ce%1").arg(nn) : QStringLiteral("e") + nn, true, invited);
+            b.step(QStringLiteral("Elist02"), r.confirmed ? QStringLiteral("e%1 ce%1").arg(nn) : QStringLiteral("e") + nn,
+                   true, invited);
             const bool present = chosen && r.present;
             if (present) title.append(QStringLiteral(" Presenti"));
             Condition took;
@@ -307,9 +303,9 @@ ReportChain userList(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("xusers");
     chain.source.table = QStringLiteral("users");
-    chain.source.fields = {QStringLiteral("uname"), QStringLiteral("luname"),  QStringLiteral("udata"),
-                           QStringLiteral("utime"), QStringLiteral("urights"), QStringLiteral("uprofile"),
-                           QStringLiteral("sigla"), QStringLiteral("vdal"),    QStringLiteral("val"),
+    chain.source.fields = {QStringLiteral("uname"),   QStringLiteral("luname"),   QStringLiteral("udata"),
+                           QStringLiteral("utime"),   QStringLiteral("urights"),  QStringLiteral("uprofile"),
+                           QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
                            QStringLiteral("clist")};
     chain.sortResult = QStringLiteral("LUsers");
     chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
@@ -335,8 +331,7 @@ QList<report_work::SortKey> sortKeys(int order) {
                 {QStringLiteral("nome"), false},
                 {QStringLiteral("titolo"), false}};
     case 3:
-        return {
-            {QStringLiteral("categoria"), false}, {QStringLiteral("ente"), false}, {QStringLiteral("carica"), true}};
+        return {{QStringLiteral("categoria"), false}, {QStringLiteral("ente"), false}, {QStringLiteral("carica"), true}};
     default:
         return {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}, {QStringLiteral("titolo"), false}};
     }
@@ -344,12 +339,9 @@ QList<report_work::SortKey> sortKeys(int order) {
 
 QString orderTitlePiece(int order) {
     switch (order) {
-    case 2:
-        return QStringLiteral(" per Categoria, Cognome, Nome e Titolo");
-    case 3:
-        return QStringLiteral(" per Categoria, Ente, Carica (Disc.)");
-    default:
-        return QStringLiteral(" per Cognome, Nome e Titolo");
+    case 2: return QStringLiteral(" per Categoria, Cognome, Nome e Titolo");
+    case 3: return QStringLiteral(" per Categoria, Ente, Carica (Disc.)");
+    default: return QStringLiteral(" per Cognome, Nome e Titolo");
     }
 }
 
@@ -360,56 +352,37 @@ QString layoutName(const ReportRequest& r) {
                                                  : QStringLiteral("r01_listacontatti_simple");
     case ReportKind::Participants:
         switch (r.reportType) {
-        case 2:
-            return QStringLiteral("r02_listapartecipanti_semplice");
-        case 3:
-            return QStringLiteral("r02_listapartecipanti_elenco");
-        case 4:
-            return QStringLiteral("r02_listapartecipantinew_se");
-        default:
-            return QStringLiteral("r02_listapartecipantinew");
+        case 2: return QStringLiteral("r02_listapartecipanti_semplice");
+        case 3: return QStringLiteral("r02_listapartecipanti_elenco");
+        case 4: return QStringLiteral("r02_listapartecipantinew_se");
+        default: return QStringLiteral("r02_listapartecipantinew");
         }
     case ReportKind::ParticipantsSimple:
         return QStringLiteral("r02_listapartecipantisimple") +
                slot(r.eventFilter && r.event >= 1 && r.event <= 10 ? r.event : 1);
-    case ReportKind::Labels:
-        return QStringLiteral("labelx");
-    case ReportKind::Invitations:
-        return QStringLiteral("labelx_inviti_barcode");
-    case ReportKind::Calls:
-        return QStringLiteral("r05_lista_telefonate");
-    case ReportKind::Card:
-        return QStringLiteral("r06_schedacontatto");
-    case ReportKind::Categories:
-        return QStringLiteral("r06_lista_categorie");
-    case ReportKind::Classes:
-        return QStringLiteral("r06_lista_classi");
-    case ReportKind::Users:
-        return QStringLiteral("r02_listautenti");
+    case ReportKind::Labels: return QStringLiteral("labelx");
+    case ReportKind::Invitations: return QStringLiteral("labelx_inviti_barcode");
+    case ReportKind::Calls: return QStringLiteral("r05_lista_telefonate");
+    case ReportKind::Card: return QStringLiteral("r06_schedacontatto");
+    case ReportKind::Categories: return QStringLiteral("r06_lista_categorie");
+    case ReportKind::Classes: return QStringLiteral("r06_lista_classi");
+    case ReportKind::Users: return QStringLiteral("r02_listautenti");
     }
     return {};
 }
 
 ReportChain chainFor(const ReportRequest& request, const ChainContext& context) {
     switch (request.kind) {
-    case ReportKind::Contacts:
-        return contacts(request, context);
+    case ReportKind::Contacts: return contacts(request, context);
     case ReportKind::Participants:
-    case ReportKind::ParticipantsSimple:
-        return participants(request, context);
-    case ReportKind::Labels:
-        return labels(request, context);
-    case ReportKind::Invitations:
-        return invitations(request, context);
-    case ReportKind::Calls:
-        return calls(request, context);
-    case ReportKind::Card:
-        return card(request);
+    case ReportKind::ParticipantsSimple: return participants(request, context);
+    case ReportKind::Labels: return labels(request, context);
+    case ReportKind::Invitations: return invitations(request, context);
+    case ReportKind::Calls: return calls(request, context);
+    case ReportKind::Card: return card(request);
     case ReportKind::Categories:
-    case ReportKind::Classes:
-        return referenceList(request, context);
-    case ReportKind::Users:
-        return userList(request, context);
+    case ReportKind::Classes: return referenceList(request, context);
+    case ReportKind::Users: return userList(request, context);
     }
     return {};
 }

@@ -28,7 +28,7 @@ QSet<QString> optionsOf(ReportKind kind) {
     case ReportKind::Contacts:
         return {"--category", "--class", "--vip", "--svip", "--order", "--print-type"};
     case ReportKind::Participants:
-        return {"--category",     "--class",     "--vip",     "--svip",  "--event",
+        return {"--category", "--class",  "--vip",   "--svip",  "--event",
                 "--event-filter", "--confirmed", "--present", "--order", "--type"};
     case ReportKind::ParticipantsSimple:
         return {"--category", "--class", "--event", "--event-filter"};

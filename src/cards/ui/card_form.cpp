@@ -9,8 +9,6 @@
 #include "cards/ui/card_form_tools.h"
 #include "cards/ui/card_form_widgets.h"
 #include "cards/ui/slot_grid.h"
-#include "core/decision_result.h"
-#include "core/session.h"
 #include "events/global_settings.h"
 #include "events/ui/event_status_dialog.h"
 #include "infobase/filter.h"
@@ -18,6 +16,8 @@
 #include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "core/decision_result.h"
+#include "core/session.h"
 #include "utilities/ui/date_picker.h"
 
 #include <QCheckBox>
