@@ -1,17 +1,17 @@
 #include "shell/ui/wiring.h"
 
-#include "access/rights.h"
-#include "access/ui/users_form.h"
 #include "cards/email_cart.h"
 #include "cards/mail_handover.h"
+#include "access/rights.h"
+#include "access/ui/users_form.h"
 #include "cards/ui/card_copy_dialog.h"
 #include "cards/ui/card_form.h"
 #include "cards/ui/card_notes_dialog.h"
 #include "cards/ui/card_search_dialog.h"
 #include "cards/ui/name_lookup_dialog.h"
+#include "infobase/environment.h"
 #include "cards/web_link.h"
 #include "events/ui/gsets_dialog.h"
-#include "infobase/environment.h"
 #include "platform/desktop_mail.h"
 #include "platform/desktop_shell.h"
 #include "platform/mail_client.h"
@@ -31,6 +31,7 @@
 
 namespace zev {
 
+
 struct WiredServices {
     explicit WiredServices(const Clock& clock) : mail(shell, clock) {}
     DesktopShell shell;
@@ -41,9 +42,7 @@ struct WiredServices {
     std::unique_ptr<PrintServices> printing; // made once the information base is open
 };
 
-void WiredServicesDeleter::operator()(WiredServices* services) const {
-    delete services;
-}
+void WiredServicesDeleter::operator()(WiredServices* services) const { delete services; }
 
 namespace {
 
@@ -60,7 +59,8 @@ void wirePrinting(SessionRunner& runner, WiredServices& services) {
     Session& session = runner.session();
     services.printing = std::make_unique<PrintServices>(
         session, runner.infoBase(), runner.prompter(), runner.clock(), &services.shell,
-        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); }, [] { closeInfomsg(); });
+        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
+        [] { closeInfomsg(); });
     PrintContext& context = services.printing->context();
     context.pickDate = [&runner](const QDate& start) { return runDatePicker(runner.window(), start, runner.clock()); };
     const std::pair<const char*, void (*)(QWidget*, PrintContext&)> commands[] = {
@@ -71,8 +71,7 @@ void wirePrinting(SessionRunner& runner, WiredServices& services) {
         {command_id::print05_lista_telefonate, print05_lista_telefonate},
     };
     for (const auto& [id, open] : commands)
-        runner.commands().set(QString::fromLatin1(id),
-                              [&runner, &context, open = open] { open(runner.window(), context); });
+        runner.commands().set(QString::fromLatin1(id), [&runner, &context, open = open] { open(runner.window(), context); });
 }
 
 // One of the lists the printing subsystem knows, through the session's report runner.
