@@ -369,7 +369,11 @@ DbResult readResult(Database& work, const QString& resultTable, const Source& so
         v.reserve(p.fields.size());
         for (int i = 0; i < p.fields.size(); ++i) {
             const FieldDef& f = p.fields[i];
-            if (isNumber(f))
+            // A flag is a truth value for the layouts (a set one reads "Sì", a clear one leaves its section out);
+            // the spreadsheet writers still write it as 1 or 0.
+            if (f.type == FieldType::Flag)
+                v << (row.integer(i) != 0);
+            else if (isNumber(f))
                 v << row.integer(i);
             else if (f.type == FieldType::Date || f.type == FieldType::DateTime)
                 v << storage::fromStorage(f, row.text(i));

@@ -643,7 +643,7 @@ private slots:
     void cardSheetOfTheCurrentCardAndOfNoCard() {
         PrintDesk desk;
         desk.place.addCard(QStringLiteral("VERDI"), QStringLiteral("LUCIA"));
-        desk.place.addCard(QStringLiteral("BIANCHI"), QStringLiteral("MARCO"));
+        desk.place.addCard({{QStringLiteral("cognome"), QStringLiteral("BIANCHI")}, {QStringLiteral("svip"), true}});
         Table& cards = desk.place.cards();
         cards.setOrder(QStringLiteral("v0"));
         QVERIFY(cards.first());
@@ -659,11 +659,21 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("VERDI")), qPrintable(text));
             QVERIFY(!text.contains(QStringLiteral("BIANCHI")));
             QVERIFY(!text.contains(QStringLiteral("MODIFICATO")));
+            // A mark that is not set is not printed: only the caption "VIP / SVIP" is there.
+            QCOMPARE(text.count(QStringLiteral("VIP")), 2);
         });
         click(d.get(), QStringLiteral("PreviewInfo"));
         QVERIFY(desk.prompter.verifyDone());
         QCOMPARE(cards.rid(), rid);
         cards.revert();
+        QVERIFY(cards.next());
+        desk.prompter.expectPreview([&](PagedDocument& doc) {
+            const QString text = previewPageText(doc, 0, dir.filePath(QStringLiteral("scheda2.pdf")));
+            QVERIFY2(text.contains(QStringLiteral("BIANCHI")), qPrintable(text));
+            QCOMPARE(text.count(QStringLiteral("SVIP")), 2); // the caption's and the card's
+        });
+        click(d.get(), QStringLiteral("PreviewInfo"));
+        QVERIFY(desk.prompter.verifyDone());
         // No current card: one empty sheet and no message.
         while (cards.next()) {
         }
