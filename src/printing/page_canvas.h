@@ -23,6 +23,8 @@ public:
     virtual double dotsPerMm() const = 0;
     // True once the canvas has every page it wants: the run stops there (a preview drawing one page).
     virtual bool done() const { return false; }
+    // The first page the canvas wants; the pages before it are only counted, or skipped where the rows allow.
+    virtual int firstPage() const { return 0; }
 };
 
 // Every page onto a QPdfWriter or a QPrinter, with no margin of the device's own: the layout places everything.
@@ -52,6 +54,7 @@ public:
     bool finish(QString* error) override { return m_target.finish(error); }
     double dotsPerMm() const override { return m_target.dotsPerMm(); }
     bool done() const override { return m_done; }
+    int firstPage() const override { return m_first; }
 
 private:
     PageCanvas& m_target;
@@ -73,6 +76,7 @@ public:
     bool finish(QString*) override { return true; }
     double dotsPerMm() const override { return m_dpm; }
     bool done() const override { return m_done; }
+    int firstPage() const override { return m_page; }
     bool drawn() const { return m_drawn; }
 
 private:

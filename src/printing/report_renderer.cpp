@@ -97,6 +97,19 @@ public:
         QList<qint64> groupRows(m_layout.groups.size(), 0);
         Data previous;
         qint64 done = 0;
+        // Without groups every page holds the same number of rows, so a canvas that wants a later page first (a
+        // preview showing page k, a print of a range) gets there by skipping rows instead of placing them.
+        if (canvas && canvas->firstPage() > 0) {
+            const qint64 skipped = qint64(canvas->firstPage()) * rowsPerPage();
+            if (skipped > 0 && skipped < total) {
+                if (!m_rows.skip(skipped)) {
+                    result.error = QStringLiteral("le righe della stampa non si possono rileggere");
+                    return result;
+                }
+                done = skipped;
+                m_page = canvas->firstPage();
+            }
+        }
         for (;;) {
             // A canvas that has all the pages it wants (a preview's one page) ends the run early.
             if (canvas && canvas->done()) {
@@ -164,6 +177,15 @@ public:
     }
 
 private:
+    // The rows every page holds when that does not depend on the rows (no groups); 0 when it does.
+    qint64 rowsPerPage() const {
+        if (!m_layout.groups.isEmpty()) return 0;
+        if (m_layout.kind == Layout::Kind::Labels) return m_layout.labels.perPage();
+        const double height = m_layout.detail.height;
+        if (height <= 0) return 0;
+        return qint64(std::floor((contentBottom() - contentTop() + 1e-6) / height));
+    }
+
     QList<const Band*> allBands() const {
         QList<const Band*> bands{&m_layout.pageHeader, &m_layout.detail, &m_layout.pageFooter};
         for (const Group& g : m_layout.groups)

@@ -50,6 +50,21 @@ public:
         values = std::move(m_batch[m_next++]);
         return true;
     }
+    // The result's rows are numbered 1, 2, ... in its order: a jump is a new starting number.
+    bool skip(qint64 n) override {
+        const qint64 inBatch = m_batch.size() - m_next;
+        if (n <= inBatch) {
+            m_next += n;
+            return true;
+        }
+        const qint64 target = m_last + (n - inBatch);
+        if (target > m_count) return false;
+        m_batch.clear();
+        m_next = 0;
+        m_last = target;
+        m_end = target >= m_count;
+        return true;
+    }
     QString error() const override { return m_error; }
 
 private:

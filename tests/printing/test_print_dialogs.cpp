@@ -448,6 +448,20 @@ private slots:
             QVERIFY(first.contains(QStringLiteral("ROSSI001")));
             QVERIFY(first.contains(QStringLiteral("1 di %1").arg(pages)));
             QVERIFY(first.contains(QStringLiteral("COMUNE DI FORLÌ - Cerimoniale")));
+            // Page 3 drawn alone (its rows reached by a jump in the result) is page 3 of the whole print.
+            const QString all = dir.filePath(QStringLiteral("all.pdf"));
+            {
+                QPdfWriter writer(all);
+                writer.setResolution(300);
+                QVERIFY(doc.print(writer));
+            }
+            const QString third =
+                zev::testing::runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("3"),
+                                       QStringLiteral("-l"), QStringLiteral("3"), all, QStringLiteral("-")})
+                    .out;
+            QVERIFY(third.contains(QStringLiteral("3 di %1").arg(pages)));
+            QCOMPARE(previewPageText(doc, 2, dir.filePath(QStringLiteral("p3.pdf"))), third);
         });
         click(d.get(), QStringLiteral("PreviewInfo"));
         QVERIFY(looked);
