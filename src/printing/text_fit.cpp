@@ -12,23 +12,31 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-// Greedy word wrap of one paragraph; a word wider than the box is cut with an ellipsis.
+// Greedy word wrap of one paragraph; a word wider than the box is cut with an ellipsis. Each word is measured once:
+// with kerning and ligatures off (makeFont) the advance of a line is the sum of its words' and its blanks'.
 void wrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width, QStringList& out, bool& cut) {
     const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
     QString line;
+    double lineWidth = 0;
     for (const QString& word : words) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (fm.horizontalAdvance(candidate) <= width) {
-            line = candidate;
+        const double w = fm.horizontalAdvance(word);
+        const double candidate = line.isEmpty() ? w : lineWidth + blank + w;
+        if (candidate <= width) {
+            if (!line.isEmpty()) line += QLatin1Char(' ');
+            line += word;
+            lineWidth = candidate;
             continue;
         }
         if (!line.isEmpty()) out.append(line);
-        if (fm.horizontalAdvance(word) <= width) {
+        if (w <= width) {
             line = word;
+            lineWidth = w;
         } else {
             out.append(fm.elidedText(word, Qt::ElideRight, width));
             cut = true;
             line.clear();
+            lineWidth = 0;
         }
     }
     if (!line.isEmpty() || words.isEmpty()) out.append(line);
