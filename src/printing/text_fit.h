@@ -13,6 +13,8 @@ namespace zev::printing {
 struct FittedText {
     QFont font;
     QStringList lines;
+    QList<double> widths; // of each line, device dots
+    double height = 0;    // of the font, device dots
     double lineSpacing = 0; // device dots
     double ascent = 0;
     bool shrunk = false;
