@@ -87,6 +87,15 @@ public:
         m_pageOpen = false;
         m_base.set("PageCount", QString::number(pageCount).toStdString());
         const qint64 total = m_rows.count();
+        // Counting a list whose pages all hold the same number of rows is a division.
+        if (!canvas) {
+            if (const qint64 perPage = rowsPerPage(); perPage > 0) {
+                result.ok = true;
+                result.rows = total;
+                result.pages = total == 0 ? 1 : int((total + perPage - 1) / perPage);
+                return result;
+            }
+        }
         const bool needRows = canvas || !m_layout.groups.isEmpty();
         if (needRows && !m_rows.rewind()) {
             result.error = QStringLiteral("le righe della stampa non si possono rileggere");

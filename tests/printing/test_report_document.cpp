@@ -120,6 +120,43 @@ private slots:
         QCOMPARE(doc.pageLayout().fullRect(QPageLayout::Millimeter).size().toSize(), QSize(210, 297));
     }
 
+    // Without groups the count is a division; it must give the pages that drawing them gives, at the edges too.
+    void theCountOfAPlainListIsThePagesDrawn_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        const QByteArray labels =
+            "{'kind': 'labels', 'page': {'size': 'A4'}, 'labels': {'width': 70, 'height': 35, 'columns': 3, 'rows': 8},"
+            " 'bands': {'detail': {'height': 35, 'items': [{'type': 'text', 'x': 2, 'y': 2,"
+            " 'w': 60, 'h': 8, 'text': '{{cognome}}'}]}}}";
+        QTest::newRow("no rows") << kList << 0 << 1;
+        QTest::newRow("one") << kList << 1 << 1;
+        QTest::newRow("one page full") << kList << 40 << 1;
+        QTest::newRow("one more") << kList << 41 << 2;
+        QTest::newRow("two full") << kList << 80 << 2;
+        QTest::newRow("labels 24") << labels << 24 << 1;
+        QTest::newRow("labels 25") << labels << 25 << 2;
+    }
+
+    void theCountOfAPlainListIsThePagesDrawn() {
+        QFETCH(QByteArray, json);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        const Layout layout = layoutFrom(json);
+        CountingRows source(rows);
+        LayoutPages report(layout, source);
+        ReportDocument doc(report);
+        QCOMPARE(doc.pageCount(), pages);
+        QCOMPARE(source.read, 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("all.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QVERIFY(doc.print(writer));
+        }
+        QCOMPARE(pdfPages(pdf), pages);
+    }
+
     void countingAGroupedListAgreesWithTheDrawnOne() {
         const Layout layout = layoutFrom(kGrouped);
         CountingRows rows(100, 7); // 15 groups: where their headers fall decides the pages
