@@ -516,6 +516,13 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("ROSSI003")), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("ROSSI00")), 5);
+        // With the card form's view filter on a category, the cards of that category only.
+        desk.session.gs_filter = QStringLiteral("CULTURA");
+        const QString filtered = dir.filePath(QStringLiteral("inviti-cultura.pdf"));
+        desk.prompter.queuePrinter(filtered);
+        click(d.get(), QStringLiteral("Command1"));
+        QVERIFY(desk.prompter.verifyDone());
+        QCOMPARE(pdfText(filtered).count(QStringLiteral("ROSSI00")), 2);
     }
 
     void callListPeriodDatesAndExport() {
