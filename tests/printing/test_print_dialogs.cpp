@@ -203,26 +203,30 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("exports");
+        QTest::addColumn<QString>("focus"); // the first option, where the focus starts
         QTest::newRow("contatti") << "print04_lista_contatti"
-                                  << " Stampa CONTATTI" << true;
+                                  << " Stampa CONTATTI" << true << "CategoryFilter";
         QTest::newRow("evento") << "print02_lista_evento"
-                                << " Stampa Lista Partecipanti EVENTO" << true;
+                                << " Stampa Lista Partecipanti EVENTO" << true << "CategoryFilter";
         QTest::newRow("semplice") << "print02_lista_evento_semplice"
-                                  << " Stampa Lista Semplice Partecipanti EVENTO " << true;
+                                  << " Stampa Lista Semplice Partecipanti EVENTO " << true << "CategoryFilter";
         QTest::newRow("etichette") << "print03_lista_etichette"
-                                   << " Stampa Lista Etichette" << false;
+                                   << " Stampa Lista Etichette" << false << "e01";
         QTest::newRow("telefonate") << "print05_lista_telefonate"
-                                    << " Stampa Lista TELEFONATE" << true;
+                                    << " Stampa Lista TELEFONATE" << true << "dal";
         QTest::newRow("scheda") << "print06_schedacorrente"
-                                << " Stampa Scheda Corrente" << false;
+                                << " Stampa Scheda Corrente" << false << "";
     }
 
     void framesAndTheirChannels() {
         QFETCH(QString, dialog);
         QFETCH(QString, caption);
         QFETCH(bool, exports);
+        QFETCH(QString, focus);
         PrintDesk desk;
         auto d = makeDialog(dialog, desk.context());
+        d->show();
+        if (!focus.isEmpty()) QCOMPARE(d->focusWidget() ? d->focusWidget()->objectName() : QString(), focus);
         QCOMPARE(d->objectName(), dialog);
         QCOMPARE(d->windowTitle(), caption);
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
