@@ -233,11 +233,90 @@ QList<FieldDef> fieldsOf(const Source& source) {
     return p.error.isEmpty() ? p.fields : QList<FieldDef>{};
 }
 
+namespace {
+
+// The copy when both files are SQLite: the shared file attached to the work file, a thousand rows per statement.
+// Every statement is its own transaction, so the shared file is read for milliseconds at a time and no other
+// workstation's commit waits on the copy; the rows go into a new table that replaces the old one at the end.
+DbResult rebuildAttached(Database& container, Database& work, const QString& table, const Plan& p,
+                         const Source& source, qint64& written) {
+    const Dialect& d = work.dialect();
+    const QString fresh = table + QStringLiteral("_new");
+    const QString shared = QStringLiteral("zev_shared");
+    DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(fresh)));
+    if (r) r = work.exec(createSql(d, fresh, p, false));
+    if (!r) return r;
+    r = work.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(shared), {container.path()});
+    if (!r) return r;
+
+    QStringList columns{QStringLiteral("rid")}, values{QStringLiteral("rid")};
+    for (int i = 0; i < p.fields.size(); ++i) {
+        const FieldDef& f = p.fields[i];
+        const QString from = i == p.howmanyTarget ? d.quote(p.fields[p.howmanySource].name) : d.quote(f.name);
+        columns << d.quote(f.name);
+        if (isNumber(f))
+            values << QStringLiteral("coalesce(%1, 0)").arg(from);
+        else if (p.upper.contains(f.name))
+            values << QStringLiteral("substr(zev_upper_trim(coalesce(%1, '')), 1, %2)").arg(from).arg(f.width);
+        else
+            values << QStringLiteral("coalesce(%1, '')").arg(from);
+    }
+    for (const QString& k : p.keys) {
+        columns << d.quote(keyColumn(k));
+        values << QStringLiteral("zev_upper_trim(coalesce(%1, ''))").arg(d.quote(k));
+    }
+    if (p.cardKeys) {
+        columns << QStringLiteral("k_v1") << QStringLiteral("k_v2");
+        values << QStringLiteral("zev_upper_trim(coalesce(cognome, '')) || zev_upper_trim(coalesce(nome, ''))")
+               << QStringLiteral("zev_upper_trim(coalesce(ente, ''))");
+    }
+    QString condition = QStringLiteral("+deleted = 0 AND rid > ?");
+    if (source.onlyCard >= 0) condition += QStringLiteral(" AND cnt_ide = ?");
+    const QString copySql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4.%5 WHERE %6 ORDER BY rid LIMIT %7")
+                                .arg(d.quote(fresh), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                     shared, d.quote(p.table->name), condition)
+                                .arg(kCopyBatch);
+    const QString lastSql = QStringLiteral("SELECT coalesce(max(rid), 0), count(*) FROM %1").arg(d.quote(fresh));
+    qint64 last = 0;
+    for (;;) {
+        QVariantList params{last};
+        if (source.onlyCard >= 0) params << source.onlyCard;
+        r = work.exec(copySql, params);
+        if (!r) break;
+        qint64 now = 0;
+        r = work.select(lastSql, {}, [&](const Database::RowReader& row) {
+            now = row.integer(0);
+            written = row.integer(1);
+        });
+        if (!r || now == last) break;
+        last = now;
+    }
+    const DbResult detached = work.exec(QStringLiteral("DETACH DATABASE %1").arg(shared));
+    if (r) r = detached;
+    if (r)
+        r = inWrite(work, [&] {
+            DbResult w = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(table)));
+            if (w) w = work.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d.quote(fresh), d.quote(table)));
+            return w;
+        });
+    if (!r) {
+        written = 0;
+        work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(fresh)));
+    }
+    return r;
+}
+
+} // namespace
+
 DbResult rebuild(Database& container, Database& work, const QString& table, const Source& source, qint64& written) {
     written = 0;
     const Plan p = planOf(source);
     if (!p.error.isEmpty()) return DbResult::error(p.error);
-    if (!plainName(table)) return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(table));
+    if (!plainName(table) || table.size() > 60)
+        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(table));
+    if (container.dialect().name() == QLatin1String("sqlite") && work.dialect().name() == QLatin1String("sqlite"))
+        return rebuildAttached(container, work, table, p, source, written);
+    // Another server: the rows travel through this program, a batch at a time.
     const Dialect& cd = container.dialect();
     const Dialect& wd = work.dialect();
 

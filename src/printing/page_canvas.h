@@ -18,6 +18,8 @@ public:
     // nullptr when that page is only counted.
     virtual QPainter* beginPage(int index) = 0;
     virtual void endPage() = 0;
+    // False when neither page `index` nor any after it is wanted: a preview that shows one page stops the run there.
+    virtual bool wants(int index) const { return index >= 0; }
     virtual bool finish(QString* error) = 0;
     // Device dots in one millimetre.
     virtual double dotsPerMm() const = 0;

@@ -98,6 +98,18 @@ public:
         Data previous;
         qint64 done = 0;
         for (;;) {
+            // The page being filled is not wanted, nor any after it: the rest would be read for nothing.
+            if (canvas && m_page > 0 && !canvas->wants(m_page - 1)) {
+                result.ok = true;
+                result.partial = true;
+                result.rows = done;
+                result.pages = pageCount > 0 ? pageCount : m_page - 1;
+                if (m_pageOpen) {
+                    if (m_canvas) m_canvas->endPage();
+                    m_pageOpen = false;
+                }
+                return result;
+            }
             if (needRows) {
                 if (!m_rows.next(values)) break;
             } else if (done >= total) {

@@ -28,6 +28,8 @@ struct RenderResult {
     qint64 rows = 0;
     int barcodesNotDrawn = 0; // rows whose barcode data could not be encoded
     bool stopped = false;     // the progress callback asked to stop
+    bool partial = false;     // the canvas wanted no more pages: `pages` is the count of the whole report when the
+                              // layout counts them, else the pages drawn
 };
 
 // Besides the report variables every band may read: PageNumber, PageCount (from a first pass that only counts),
