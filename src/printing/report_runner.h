@@ -2,6 +2,7 @@
 // The report runner: one for every list of the system.
 //
 //   ReportRunner runner(environment);            // one per session: the report variables live in it
+//   runner.setWorkstation(workingFolderOf(ib), exportFormatOf(ib));   // before a run: MEMORY as it is now
 //   runner.runChannel(request);                  // a channel button: windows hidden, wait message, printing,
 //                                                // windows shown again
 //   runner.printing(chainFor(request, context), Channel::Export, destination);   // `printing` alone
@@ -112,6 +113,13 @@ public:
     // The rows kept after each filter step of the chain, in order, on a work table rebuilt for it (for tests and
     // for a person checking a list).
     QList<qint64> stepCounts(const ReportChain& chain, QString* error = nullptr);
+
+    // The workstation's working folder and export format as its settings hold them now (workingFolderOf,
+    // exportFormatOf in report_context.h); a dialog calls it before each run, since the settings may change.
+    void setWorkstation(const QString& workingFolder, SpreadsheetFormat format) {
+        m_env.workingFolder = workingFolder;
+        m_env.format = format;
+    }
 
     // The session-wide report variables: a run sets its chain's and leaves the others as they were.
     const ReportVariables& variables() const { return m_variables; }

@@ -184,6 +184,28 @@ private slots:
         QVERIFY(f.prompter.verifyDone());
     }
 
+    // The workstation's choice of .XLSX names the file so and writes that format, which openpyxl reads.
+    void theWorkstationsExportFormat() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        f.runner->setWorkstation(f.out.path(), SpreadsheetFormat::Xlsx);
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.order = 3;
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.file, f.out.filePath(QStringLiteral("Exporting Lista del 19-12-2018.XLSX")));
+        const auto read = zev::testing::runTool(
+            zev::testing::debianPython(),
+            {"-c",
+             "import sys, openpyxl\n"
+             "rows = list(openpyxl.load_workbook(sys.argv[1], read_only=True).active.iter_rows(values_only=True))\n"
+             "print(len(rows), rows[0][1], rows[0][19], rows[1][1], rows[1][19], sep='|')\n",
+             out.file});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QCOMPARE(read.out.trimmed(), QStringLiteral("6|cognome|categoria|ÀLFIERI|CULTURA"));
+    }
+
     // A folder that is not there, or a file that cannot be replaced, is told; the previous export stays.
     void anExportThatCannotBeWritten() {
         ReportPlace f;
