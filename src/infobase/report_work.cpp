@@ -224,6 +224,8 @@ std::unique_ptr<Database> open(const QString& file, DbResult* error) {
     // A crash loses nothing that the next print would not make again.
     if (work) r = work->exec(QStringLiteral("PRAGMA synchronous=OFF"));
     if (r) r = work->exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+    // The copy of a large card file goes faster with its pages held in memory (32 MB at most).
+    if (r) r = work->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     if (error) *error = r;
     return r ? std::move(work) : nullptr;
 }
@@ -415,34 +417,47 @@ DbResult writeResult(Database& work, const QString& table, const Source& source,
     QVariantList params;
     if (!whereOf(d, p, conditions, where, params, error) || !orderOf(d, p, keys, order, error))
         return DbResult::error(error);
-    const QString fields = fieldList(d, p.fields);
     return inWrite(work, [&] {
         DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(resultTable)));
-        if (r) r = work.exec(createSql(d, resultTable, p, true));
+        // The result numbers the rows of the work table it keeps; their fields are read from there.
+        if (r)
+            r = work.exec(QStringLiteral("CREATE TABLE %1 (seq INTEGER PRIMARY KEY, rid INTEGER NOT NULL)")
+                              .arg(d.quote(resultTable)));
         // The numbers follow the order of the SELECT, so the result is read back in that order by number.
         if (r)
-            r = work.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4%5")
-                              .arg(d.quote(resultTable), fields, d.quote(table), where, order),
+            r = work.exec(QStringLiteral("INSERT INTO %1 (rid) SELECT rid FROM %2%3%4")
+                              .arg(d.quote(resultTable), d.quote(table), where, order),
                           params);
         if (r) written = work.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(d.quote(resultTable))).toLongLong();
         return r;
     });
 }
 
-DbResult addBlankRow(Database& work, const QString& resultTable, const Source& source) {
-    if (!plainName(resultTable)) return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
-    return work.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(work.dialect().quote(resultTable)));
-    Q_UNUSED(source);
+DbResult addBlankRow(Database& work, const QString& table, const QString& resultTable, const Source& source) {
+    if (!plainName(table) || !plainName(resultTable) || !planOf(source).error.isEmpty())
+        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+    const Dialect& d = work.dialect();
+    return inWrite(work, [&] {
+        DbResult r = work.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.quote(table)));
+        if (r)
+            r = work.exec(QStringLiteral("INSERT INTO %1 (rid) SELECT max(rid) FROM %2")
+                              .arg(d.quote(resultTable), d.quote(table)));
+        return r;
+    });
 }
 
-DbResult readResult(Database& work, const QString& resultTable, const Source& source, qint64 after, int count,
-                    const std::function<void(QVariantList&&)>& onRow) {
+DbResult readResult(Database& work, const QString& table, const QString& resultTable, const Source& source,
+                    qint64 after, int count, const std::function<void(QVariantList&&)>& onRow) {
     const Plan p = planOf(source);
     if (!p.error.isEmpty()) return DbResult::error(p.error);
-    if (!plainName(resultTable)) return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+    if (!plainName(table) || !plainName(resultTable))
+        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
     const Dialect& d = work.dialect();
-    const QString sqlText = QStringLiteral("SELECT %1 FROM %2 WHERE seq > ? ORDER BY seq LIMIT ?")
-                                .arg(fieldList(d, p.fields), d.quote(resultTable));
+    QStringList fields;
+    for (const FieldDef& f : p.fields) fields << QStringLiteral("w.") + d.quote(f.name);
+    const QString sqlText =
+        QStringLiteral("SELECT %1 FROM %2 AS r JOIN %3 AS w ON w.rid = r.rid WHERE r.seq > ? ORDER BY r.seq LIMIT ?")
+            .arg(fields.join(QStringLiteral(", ")), d.quote(resultTable), d.quote(table));
     return work.select(sqlText, {after, count}, [&](const Database::RowReader& row) {
         QVariantList v;
         v.reserve(p.fields.size());
