@@ -47,7 +47,8 @@ struct Plan {
     QList<int> sourceIndex; // index of each field in the shared table
     QSet<QString> upper;
     QStringList keys;      // fields with a key column
-    bool cardKeys = false; // the card file: its name and organisation keys too
+    QSet<QString> keyed;   // every field a key condition may name
+    bool cardKeys = false; // the card file: its name and organisation keys too, when an order asks for them
     int howmanyTarget = -1;
     int howmanySource = -1;
     QString error;
@@ -92,9 +93,11 @@ Plan planOf(const Source& source) {
             p.error = QStringLiteral("il campo %1 non esiste in %2").arg(n, source.table);
             return p;
         }
-        p.keys << n.toLower();
+        // A field stored upper-trimmed is its own key.
+        if (!p.upper.contains(n.toLower())) p.keys << n.toLower();
+        p.keyed.insert(n.toLower());
     }
-    p.cardKeys = p.table == &schema::contatto() && indexIn(QStringLiteral("cognome")) >= 0 &&
+    p.cardKeys = source.cardKeys && p.table == &schema::contatto() && indexIn(QStringLiteral("cognome")) >= 0 &&
                  indexIn(QStringLiteral("nome")) >= 0 && indexIn(QStringLiteral("ente")) >= 0;
     if (!source.howmanyFrom.isEmpty()) {
         p.howmanyTarget = indexIn(QStringLiteral("howmany"));
@@ -141,8 +144,8 @@ bool whereOf(const Dialect& d, const Plan& p, const QList<Condition>& conditions
     auto field = [&](const QString& n, bool mustBeKey, QString& column) {
         for (const FieldDef& f : p.fields)
             if (f.name.compare(n, Qt::CaseInsensitive) == 0) {
-                if (mustBeKey && !p.keys.contains(n.toLower())) break;
-                column = d.quote(mustBeKey ? keyColumn(n) : f.name);
+                if (mustBeKey && !p.keyed.contains(n.toLower())) break;
+                column = d.quote(mustBeKey && p.keys.contains(n.toLower()) ? keyColumn(n) : f.name);
                 return true;
             }
         error = QStringLiteral("il campo %1 non si può filtrare").arg(n);

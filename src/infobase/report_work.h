@@ -22,6 +22,8 @@ struct Source {
     QStringList keyFields;           // fields that also get an upper-trimmed key column for the filters
     QString howmanyFrom;             // the card file: a field whose value replaces `howmany` ("np03"), or empty
     qint64 onlyCard = -1;            // the card file: only the card with this `cnt_ide` (-1: every card)
+    bool cardKeys = false;           // the card file: keep its name and organisation keys for kNameKey and
+                                     // kOrganisationKey
 };
 
 // One condition of a filter step over the work table. Field names are checked against the table.
