@@ -45,7 +45,8 @@ struct RunHooks {
 };
 
 // The pages of one run, for the preview window and the printer: the layout drawn over the final result on any
-// canvas, as often as asked (a preview may draw a few pages and count the others).
+// canvas, as often as asked. A preview draws the pages it shows and gives nullptr painters for the others; its
+// canvas's wants() ends the run after the last page it wants (RenderResult::partial, `pages` still the total).
 class ReportPages {
 public:
     virtual ~ReportPages() = default;
@@ -54,7 +55,8 @@ public:
     virtual RenderResult render(PageCanvas& canvas) = 0;
 };
 
-// The preview window and the printer, given by the forms (tests give a fake).
+// The preview window and the printer, given by the forms (tests give a fake). Both are called while the wait
+// message stands (the display may close it; the sequence closes it again at its end) and after the empty check.
 class ReportDisplay {
 public:
     virtual ~ReportDisplay() = default;
