@@ -171,6 +171,7 @@ public:
     void endPage() override { m_painter.reset(); }
     bool finish(QString*) override { return true; }
     double dotsPerMm() const override { return kDpmm; }
+    bool wants(int index) const override { return index == 0; }
 
 private:
     static constexpr double kDpmm = 96 / 25.4;

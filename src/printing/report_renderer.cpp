@@ -120,11 +120,16 @@ public:
             }
         }
         for (;;) {
-            // A canvas that has all the pages it wants (a preview's one page) ends the run early.
-            if (canvas && canvas->done()) {
+            // The page being filled is not wanted, nor any after it: the rest would be read for nothing.
+            if (canvas && m_page > 0 && !canvas->wants(m_page - 1)) {
                 result.ok = true;
+                result.partial = true;
                 result.rows = done;
-                result.pages = m_page;
+                result.pages = pageCount > 0 ? pageCount : m_page - 1;
+                if (m_pageOpen) {
+                    if (m_canvas) m_canvas->endPage();
+                    m_pageOpen = false;
+                }
                 return result;
             }
             if (needRows) {

@@ -21,8 +21,9 @@ constexpr int kReadBatch = 500;
 // The final result, read back a batch at a time in its order.
 class ResultRows : public RowSource {
 public:
-    ResultRows(Database& work, QString table, report_work::Source source, qint64 count)
-        : m_work(work), m_table(std::move(table)), m_source(std::move(source)), m_count(count) {
+    ResultRows(Database& work, QString table, QString result, report_work::Source source, qint64 count)
+        : m_work(work), m_table(std::move(table)), m_result(std::move(result)), m_source(std::move(source)),
+          m_count(count) {
         for (const FieldDef& f : report_work::fieldsOf(m_source)) m_fields << f.name;
     }
     QStringList fields() const override { return m_fields; }
@@ -40,7 +41,7 @@ public:
             if (m_end) return false;
             m_batch.clear();
             m_next = 0;
-            const DbResult r = report_work::readResult(m_work, m_table, m_source, m_last, kReadBatch,
+            const DbResult r = report_work::readResult(m_work, m_table, m_result, m_source, m_last, kReadBatch,
                                                        [this](QVariantList&& v) { m_batch << std::move(v); });
             if (!r) m_error = r.text;
             m_last += m_batch.size();
@@ -70,6 +71,7 @@ public:
 private:
     Database& m_work;
     QString m_table;
+    QString m_result;
     report_work::Source m_source;
     qint64 m_count;
     QStringList m_fields;
@@ -168,7 +170,7 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
         r = report_work::writeResult(*built->work, chain.workTable, chain.source, chain.allConditions(), chain.sort,
                                      chain.sortResult, built->count);
     if (r && built->count == 0 && chain.blankRowWhenEmpty) {
-        r = report_work::addBlankRow(*built->work, chain.sortResult, chain.source);
+        r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, chain.source);
         built->count = 1;
     }
     if (!r) {
@@ -176,7 +178,8 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
                     .arg(QDir::toNativeSeparators(file), r.text);
         return nullptr;
     }
-    built->rows = std::make_unique<ResultRows>(*built->work, chain.sortResult, chain.source, built->count);
+    built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, chain.source,
+                                               built->count);
     return built;
 }
 

@@ -96,6 +96,41 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("ROSSI002 MARIA\\s+nata il 03-01-1970\\s*\\n"))));
     }
 
+    // A preview that shows one page stops the run at the end of it, and still knows how many pages there are.
+    void aPreviewOfOnePageReadsOnlyItsRows() {
+        class OnePage : public PageCanvas {
+        public:
+            bool begin(const Layout&, QString*) override { return true; }
+            QPainter* beginPage(int index) override {
+                asked << index;
+                if (index != 1) return nullptr;
+                image.fill(Qt::white);
+                painter = std::make_unique<QPainter>(&image);
+                return painter.get();
+            }
+            void endPage() override { painter.reset(); }
+            bool finish(QString*) override { return true; }
+            double dotsPerMm() const override { return 4; }
+            bool wants(int index) const override { return index <= 1; }
+            QImage image{840, 1188, QImage::Format_RGB32};
+            std::unique_ptr<QPainter> painter;
+            QList<int> asked;
+        } canvas;
+        ListRowSource rows = people(200);
+        const RenderResult r = renderReport(layoutFrom(kList), rows, {}, canvas);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.partial);
+        QCOMPARE(r.pages, 5); // 40 rows a page
+        QCOMPARE(canvas.asked, (QList<int>{0, 1, 2}));
+        QVERIFY(r.rows <= 81);
+        // Something was drawn on the page that was wanted.
+        bool inked = false;
+        for (int y = 0; y < canvas.image.height() && !inked; y += 2)
+            for (int x = 0; x < canvas.image.width() && !inked; ++x)
+                inked = canvas.image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked);
+    }
+
     void groupsHaveHeadersAndCountedFooters() {
         const Layout layout =
             layoutFrom("{'page': {}, 'bands': {"
