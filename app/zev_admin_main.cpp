@@ -42,8 +42,10 @@ const char* const kUsage =
     "                                  store the first administrator; the password is read from standard input\n"
     "                                  (or asked twice on a terminal), never from the command line\n"
     "  seed --cards N [--seed S]       add N generated cards with their calls (repeatable from S, default 1)\n"
-    "  verify                          check the information base and repair what is damaged\n"
-    "  rebuild                         verified copy, removal of deleted rows, index tags, compaction\n";
+    "  verify                          check the information base and repair what is damaged (exit 0 when\n"
+    "                                  it can be used; a restore of the verified copy is announced)\n"
+    "  rebuild                         verified copy, removal of deleted rows, index tags, compaction; only\n"
+    "                                  on a sound base held alone, otherwise nothing is touched\n";
 
 QString usage() { return QString::fromUtf8(kUsage) + printing::reportCommandUsage(); }
 
@@ -184,10 +186,19 @@ int verify() {
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
     ErrorMonitor monitor;
-    const bool sound = verifyInformationBase(s.infoBase, s.infoFolder, monitor);
+    const VerifyReport rep = verifyInformationBase(s.infoBase, s.infoFolder, monitor);
     report(monitor);
-    say(sound ? QStringLiteral("base informativa integra") : QStringLiteral("base informativa danneggiata"));
-    return sound ? 0 : 1;
+    if (!rep.message.isEmpty()) say(rep.message);
+    switch (rep.outcome) {
+    case VerifyReport::Outcome::Sound: say(QStringLiteral("base informativa integra")); break;
+    case VerifyReport::Outcome::IndexesRebuilt:
+    case VerifyReport::Outcome::Salvaged: say(QStringLiteral("base informativa riparata")); break;
+    case VerifyReport::Outcome::Restored: say(QStringLiteral("base informativa ripristinata dalla copia verificata")); break;
+    case VerifyReport::Outcome::NotChecked: say(QStringLiteral("base informativa non verificata")); break;
+    case VerifyReport::Outcome::Refused: say(QStringLiteral("base informativa di una versione più recente: lasciata com'è")); break;
+    case VerifyReport::Outcome::Damaged: say(QStringLiteral("base informativa danneggiata")); break;
+    }
+    return rep.passed() ? 0 : 1;
 }
 
 int rebuild() {

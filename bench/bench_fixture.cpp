@@ -13,13 +13,31 @@
 
 namespace zev::bench {
 
+long long benchCards() {
+    static const long long cards = [] {
+        bool ok = false;
+        const long long n = qEnvironmentVariable("ZEV_BENCH_CARDS").toLongLong(&ok);
+        return ok && n > 0 ? n : 100000LL;
+    }();
+    return cards;
+}
+
+namespace {
+// The marker holds the number of cards, so that a folder seeded for another size is made again.
+bool seededWith(const QString& marker, long long cards) {
+    QFile m(marker);
+    return m.open(QIODevice::ReadOnly) && m.readAll().trimmed().toLongLong() == cards;
+}
+} // namespace
+
 const QString& seededFolder() {
     static const QString folder = [] {
+        const long long kCards = benchCards();
         QString f = qEnvironmentVariable("ZEV_BENCH_FOLDER");
-        if (f.isEmpty()) f = QDir::tempPath() + QStringLiteral("/zev-bench-100k");
+        if (f.isEmpty()) f = QDir::tempPath() + QStringLiteral("/zev-bench-%1").arg(kCards);
         f = paths::folder(f);
         const QString marker = f + QStringLiteral("SEEDED");
-        if (!QFile::exists(marker)) {
+        if (!seededWith(marker, kCards)) {
             QDir(f).removeRecursively();
             QDir().mkpath(f);
             DataSession session;
@@ -36,6 +54,7 @@ const QString& seededFolder() {
             }
             QFile m(marker);
             m.open(QIODevice::WriteOnly);
+            m.write(QByteArray::number(kCards));
         }
         return f;
     }();
@@ -65,6 +84,14 @@ static double statusField(const char* field) {
 
 double residentMegabytes() { return statusField("VmRSS"); }
 double peakResidentMegabytes() { return statusField("VmHWM"); }
+
+void resetPeakResident() {
+    // Linux starts the high-water mark over when "5" is written here.
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
 
 RawDb::RawDb(const QString& file) { sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr); }
 RawDb::~RawDb() { sqlite3_close_v2(db); }

@@ -1,12 +1,14 @@
 #pragma once
-// The information base every benchmark runs on: 100,000 generated cards, made once and kept in a folder
-// (ZEV_BENCH_FOLDER, or a folder in the temporary directory) so that later runs start at once.
+// The information base every benchmark runs on: generated cards, 100,000 unless ZEV_BENCH_CARDS asks for
+// another number (1000000 shows what grows with the base), made once and kept in a folder (ZEV_BENCH_FOLDER,
+// or zev-bench-<cards> in the temporary directory) so that later runs start at once.
 #include <QString>
 #include <sqlite3.h>
 
 namespace zev::bench {
 
-constexpr long long kCards = 100000;
+// The number of cards of the benchmark base.
+long long benchCards();
 
 // The folder of the seeded information base, made on first use.
 const QString& seededFolder();
@@ -15,6 +17,8 @@ QString freshCopy(const QString& name);
 // The resident memory of this process, in megabytes.
 double residentMegabytes();
 double peakResidentMegabytes();
+// Starts the peak over from the present resident memory, so that the next step's own peak can be read.
+void resetPeakResident();
 
 // A raw connection through the sqlite3 C API, the yardstick for every figure.
 struct RawDb {

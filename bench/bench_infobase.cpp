@@ -1,4 +1,4 @@
-// The table store on 100,000 cards, beside the same work through the sqlite3 C API on the same file.
+// The table store on the benchmark base (100,000 cards, or ZEV_BENCH_CARDS), beside the same work through the sqlite3 C API on the same file.
 #include "bench_fixture.h"
 
 #include "infobase/infobase.h"
@@ -229,10 +229,18 @@ void Rebuild(benchmark::State& state) {
         InfoBase ib(session);
         ib.openProgramFolder(folder);
         ErrorMonitor monitor;
+        resetPeakResident();
+        const double before = residentMegabytes();
         state.ResumeTiming();
         const RebuildReport r = SetInfoBase(ib, folder, false, true, monitor);
-        if (!r.exclusive || monitor.recorded) state.SkipWithError(qPrintable(monitor.em_msg));
+        state.PauseTiming();
+        if (!r.copied || !r.exclusive || monitor.recorded) state.SkipWithError(qPrintable(monitor.em_msg));
         state.counters["removed"] = double(r.removed);
+        // The rebuild's own peak: what it added to the memory the process had when it began.
+        state.counters["resident_before_MB"] = before;
+        state.counters["peak_resident_MB"] = peakResidentMegabytes();
+        state.counters["peak_added_MB"] = peakResidentMegabytes() - before;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(Rebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -244,8 +252,12 @@ void Raw_Rebuild(benchmark::State& state) {
         RawDb raw(paths::infoBaseFile(folder));
         const std::string copy = "VACUUM INTO '" + paths::backupFile(folder).toStdString() + "'";
         state.ResumeTiming();
+        resetPeakResident();
         raw.exec(copy.c_str());
         raw.exec("BEGIN IMMEDIATE; DELETE FROM contatto WHERE deleted <> 0; REINDEX; COMMIT; VACUUM;");
+        state.PauseTiming();
+        state.counters["peak_resident_MB"] = peakResidentMegabytes();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(Raw_Rebuild)->Unit(benchmark::kMillisecond)->Iterations(3);

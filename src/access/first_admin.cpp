@@ -72,7 +72,10 @@ DbResult createAdministrator(InfoBase& infoBase, DataSession& session, const QSt
         session.rollback();
         return stored;
     }
-    session.end();
+    if (const DbResult ended = session.end(); !ended) {
+        session.rollback();
+        return ended;
+    }
     return stored;
 }
 

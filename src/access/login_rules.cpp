@@ -2,6 +2,7 @@
 
 #include "access/password_store.h"
 #include "infobase/data_session.h"
+#include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
 #include "platform/clock.h"
@@ -92,10 +93,8 @@ bool storeAgainSilently(DataSession& session, Table& users, const LoginUser& use
     const std::optional<QString> upass = hashPassword(password, scope);
     if (!upass) return false;
     session.begin();
-    if (onUserRow(users, user) && setPasswordFields(users, *upass, clock) && users.commit()) {
-        session.end();
+    if (onUserRow(users, user) && setPasswordFields(users, *upass, clock) && users.commit() && session.end())
         return true;
-    }
     session.rollback();
     return false;
 }
@@ -215,14 +214,17 @@ bool storeNewPassword(DataSession& session, Prompter& prompter, Table& users, co
     if (normalisedPassword(newPassword).isEmpty()) return false;
     const std::optional<QString> upass = hashPassword(newPassword);
     bool failed = !upass;
-    const bool stored = !failed && runSave(session, prompter, SaveOperation::Change, {&users}, [&] {
-        failed = !onUserRow(users, user) || !setPasswordFields(users, *upass, clock);
-        return !failed;
-    });
-    // runSave tells of a failed commit itself; a row changed elsewhere and a digest that could not be made
-    // are told the same way, since for the user they mean the same.
-    if (failed) showSaveFailure(prompter, SaveOperation::Change);
-    return stored;
+    SaveResult saved;
+    if (!failed)
+        saved = runSave(session, SaveOperation::Change, {&users}, [&] {
+            failed = !onUserRow(users, user) || !setPasswordFields(users, *upass, clock);
+            return !failed;
+        });
+    // A user row that is gone and a digest that could not be made are told as a failed save, since for the
+    // user they mean the same.
+    if (failed) showSaveFailure(prompter, SaveOperation::Change, DbResult::success());
+    else reportSave(prompter, saved);
+    return !failed && saved.stored();
 }
 
 QString passwordTimeText(const Clock& clock) {

@@ -1,5 +1,6 @@
 #include "cards/card_browsing.h"
 
+#include "core/save_messages.h"
 #include "infobase/filter.h"
 #include "infobase/keys.h"
 #include "infobase/table.h"
@@ -60,11 +61,22 @@ QString openCardFile(Table& cards, Session& session) {
     if (!cards.filter().isEmpty()) cards.clearFilter();
     cards.setOrder(QStringLiteral("v1"));
     if (!cards.onRow()) cards.first();
-    return totalCountMessage(cards.reccount());
+    if (cards.readFailed()) return readFailureLine(cards);
+    const qint64 n = cards.reccount();
+    return cards.readFailed() ? readFailureLine(cards) : totalCountMessage(n);
+}
+
+QString readFailureLine(const Table& cards) { return readFailureMessage(cards.lastError()).section(QLatin1Char('\r'), 0, 0); }
+
+bool reportReadFailure(const Table& cards, Prompter& prompter) {
+    if (!cards.readFailed()) return false;
+    showReadFailure(prompter, cards.lastError());
+    return true;
 }
 
 bool showPreviousCard(Table& cards, Prompter& prompter) {
     if (cards.previous()) return true;
+    if (reportReadFailure(cards, prompter)) return false;
     // Past the top: come back to the first card, which stays shown.
     cards.next();
     prompter.stop(QStringLiteral("Prima Scheda dell'Archivio"));
@@ -73,6 +85,7 @@ bool showPreviousCard(Table& cards, Prompter& prompter) {
 
 bool showNextCard(Table& cards, Prompter& prompter) {
     if (cards.next()) return true;
+    if (reportReadFailure(cards, prompter)) return false;
     // Past the end (also when the cursor stood there already): the last card is shown again.
     cards.previous();
     prompter.stop(QStringLiteral("Ultima Scheda dell'Archivio"));
@@ -83,16 +96,29 @@ QString applyCategoryFilter(Table& cards, Session& session, const QString& descr
     session.gs_filter = upperTrim(description);
     cards.setFilter(Filter::sameText(kCategoria, session.gs_filter));
     const qint64 n = cards.count();
+    if (cards.readFailed()) return readFailureLine(cards);
     cards.first();
-    return categoryCountMessage(n);
+    return cards.readFailed() ? readFailureLine(cards) : categoryCountMessage(n);
 }
 
 QString removeCategoryFilter(Table& cards, Session& session) {
     session.gs_filter.clear();
     cards.clearFilter();
     const qint64 n = cards.count();
+    if (cards.readFailed()) return readFailureLine(cards);
     cards.first();
-    return totalCountMessage(n);
+    return cards.readFailed() ? readFailureLine(cards) : totalCountMessage(n);
+}
+
+QString dropCategoryFilter(Table& cards, Session& session) {
+    session.gs_filter.clear();
+    cards.clearFilter();
+    return totalCountMessage(cards.count());
+}
+
+QString currentCountMessage(Table& cards, const Session& session) {
+    const qint64 n = cards.count();
+    return session.gs_filter.isEmpty() ? totalCountMessage(n) : categoryCountMessage(n);
 }
 
 QString nameLookupKey(const Row& card) {

@@ -29,11 +29,18 @@ inline constexpr char kFilterOffColour[] = "#ff0000";
 
 // The card file as the form opens it: order v1 (the current card stays), no view filter, gs_filter empty.
 // A table that stands on no card yet shows the first one. Answers the opening count message, taken from the
-// table's own size (cards marked deleted but not yet removed included).
+// table's own size (cards marked deleted but not yet removed included), or the read failure line.
 QString openCardFile(Table& cards, Session& session);
 
+// When the last read of `cards` failed (a damaged page, a base out of reach), shows that the information base
+// needs its verification, with the reason, and answers true: the cards are not fewer, they could not be read.
+bool reportReadFailure(const Table& cards, Prompter& prompter);
+// The count line when the count could not be read.
+QString readFailureLine(const Table& cards);
+
 // The previous or next card of the order and selection in force. At either end the card stays (at end-of-file
-// the last card is shown) and the end message is shown; answers whether the cursor moved to another card.
+// the last card is shown) and the end message is shown; a read that fails is told as such and the card stays.
+// Answers whether the cursor moved to another card.
 bool showPreviousCard(Table& cards, Prompter& prompter);
 bool showNextCard(Table& cards, Prompter& prompter);
 
@@ -42,6 +49,11 @@ bool showNextCard(Table& cards, Prompter& prompter);
 QString applyCategoryFilter(Table& cards, Session& session, const QString& description);
 // Removes it: gs_filter empty, every card not marked deleted, the first one shown; answers the total message.
 QString removeCategoryFilter(Table& cards, Session& session);
+// Removes it and keeps the card shown (one the name lookup chose outside the category); answers the total message.
+QString dropCategoryFilter(Table& cards, Session& session);
+// The count message of the selection browsed now: the category's when a category is applied, else the total of the
+// cards not marked deleted.
+QString currentCountMessage(Table& cards, const Session& session);
 
 // The `v1` key of a card, with which the name lookup opens on it.
 QString nameLookupKey(const Row& card);

@@ -2,6 +2,7 @@
 
 #include "cards/card_browsing.h"
 #include "cards/slot_checks.h"
+#include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
 #include "platform/clock.h"
@@ -81,7 +82,7 @@ CardEditing::Confirmed CardEditing::confirm() {
         m_cards.setValue(kModifyBy, m_session.gs_username);
         m_cards.setValue(kModify, now);
         m_cards.setValue(kHowmany, m_storedHowmany + 1);
-        if (!confirmEdit(m_data, m_prompter, SaveOperation::Change, m_cards)) return Confirmed::Failed;
+        if (!reportSave(m_prompter, confirmEdit(m_data, SaveOperation::Change, m_cards))) return Confirmed::Failed;
     } else if (m_state == CardFormState::Adding) {
         // A new card is not checked. Its number is made by the store inside the write transaction of the commit
         // (the highest number of the cards not marked deleted, plus one), so two workstations never share one.
@@ -91,7 +92,7 @@ CardEditing::Confirmed CardEditing::confirm() {
         m_cards.setValue(QStringLiteral("created"), now);
         m_cards.setValue(kModify, now);
         m_cards.setValue(kHowmany, 1);
-        if (!confirmEdit(m_data, m_prompter, SaveOperation::Addition, m_cards)) return Confirmed::Failed;
+        if (!reportSave(m_prompter, confirmEdit(m_data, SaveOperation::Addition, m_cards))) return Confirmed::Failed;
     } else {
         return Confirmed::Refused;
     }
@@ -104,7 +105,16 @@ void CardEditing::cancel() {
     if (m_state == CardFormState::Looking) return;
     const bool adding = m_state == CardFormState::Adding;
     cancelEdit(m_data);
-    if (adding) m_cards.first();
+    if (adding) {
+        m_cards.first();
+    } else if (m_cards.onRow()) {
+        // The edit may have failed on a change stored elsewhere meanwhile: show the card as it is stored now,
+        // so that the next Modify starts from that version and can be confirmed.
+        const DbResult read = m_cards.refresh();
+        if (!read || m_cards.row().deleted) {
+            if (!m_cards.previous()) m_cards.first();
+        }
+    }
     m_state = CardFormState::Looking;
     switchMenu(menu_context::BASE_CONTEXT);
 }
@@ -114,7 +124,7 @@ bool CardEditing::remove(const Decide& decide) {
     if (!cardShown()) return false;
     if (!decide || decide(QString::fromUtf8(kDeleteQuestion)) != SUCCESS) return false;
     const bool stored =
-        runSave(m_data, m_prompter, SaveOperation::Deletion, {&m_cards}, [&] { return m_cards.markDeleted(); });
+        reportSave(m_prompter, runSave(m_data, SaveOperation::Deletion, {&m_cards}, [&] { return m_cards.markDeleted(); }));
     if (stored && !m_cards.previous()) m_cards.first();
     return stored;
 }
@@ -125,7 +135,7 @@ bool CardEditing::duplicate(const Decide& decide) {
     if (!decide || decide(QString::fromUtf8(kCloneQuestion)) != SUCCESS) return false;
     const Row original = m_cards.row();
     const QDateTime now = m_clock.now();
-    return runSave(m_data, m_prompter, SaveOperation::Clone, {&m_cards}, [&] {
+    return reportSave(m_prompter, runSave(m_data, SaveOperation::Clone, {&m_cards}, [&] {
         m_cards.append();
         const TableDef& def = m_cards.def();
         for (int i = 0; i < def.fields.size(); ++i) {
@@ -140,7 +150,7 @@ bool CardEditing::duplicate(const Decide& decide) {
             m_cards.setValue(field, clonedText(original.text(field), f.width, now));
         }
         return true;
-    });
+    }));
 }
 
 } // namespace zev

@@ -41,17 +41,16 @@ CardNotes::Outcome CardNotes::close(const QString& text) {
         m_data.begin();
         m_open = true;
     }
-    if (text != m_cards->text(kNote) && !m_cards->setValue(kNote, text)) {
+    m_failure = DbResult::success();
+    if (text != m_cards->text(kNote) && !m_cards->setValue(kNote, text))
+        m_failure = DbResult::error(QStringLiteral("the notes cannot be set on the card"));
+    if (m_failure) m_failure = m_cards->commit();
+    if (m_failure) m_failure = m_data.end();
+    if (!m_failure) {
         m_data.rollback();
         m_open = false;
         return Outcome::Failed;
     }
-    if (!m_cards->commit()) {
-        m_data.rollback();
-        m_open = false;
-        return Outcome::Failed;
-    }
-    m_data.end();
     m_open = false;
     return Outcome::Stored;
 }

@@ -2,6 +2,8 @@
 // The notes window `usm_zev_note` on the current card: its free notes read and written outside the card's
 // editing mode, and stored when the window closes. Its transaction lies inside the card form's when the form is
 // adding or modifying a card, so that the card's Cancel takes the notes away with it.
+#include "infobase/result.h"
+
 #include <QString>
 
 namespace zev {
@@ -35,12 +37,15 @@ public:
     // a new call begins a new transaction and tries again.
     Outcome close(const QString& text);
     bool transactionOpen() const { return m_open; }
+    // Why the last close failed.
+    const DbResult& failure() const { return m_failure; }
 
 private:
     Table* m_cards = nullptr;
     DataSession& m_data;
     bool m_readOnly = true;
     bool m_open = false;
+    DbResult m_failure;
 };
 
 } // namespace zev

@@ -30,7 +30,11 @@ DbResult resetEventOnCards(DataSession& session, Table& cards, int event, qint64
         if (changed) *changed = 0;
         return r;
     }
-    session.end();
+    r = session.end();
+    if (!r) {
+        session.rollback();
+        if (changed) *changed = 0;
+    }
     return r;
 }
 

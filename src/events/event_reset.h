@@ -15,8 +15,9 @@ class Table;
 QStringList eventResetFields(int event);
 
 // Clears those fields on every card not marked deleted, whatever filter the cursor `cards` has in force, as one
-// nested transaction of `session` (the session `cards` belongs to). Stored, the nested transaction ends and an
-// outer rollback can still undo the reset; failed, it is rolled back and no card has changed.
+// nested transaction of `session` (the session `cards` belongs to). Inside an outer transaction the reset waits
+// in its change set as one operation and is stored by the outermost end, or dropped by a rollback; failed, no
+// card has changed.
 // `changed` receives the number of cards that held something to clear.
 DbResult resetEventOnCards(DataSession& session, Table& cards, int event, qint64* changed = nullptr);
 

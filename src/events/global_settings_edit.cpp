@@ -2,6 +2,7 @@
 
 #include "events/event_reset.h"
 #include "infobase/infobase.h"
+#include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "infobase/schema.h"
 
@@ -30,18 +31,18 @@ GlobalSettingsEdit::~GlobalSettingsEdit() {
 
 bool GlobalSettingsEdit::resetEvent(int event, Prompter& prompter) {
     if (!m_open || !m_cards) {
-        showSaveFailure(prompter, SaveOperation::Deletion);
+        showSaveFailure(prompter, SaveOperation::Deletion, DbResult::error(QStringLiteral("the card file is not open")));
         return false;
     }
     // A card being added or changed on this workstation waits in the card table's buffer; a reset stored beneath
     // it would make that card's own save fail, so the reset has to wait until the card is saved or cancelled.
     Table* shown = m_infoBase.table(kContatto);
     if (shown && shown->hasChanges()) {
-        showSaveFailure(prompter, SaveOperation::Deletion);
+        showSaveFailure(prompter, SaveOperation::Deletion, DbResult::success());
         return false;
     }
-    if (!resetEventOnCards(m_session, *m_cards, event)) {
-        showSaveFailure(prompter, SaveOperation::Deletion);
+    if (const DbResult r = resetEventOnCards(m_session, *m_cards, event); !r) {
+        showSaveFailure(prompter, SaveOperation::Deletion, r);
         return false;
     }
     // The card form beneath shows the last card of its order when it is next refreshed.
@@ -51,14 +52,15 @@ bool GlobalSettingsEdit::resetEvent(int event, Prompter& prompter) {
 
 bool GlobalSettingsEdit::save(const GlobalSettings& settings, Prompter& prompter) {
     if (!m_open) return false;
-    const bool stored = m_gmemory && bufferGlobalSettings(*m_gmemory, settings) && m_gmemory->commit();
-    if (stored)
-        m_session.end();
-    else
-        m_session.rollback();
+    // The settings and every event reset of the dialog are stored together by the end, or none of them.
+    DbResult r = m_gmemory && bufferGlobalSettings(*m_gmemory, settings)
+                     ? m_gmemory->commit()
+                     : DbResult::error(QStringLiteral("the global settings cannot be buffered"));
+    if (r) r = m_session.end();
+    if (!r) m_session.rollback();
     finish();
-    if (!stored) showSaveFailure(prompter, SaveOperation::Change);
-    return stored;
+    if (!r) showSaveFailure(prompter, SaveOperation::Change, r);
+    return bool(r);
 }
 
 void GlobalSettingsEdit::abandon() {

@@ -1,10 +1,11 @@
 #pragma once
-// The data of one workstation's session: its open databases and tables, and the nested transactions
-// that span them. A transaction holds no database lock while the user thinks: every commit inside it is
-// stored at once in a short write transaction, and what it stored is remembered so that a rollback can
-// put the rows back as they were, unless another workstation has changed them since.
+// The data of one workstation's session: its open databases and tables, and the nested transactions that
+// span them. A transaction holds no database lock while the user thinks: a commit inside it checks its rows
+// against storage at once and fails then when another workstation changed them, but what it changes waits in
+// the transaction's change set, which this session's own cursors show and no other workstation sees. The
+// outermost end stores the whole set in one short write transaction, or nothing of it; a rollback drops it.
+#include "infobase/change_set.h"
 #include "infobase/database.h"
-#include "infobase/row.h"
 
 #include <QList>
 #include <map>
@@ -15,24 +16,6 @@ namespace zev {
 
 class Table;
 
-struct UndoEntry {
-    enum class Kind { Updated, Inserted, Deleted };
-    Kind kind = Kind::Updated;
-    Database* database = nullptr;
-    const TableDef* table = nullptr;
-    qint64 rid = 0;
-    qint64 versionAfter = 0; // the version this workstation stored; the undo applies only while it stands
-    Row before;              // the row as it was stored before (for Updated)
-    QList<int> fields;       // the fields that changed (for Updated)
-    bool restoreKeys = true; // false when no key is made from those fields (`before` may then hold only them)
-};
-
-struct RollbackResult {
-    bool ok = true;       // false when nothing was open, or storage refused the undo
-    int notRestored = 0;  // rows another workstation changed in the meantime: theirs are kept
-    QString text;
-};
-
 class DataSession {
 public:
     DataSession();
@@ -40,28 +23,44 @@ public:
 
     int depth() const { return int(m_levels.size()); }
     void begin();
-    // Ends the innermost transaction; what it stored stays stored and can still be undone by an outer rollback.
-    bool end();
-    // Undoes what the innermost transaction stored and restores the buffers as they were at its begin.
-    RollbackResult rollback();
-    // Ends every open transaction, innermost first (the end of a session).
-    void endAll();
+    // Ends the innermost transaction. An inner end hands its changes to the level around it; the outermost
+    // stores them all. When that fails (a row changed elsewhere meanwhile, a full disk, a busy base) nothing is
+    // stored and the transaction stays open, to be rolled back or ended again.
+    DbResult end();
+    // Drops what the innermost transaction changed and restores the buffers as they were at its begin.
+    DbResult rollback();
+    // Ends every open transaction, innermost first (the end of a session). When the outermost end fails,
+    // everything is rolled back and the failure is answered.
+    DbResult endAll();
+
+    // The changes waiting for the outermost end on this database; nullptr outside a transaction and for a
+    // database that commits outside transactions.
+    ChangeSet* changes(Database& db);
+    const TableChanges* changesOf(const Database& db, const QString& table) const;
+    // Raised by every change of what the transactions hold, so that the tables know their read-ahead is old.
+    quint64 generation() const { return m_generation; }
+    void changed() { ++m_generation; }
+    // A row id for a row that exists only in a buffer or a change set, unique in the session.
+    qint64 temporaryRid() { return m_nextTemporary--; }
 
     // Called by the tables.
     void attach(Table* table);
     void detach(Table* table);
-    void recordUndo(UndoEntry entry);
     const QList<Table*>& tables() const { return m_tables; }
+    // Tells the tables on this database what the store did with their rows.
+    void stored(Database& db, const std::map<QString, std::vector<StoredRow>>& rows);
 
 private:
     struct Level {
-        std::vector<UndoEntry> undo;
         std::map<Table*, std::shared_ptr<void>> snapshots;
+        std::map<Database*, ChangeSet> changesAtBegin;
     };
-    DbResult undoOn(Database& db, const std::vector<const UndoEntry*>& entries, int& notRestored);
 
     std::vector<Level> m_levels;
+    std::map<Database*, ChangeSet> m_changes;
     QList<Table*> m_tables;
+    quint64 m_generation = 1;
+    qint64 m_nextTemporary = -1;
 };
 
 } // namespace zev

@@ -50,12 +50,27 @@ sqlite3* rawHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
-bool isBusyCode(const QString& code) {
-    const int c = code.toInt();
-    return (c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED;
-}
-
 } // namespace
+
+DbResult Database::classify(int code, const QString& text) {
+    // The driver hands over extended codes; their low byte is the primary one.
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbResult::busy(text, code);
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return DbResult::readOnly(text, code);
+    case SQLITE_FULL: return DbResult::diskFull(text, code);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return DbResult::damaged(text, code);
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH: return DbResult::cannotOpen(text, code);
+    case SQLITE_IOERR:
+        // A short read is a file cut off; the other I/O errors are the disk's or the network's.
+        if (code == SQLITE_IOERR_SHORT_READ) return DbResult::damaged(text, code);
+        return DbResult::error(text, code);
+    default: return DbResult::error(text, code);
+    }
+}
 
 std::unique_ptr<Database> Database::openSqlite(const QString& path, const Options& options, DbResult* error) {
     if (!options.create && !QFileInfo::exists(path)) {
@@ -119,7 +134,7 @@ DbResult Database::configure() {
     DbResult r;
     scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &r);
     if (!r) return r;
-    if (m_options.readOnly) return DbResult::success();
+    if (m_options.readOnly || !m_options.setJournalMode) return DbResult::success();
     // A shared folder may be a network share, where a write-ahead log corrupts the file: only the
     // rollback journal is allowed, and every commit reaches the disk before it is acknowledged.
     const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &r).toString().toLower();
@@ -145,21 +160,31 @@ QSqlQuery& Database::prepared(const QString& sqlText) {
 
 DbResult Database::errorOf(const QSqlQuery& query, const QString& what) {
     const QSqlError e = query.lastError();
-    const QString text = QStringLiteral("%1: %2").arg(what, e.text());
-    if (isBusyCode(e.nativeErrorCode())) return DbResult::busy(text, e.nativeErrorCode().toInt());
-    return DbResult::error(text, e.nativeErrorCode().toInt());
+    return classify(e.nativeErrorCode().toInt(), QStringLiteral("%1: %2").arg(what, e.text()));
 }
 
 DbResult Database::errorOf(const QSqlDatabase& db, const QString& what) {
     const QSqlError e = db.lastError();
-    const QString text = QStringLiteral("%1: %2").arg(what, e.text());
-    if (isBusyCode(e.nativeErrorCode())) return DbResult::busy(text, e.nativeErrorCode().toInt());
-    return DbResult::error(text, e.nativeErrorCode().toInt());
+    return classify(e.nativeErrorCode().toInt(), QStringLiteral("%1: %2").arg(what, e.text()));
+}
+
+DbResult Database::failure(const QSqlQuery& query, const QString& what) {
+    const QSqlError e = query.lastError();
+    // A statement that could not even be prepared carries no code of its own: the connection has it.
+    int code = e.nativeErrorCode().toInt();
+    if (code == 0)
+        if (sqlite3* handle = rawHandle(m_db)) code = sqlite3_extended_errcode(handle);
+    return classify(code, QStringLiteral("%1: %2").arg(what, e.text()));
+}
+
+bool Database::writable() {
+    sqlite3* handle = rawHandle(m_db);
+    return handle && sqlite3_db_readonly(handle, "main") == 0;
 }
 
 DbResult Database::run(QSqlQuery& query) {
     if (!query.exec()) {
-        DbResult r = errorOf(query, query.lastQuery().left(120));
+        DbResult r = failure(query, query.lastQuery().left(120));
         query.finish();
         return r;
     }
@@ -168,7 +193,7 @@ DbResult Database::run(QSqlQuery& query) {
 
 DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
     QSqlQuery& q = prepared(sqlText);
-    if (q.lastError().isValid() && !q.isActive() && q.lastQuery().isEmpty()) return errorOf(q, sqlText);
+    if (q.lastError().isValid() && !q.isActive() && q.lastQuery().isEmpty()) return failure(q, sqlText);
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     DbResult r = run(q);
     q.finish();
@@ -181,7 +206,7 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& params, Db
     DbResult r = run(q);
     QVariant v;
     if (r && q.next()) v = q.value(0);
-    else if (r && q.lastError().isValid()) r = errorOf(q, sqlText);
+    else if (r && q.lastError().isValid()) r = failure(q, sqlText);
     q.finish();
     if (result) *result = r;
     return v;
@@ -206,7 +231,24 @@ DbResult Database::commitWrite() {
     }
     m_inWrite = false;
     m_busy->writing = false;
+    ++m_writes;
     return r;
+}
+
+DbResult Database::beginRead() { return exec(QStringLiteral("BEGIN")); }
+
+void Database::endRead() {
+    for (QSqlQuery* q : std::as_const(m_statements)) q->finish();
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+quint64 Database::changeStamp() {
+    // SQLite's data version moves when another connection stored something; this connection's own writes
+    // are counted here.
+    qint64 version = 0;
+    const DbResult r = select(QStringLiteral("PRAGMA data_version"), {}, [&](const RowReader& row) { version = row.integer(0); });
+    if (!r) return 0; // unknown: no read ahead is trusted
+    return (quint64(version) << 32) ^ m_writes;
 }
 
 void Database::rollbackWrite() {
@@ -224,9 +266,12 @@ public:
     explicit SqliteRowReader(sqlite3_stmt* s) : m_s(s) {}
     qint64 integer(int column) const override { return sqlite3_column_int64(m_s, column); }
     QString text(int column) const override {
-        const void* t = sqlite3_column_text16(m_s, column);
+        // The stored UTF-8 as it stands, without the database's own conversion copy; an empty text costs nothing.
+        const unsigned char* t = sqlite3_column_text(m_s, column);
         if (!t) return QString();
-        return QString(static_cast<const QChar*>(t), sqlite3_column_bytes16(m_s, column) / 2);
+        const int bytes = sqlite3_column_bytes(m_s, column);
+        if (bytes == 0) return QStringLiteral("");
+        return QString::fromUtf8(reinterpret_cast<const char*>(t), bytes);
     }
 
 private:
@@ -263,8 +308,8 @@ DbResult Database::select(const QString& sqlText, const QVariantList& params,
     if (!s) {
         if (sqlite3_prepare16_v3(handle, sqlText.utf16(), int(sqlText.size() * 2), SQLITE_PREPARE_PERSISTENT, &s,
                                  nullptr) != SQLITE_OK) {
-            DbResult r = DbResult::error(QStringLiteral("%1: %2").arg(sqlText.left(120), QString::fromUtf8(sqlite3_errmsg(handle))),
-                                         sqlite3_extended_errcode(handle));
+            DbResult r = classify(sqlite3_extended_errcode(handle),
+                                  QStringLiteral("%1: %2").arg(sqlText.left(120), QString::fromUtf8(sqlite3_errmsg(handle))));
             m_raw.remove(sqlText);
             return r;
         }
@@ -275,8 +320,8 @@ DbResult Database::select(const QString& sqlText, const QVariantList& params,
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) onRow(reader);
     DbResult r;
     if (rc != SQLITE_DONE) {
-        const QString text = QStringLiteral("%1: %2").arg(sqlText.left(120), QString::fromUtf8(sqlite3_errmsg(handle)));
-        r = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? DbResult::busy(text, rc) : DbResult::error(text, rc);
+        r = classify(sqlite3_extended_errcode(handle),
+                     QStringLiteral("%1: %2").arg(sqlText.left(120), QString::fromUtf8(sqlite3_errmsg(handle))));
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -308,7 +353,7 @@ DbResult Database::ensureTable(const TableDef& table) {
     if (!tableExists(table.name)) {
         for (const QString& s : m_dialect->createTable(table)) {
             QSqlQuery q(m_db);
-            if (!q.exec(s)) return errorOf(q, s);
+            if (!q.exec(s)) return failure(q, s);
         }
         return DbResult::success();
     }
@@ -325,7 +370,7 @@ DbResult Database::ensureTable(const TableDef& table) {
     statements << m_dialect->createIndexes(table);
     for (const QString& s : statements) {
         QSqlQuery q(m_db);
-        if (!q.exec(s)) return errorOf(q, s);
+        if (!q.exec(s)) return failure(q, s);
     }
     return DbResult::success();
 }

@@ -22,6 +22,9 @@ public:
         bool create = true;   // create the file when it does not exist
         bool readOnly = false;
         int writeRetries = 2; // a busy database is retried this many times, then the write fails
+        // Sets the journal mode and the disk flushes; a check of a file that may come from a newer program
+        // leaves them as the file has them, so that opening it writes nothing.
+        bool setJournalMode = true;
     };
 
     // Opens an SQLite file; nullptr and the reason in `error` when it cannot be had.
@@ -54,12 +57,25 @@ public:
     // read is ever left open. This is the path every cursor step takes, so it avoids the driver's overhead.
     DbResult select(const QString& sqlText, const QVariantList& params,
                     const std::function<void(const RowReader&)>& onRow);
+    // The texts `select` has prepared on this connection, for the checks of their query plans.
+    QStringList selectTexts() const { return m_raw.keys(); }
 
     // The write transaction that applies one change set: held only for the milliseconds of applying it.
     DbResult beginWrite();
     DbResult commitWrite();
     void rollbackWrite();
     bool inWrite() const { return m_inWrite; }
+    // A read of several statements that sees one state of storage; ended without changing anything.
+    DbResult beginRead();
+    void endRead();
+    // Changes whenever what is stored may have changed, by this connection or by another workstation's.
+    // 0 when it cannot be told.
+    quint64 changeStamp();
+
+    // A database whose commits are stored at once, inside a transaction too, and never undone by its rollback:
+    // the workstation's own settings, which are no part of what the user is editing.
+    void setOutsideTransactions(bool outside) { m_outsideTransactions = outside; }
+    bool outsideTransactions() const { return m_outsideTransactions; }
 
     bool tableExists(const QString& table);
     // The indexes of a table, those the database makes for itself left out.
@@ -75,6 +91,11 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 
+    // False when SQLite could only open the file for reading (a read-only file or share).
+    bool writable();
+
+    // The kind of failure an SQLite error code stands for.
+    static DbResult classify(int sqliteCode, const QString& text);
     static DbResult errorOf(const QSqlQuery& query, const QString& what);
     static DbResult errorOf(const QSqlDatabase& db, const QString& what);
 
@@ -83,6 +104,7 @@ public:
 private:
     Database() = default;
     DbResult configure();
+    DbResult failure(const QSqlQuery& query, const QString& what);
 
     QString m_path;
     QString m_connection;
@@ -92,6 +114,8 @@ private:
     QHash<QString, QSqlQuery*> m_statements;
     QHash<QString, ::sqlite3_stmt*> m_raw;
     bool m_inWrite = false;
+    bool m_outsideTransactions = false;
+    quint64 m_writes = 0;
     std::unique_ptr<BusyState> m_busy;
 };
 

@@ -87,6 +87,9 @@ public:
     QString upperTrimmed(const QString& e) const override { return QStringLiteral("zev_upper_trim(%1)").arg(e); }
     QString containsParam(const QString& h) const override { return QStringLiteral("instr(%1, ?) > 0").arg(h); }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString walkSource(const QString& table, const QString& index) const override {
+        return index.isEmpty() ? table + QStringLiteral(" NOT INDEXED") : table + QStringLiteral(" INDEXED BY ") + index;
+    }
     QString keyType() const override { return QStringLiteral("TEXT"); }
     QString integerType() const override { return QStringLiteral("INTEGER"); }
     // AUTOINCREMENT: a row id is never given twice, so storage order stays the order of arrival.

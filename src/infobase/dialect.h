@@ -27,6 +27,9 @@ public:
     virtual QString upperTrimmed(const QString& columnExpression) const = 0;
     // "haystack contains needle" (both already upper-trimmed), with one parameter for the needle.
     virtual QString containsParam(const QString& haystack) const = 0;
+    // The table as a cursor walks it: in storage order along the rows themselves, in a tag's order along that
+    // tag's index (empty `index`: storage order), whatever else a filter could use.
+    virtual QString walkSource(const QString& table, const QString& index) const { (void)index; return table; }
     // Starts the short write transaction that applies one change set.
     virtual QString beginWrite() const = 0;
     // The text type of a key column: ordered by bytes on every server.

@@ -1,5 +1,6 @@
 #include "infobase/environment.h"
 
+#include "infobase/file_safety.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
@@ -11,51 +12,60 @@
 
 namespace zev {
 
-bool verifyInformationBase(InfoBase& infoBase, const QString& folder, ErrorMonitor& monitor) {
-    SetErrorMonitor guard(monitor);
-    bool sound = true;
-
+VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, ErrorMonitor& monitor) {
     // MEMORY first: closed, checked, repaired from its own last good copy, opened again.
     const QString programFolder = infoBase.programFolder();
     infoBase.closeMemory();
     const QString memoryFile = paths::memoryFile(programFolder);
     const QString memoryCopy = paths::memoryBackupFile(programFolder);
-    if (verifyAndRepair(memoryFile, memoryCopy, {QStringLiteral("MEMORY")}, QStringLiteral("MEMORY"))) {
+    CheckOptions memoryOptions;
+    memoryOptions.tables = QStringList{QStringLiteral("MEMORY")};
+    const VerifyReport memory = verifyAndRepair(memoryFile, memoryCopy, memoryOptions, QStringLiteral("MEMORY"), &monitor);
+    if (memory.passed()) {
         if (infoBase.openProgramFolder(programFolder))
-            writeVerifiedCopy(*infoBase.memoryDatabase(), memoryCopy);
-    } else {
+            writeVerifiedCopy(*infoBase.memoryDatabase(), memoryCopy, memoryOptions.tables);
+    } else if (memory.outcome == VerifyReport::Outcome::Damaged && QFileInfo::exists(memoryFile)) {
         // No good copy: the damaged settings are kept aside and the workstation starts from blank ones.
-        sound = false;
-        const QString aside = memoryFile + QStringLiteral(".damaged-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString aside = files::uniqueSibling(memoryFile, QStringLiteral("damaged"));
         if (QFile::rename(memoryFile, aside))
-            SetErrorMonitor::raise(errors::Corrupted,
+            monitor.record(errors::Corrupted,
                                    QStringLiteral("MEMORY danneggiata: impostazioni ricreate, il file danneggiato è %1")
                                        .arg(QFileInfo(aside).fileName()));
         infoBase.openProgramFolder(programFolder);
+    } else {
+        infoBase.openProgramFolder(programFolder);
     }
 
-    // The container is replaced only while no other workstation has it open.
+    // The container is checked and replaced only while no other workstation has it open.
+    VerifyReport report;
+    report.outcome = VerifyReport::Outcome::NotChecked;
     infoBase.closeContainer(true);
     if (!infoBase.holdAlone(folder)) {
-        SetErrorMonitor::raise(errors::AccessDenied,
-                               QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro: verifica non eseguita"));
-        const FileCheck check = checkDatabaseFile(paths::infoBaseFile(folder));
-        if (!check.sound) {
-            SetErrorMonitor::raise(errors::Corrupted, QStringLiteral("Base Informativa danneggiata: %1")
-                                                          .arg(check.problems.value(0)));
-            sound = false;
+        switch (infoBase.presence() ? infoBase.presence()->refusal() : PresenceLock::Refusal::CannotOpen) {
+        case PresenceLock::Refusal::ReadOnly:
+            report.message = QStringLiteral("Base Informativa in sola lettura: verifica non eseguita.");
+            monitor.record(errors::ReadOnly, report.message);
+            break;
+        case PresenceLock::Refusal::CannotOpen:
+            report.message = QStringLiteral("Base Informativa non accessibile (%1): verifica non eseguita.")
+                                 .arg(infoBase.presence() ? infoBase.presence()->errorText() : folder);
+            monitor.record(errors::CannotOpen, report.message);
+            break;
+        case PresenceLock::Refusal::InUse:
+        case PresenceLock::Refusal::None:
+            report.message = QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro: verifica non eseguita.");
+            monitor.record(errors::AccessDenied, report.message);
+            break;
         }
         infoBase.closeContainer();
-        return sound;
+        return report;
     }
-    QStringList tables;
-    for (const TableDef* t : schema::sharedTables()) tables << t->name;
-    const QString file = paths::infoBaseFile(folder);
-    if (QFileInfo::exists(file) &&
-        !verifyAndRepair(file, paths::backupFile(folder), tables, QStringLiteral("Base Informativa")))
-        sound = false;
-    return sound;
+    CheckOptions options;
+    for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
+    options.newestSchema = schema::kSchemaVersion;
+    options.needWritable = true;
+    return verifyAndRepair(paths::infoBaseFile(folder), paths::backupFile(folder), options,
+                           QStringLiteral("Base Informativa"), &monitor);
 }
 
 CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs_ibcheck, bool gs_isserver,
@@ -63,8 +73,9 @@ CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs
     CustomEnvOutcome outcome;
     if (gs_ibcheck && gs_isserver) {
         if (wait) wait->showWait(QStringLiteral("Operazioni in corso ..."));
-        verifyInformationBase(infoBase, folder, monitor);
-        SetInfoBase(infoBase, folder, false, gs_isserver, monitor);
+        outcome.verification = verifyInformationBase(infoBase, folder, monitor);
+        // Only a base that passed the verification is rebuilt: the rebuild's copy replaces the verified one.
+        if (outcome.verification.passed()) SetInfoBase(infoBase, folder, false, gs_isserver, monitor, true);
         if (wait) wait->hideWait();
         outcome.verified = true;
     }

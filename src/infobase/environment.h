@@ -3,6 +3,7 @@
 // then every table opened into its slot.
 #include "infobase/error_monitor.h"
 #include "infobase/result.h"
+#include "infobase/verification.h"
 
 #include <QString>
 
@@ -19,8 +20,9 @@ public:
 };
 
 struct CustomEnvOutcome {
-    bool verified = false;  // the verification ran
-    DbResult opened;        // the tables could be opened
+    bool verified = false;      // the verification ran
+    VerifyReport verification;  // what it found and did: its message is for the office
+    DbResult opened;            // the tables could be opened
 };
 
 // `gs_ibcheck` and `gs_isserver` both true ask for the verification, repair and rebuild first.
@@ -28,7 +30,8 @@ CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs
                               ErrorMonitor& monitor, WaitIndicator* wait = nullptr);
 
 // Verifies MEMORY and the container and repairs what is damaged; used by SetCustomEnv and zev-admin.
-// Answers whether both are sound afterwards.
-bool verifyInformationBase(InfoBase& infoBase, const QString& folder, ErrorMonitor& monitor);
+// The container is checked only while this workstation holds it alone, opened for writing so that a journal
+// left by a workstation that died is rolled back first. Answers what the verification of the container found.
+VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, ErrorMonitor& monitor);
 
 } // namespace zev

@@ -1,6 +1,7 @@
 #pragma once
-// The error monitor of the rebuild: every error is recorded as a number and a text, the failing step is
-// abandoned and the work goes on with the next one. Nothing is shown; the last error stays until the next.
+// The error monitor of the verification and the rebuild: every error is recorded as a number and a text, the
+// failing step is abandoned and the work goes on with the next one. Nothing is shown; the last error stays until
+// the next. It is handed to each function that records into it.
 #include <QString>
 
 namespace zev {
@@ -15,6 +16,9 @@ inline constexpr int Corrupted = 2091;          // the table or container is dam
 inline constexpr int AccessDenied = 1705;       // the file is in use by another workstation
 inline constexpr int Restored = 2092;           // the container was restored from its last verified copy
 inline constexpr int CannotWrite = 1105;        // a file could not be written
+inline constexpr int NewerSchema = 2093;        // the base comes from a newer program and is left alone
+inline constexpr int ReadOnly = 2094;           // the base or its folder cannot be written
+inline constexpr int CannotOpen = 2095;         // the base or its folder cannot be reached
 } // namespace errors
 
 struct ErrorMonitor {
@@ -27,23 +31,6 @@ struct ErrorMonitor {
         em_msg = message;
         ++recorded;
     }
-};
-
-// Installs `monitor` as the error handler for the lifetime of this object and puts the handler
-// in force before back afterwards.
-class SetErrorMonitor {
-public:
-    explicit SetErrorMonitor(ErrorMonitor& monitor);
-    ~SetErrorMonitor();
-    SetErrorMonitor(const SetErrorMonitor&) = delete;
-    SetErrorMonitor& operator=(const SetErrorMonitor&) = delete;
-
-    static ErrorMonitor* active();
-    // Records an error with the monitor in force; false when there is none (the caller handles it itself).
-    static bool raise(int number, const QString& message);
-
-private:
-    ErrorMonitor* m_previous;
 };
 
 } // namespace zev

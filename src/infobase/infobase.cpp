@@ -1,6 +1,7 @@
 #include "infobase/infobase.h"
 
 #include "infobase/default_layouts.h"
+#include "infobase/error_monitor.h"
 #include "infobase/key_columns.h"
 #include "infobase/paths.h"
 
@@ -45,6 +46,15 @@ DbResult prepareMemory(Database& db) {
                    {QDate::currentDate().year()});
 }
 
+DbResult newerSchema(const Database& db, int version) {
+    return DbResult::error(QStringLiteral("La Base Informativa %1 è di una versione più recente del programma (schema %2, "
+                                          "programma %3): aggiornare il programma.")
+                               .arg(db.path())
+                               .arg(version)
+                               .arg(schema::kSchemaVersion),
+                           errors::NewerSchema);
+}
+
 DbResult prepareContainer(Database& db) {
     // A container of the current schema version with all its tables needs no look at its columns.
     const QList<const TableDef*> tables = schema::sharedTables();
@@ -57,7 +67,9 @@ DbResult prepareContainer(Database& db) {
     const auto hasSettingsRow = [&db] {
         return db.scalar(QStringLiteral("SELECT count(*) FROM gmemory WHERE deleted = 0")).toInt() > 0;
     };
-    if (db.schemaVersion() >= schema::kSchemaVersion && complete() && hasSettingsRow()) return DbResult::success();
+    // A newer program may have changed what the rows mean: this one neither writes to it nor brings it "up to date".
+    if (const int version = db.schemaVersion(); version > schema::kSchemaVersion) return newerSchema(db, version);
+    if (db.schemaVersion() == schema::kSchemaVersion && complete() && hasSettingsRow()) return DbResult::success();
     // Made or brought up to date in one write transaction, so that two workstations opening an old
     // container at the same moment do not both change it.
     DbResult r = db.beginWrite();
@@ -109,6 +121,8 @@ DbResult InfoBase::openProgramFolder(const QString& programFolder) {
     if (!r) return r;
     m_memoryDb = Database::openSqlite(paths::memoryFile(m_programFolder), {}, &r);
     if (!m_memoryDb) return r;
+    // The workstation's own record is no part of what a user edits: its commits are stored at once.
+    m_memoryDb->setOutsideTransactions(true);
     r = prepareMemory(*m_memoryDb);
     if (!r) {
         m_memoryDb.reset();
@@ -166,6 +180,7 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
         m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
     // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.
+    // A folder that cannot be written or reached is no reason to wait: it says so at once.
     bool placed = m_presence->state() != PresenceLock::State::None;
     SleepingWait sleeping;
     OpeningWait& wait = m_openingWait ? *m_openingWait : sleeping;
@@ -173,15 +188,21 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     waited.start();
     bool paused = false;
     while (!placed && !(placed = m_presence->lockShared()) && waited.elapsed() < m_openingPatienceMs) {
+        if (m_presence->refusal() != PresenceLock::Refusal::InUse) break;
         wait.pause(200);
         paused = true;
     }
     if (paused) wait.done();
     if (!placed) {
-        DbResult r = DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
-                                        .arg(m_infoFolder, m_presence->errorText()));
+        const PresenceLock::Refusal why = m_presence->refusal();
+        const QString text = m_presence->errorText();
         m_presence.reset();
-        return r;
+        if (why == PresenceLock::Refusal::ReadOnly)
+            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(m_infoFolder, text));
+        if (why == PresenceLock::Refusal::CannotOpen)
+            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(m_infoFolder, text));
+        return DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
+                                  .arg(m_infoFolder, text));
     }
     Database::Options options;
     options.create = create;

@@ -89,6 +89,8 @@ private:
 
 // Creates the tables of an information base that lack them and its one gmemory row.
 DbResult prepareContainer(Database& db);
+// The refusal of a base written by a newer program (schema `version`).
+DbResult newerSchema(const Database& db, int version);
 // Creates MEMORY and its one row when missing.
 DbResult prepareMemory(Database& db);
 

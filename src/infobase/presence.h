@@ -21,6 +21,10 @@ public:
 
     enum class State { None, Shared, Exclusive };
     State state() const { return m_state; }
+    // Why the last lock was refused: only InUse is worth waiting for; a read-only folder or a folder that
+    // cannot be reached stays so however long one waits.
+    enum class Refusal { None, InUse, ReadOnly, CannotOpen };
+    Refusal refusal() const { return m_refusal; }
     const QString& errorText() const { return m_error; }
     const QString& path() const { return m_path; }
 
@@ -31,6 +35,8 @@ private:
     QString m_path;
     QString m_error;
     State m_state = State::None;
+    Refusal m_refusal = Refusal::None;
+    bool m_readOnlyHandle = false; // a read-only share: only a shared lock can be had
     qintptr m_handle = -1;
 };
 

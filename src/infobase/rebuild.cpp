@@ -12,41 +12,108 @@ namespace zev {
 
 namespace {
 
-bool step(const DbResult& r, int number, const QString& what) {
+bool step(ErrorMonitor& monitor, const DbResult& r, int number, const QString& what) {
     if (r) return true;
-    SetErrorMonitor::raise(number, what + QStringLiteral(": ") + r.text);
+    monitor.record(number, what + QStringLiteral(": ") + r.text);
     return false;
 }
 
 } // namespace
 
+namespace {
+
+// The rebuild's own connection: temporary data on the disk and a bounded cache, so that its memory does not
+// grow with the base (the sorts of the index tags and the compaction spill to temporary files).
+std::unique_ptr<Database> openForRebuild(const QString& file, DbResult* r) {
+    Database::Options options;
+    options.create = false;
+    auto db = Database::openSqlite(file, options, r);
+    if (!db) return db;
+    db->exec(QStringLiteral("PRAGMA temp_store=FILE"));
+    db->exec(QStringLiteral("PRAGMA cache_size=-32768"));
+    return db;
+}
+
+QString refusalText(const PresenceLock* presence) {
+    switch (presence ? presence->refusal() : PresenceLock::Refusal::CannotOpen) {
+    case PresenceLock::Refusal::ReadOnly: return QStringLiteral("Base Informativa in sola lettura");
+    case PresenceLock::Refusal::CannotOpen:
+        return QStringLiteral("Base Informativa non accessibile (%1)").arg(presence ? presence->errorText() : QString());
+    case PresenceLock::Refusal::InUse:
+    case PresenceLock::Refusal::None: break;
+    }
+    return QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro");
+}
+
+} // namespace
+
 RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
-                          ErrorMonitor& monitor) {
+                          ErrorMonitor& monitor, bool justVerified) {
     RebuildReport report;
     if (!isServer) return report;
-    SetErrorMonitor guard(monitor);
+    const QString infoFolder = paths::folder(folder);
+    const bool wasOpen = infoBase.containerOpen() && infoBase.infoFolder() == infoFolder;
+    // Whatever happens below, the workstation finds its base open again as it was.
+    struct Reopen {
+        InfoBase& infoBase;
+        QString folder;
+        bool wanted;
+        ~Reopen() {
+            if (wanted) infoBase.openContainer(folder, InfoBase::Opening::Existing);
+        }
+    } reopen{infoBase, infoFolder, wasOpen};
 
-    infoBase.closeTables();
-    if (!infoBase.containerOpen() || infoBase.infoFolder() != paths::folder(folder)) {
-        if (!step(infoBase.openContainer(folder), errors::FileNotFound, QStringLiteral("apertura della Base Informativa")))
-            return report;
-    }
-    Database& db = *infoBase.container();
-
-    // The copy comes first, so that whatever the steps below do, the state before them can be had back.
-    report.copied = step(writeVerifiedCopy(db, paths::backupFile(infoBase.infoFolder())), errors::CannotWrite,
-                         QStringLiteral("copia IBBK"));
-
-    if (!infoBase.presence()->lockExclusive()) {
-        SetErrorMonitor::raise(errors::AccessDenied,
-                               QStringLiteral("Base Informativa in uso da un'altra stazione di lavoro: eliminazione "
-                                              "definitiva, indici e compattazione non eseguiti"));
+    // Alone first, before anything is read or written: a second rebuild started at the same moment, or a
+    // workstation at work, makes this one stop with nothing touched.
+    infoBase.closeContainer(true);
+    const bool heldAlone = infoBase.presence() && infoBase.presence()->path() == paths::presenceFile(infoFolder) &&
+                           infoBase.presence()->state() == PresenceLock::State::Exclusive;
+    if (!infoBase.holdAlone(infoFolder)) {
+        monitor.record(errors::AccessDenied,
+                               QStringLiteral("%1: ricostruzione non eseguita, nulla è stato modificato")
+                                   .arg(refusalText(infoBase.presence())));
         return report;
     }
     report.exclusive = true;
-    // The index tags are built by sorting every row: give the sort room in memory for the rebuild's length.
-    db.exec(QStringLiteral("PRAGMA cache_size=-65536"));
-    db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    struct Release {
+        InfoBase& infoBase;
+        ~Release() {
+            if (infoBase.presence()) infoBase.presence()->unlock(true);
+        }
+    } release{infoBase};
+
+    // Only a base that passes the full check is rebuilt: its copy is about to replace the verified one.
+    const QString file = paths::infoBaseFile(infoFolder);
+    const FileCheck check = justVerified && heldAlone ? FileCheck{.verdict = FileCheck::Verdict::Sound, .sound = true}
+                                                      : checkContainerFile(file, true);
+    if (!check.sound) {
+        monitor.record(check.verdict == FileCheck::Verdict::NewerSchema ? errors::NewerSchema : errors::Corrupted,
+                               QStringLiteral("Base Informativa non integra (%1): ricostruzione non eseguita, nulla è "
+                                              "stato modificato; eseguire la verifica")
+                                   .arg(check.problems.value(0)));
+        return report;
+    }
+    DbResult opened;
+    std::unique_ptr<Database> connection = openForRebuild(file, &opened);
+    if (!connection) {
+        monitor.record(errors::AccessDenied,
+                               QStringLiteral("apertura della Base Informativa: %1; ricostruzione non eseguita").arg(opened.text));
+        return report;
+    }
+    Database& db = *connection;
+
+    // The copy comes first and must be complete and checked: nothing is removed for good otherwise.
+    QStringList tableNames;
+    for (const TableDef* t : schema::sharedTables()) tableNames << t->name;
+    const DbResult copied = writeVerifiedCopy(db, paths::backupFile(infoFolder), tableNames);
+    if (!copied) {
+        monitor.record(errors::CannotWrite,
+                               QStringLiteral("copia IBBK non riuscita (%1): ricostruzione non eseguita, nulla è stato "
+                                              "modificato")
+                                   .arg(copied.text));
+        return report;
+    }
+    report.copied = true;
 
     const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
                             QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
@@ -54,24 +121,24 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     for (const QString& name : order) {
         const TableDef& def = *schema::byName(name);
         if (!db.tableExists(def.name)) {
-            SetErrorMonitor::raise(errors::FileNotFound, QStringLiteral("tabella %1 non trovata").arg(def.name));
+            monitor.record(errors::FileNotFound, QStringLiteral("tabella %1 non trovata").arg(def.name));
             continue;
         }
-        if (!step(db.beginWrite(), errors::AccessDenied, QStringLiteral("apertura esclusiva di %1").arg(def.name)))
+        if (!step(monitor, db.beginWrite(), errors::AccessDenied, QStringLiteral("apertura esclusiva di %1").arg(def.name)))
             continue;
         const qint64 before = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
-        bool ok = step(db.exec(QStringLiteral("DELETE FROM %1 WHERE deleted <> 0").arg(db.dialect().quote(def.name))),
+        bool ok = step(monitor, db.exec(QStringLiteral("DELETE FROM %1 WHERE deleted <> 0").arg(db.dialect().quote(def.name))),
                        errors::Corrupted, QStringLiteral("eliminazione definitiva in %1").arg(def.name));
         const qint64 after = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.dialect().quote(def.name))).toLongLong();
         const bool indexes = !xi_onlyset || monitor.em_number == 19 || monitor.em_number == 144;
         if (ok && indexes) {
             // The index tags go now and are made after the compaction, which then has only the rows to move.
             for (const QString& s : db.dialect().dropIndexes(def))
-                if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
-            ok = ok && step(recomputeKeys(db, def, KeySelection::IndexTags), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
+                if (!(ok = step(monitor, db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def.name)))) break;
+            ok = ok && step(monitor, recomputeKeys(db, def, KeySelection::IndexTags), errors::IndexDamaged, QStringLiteral("chiavi di %1").arg(def.name));
         }
         if (ok) {
-            if (step(db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name))) {
+            if (step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("registrazione di %1").arg(def.name))) {
                 report.removed += before - after;
                 if (indexes) reindex << &def;
             }
@@ -79,19 +146,16 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
             db.rollbackWrite();
         }
     }
-    step(db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
+    step(monitor, db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
     // A table whose tags could not be made again has them made at the next opening of the container.
     for (const TableDef* def : reindex) {
-        if (!step(db.beginWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name))) continue;
+        if (!step(monitor, db.beginWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name))) continue;
         bool ok = true;
         for (const QString& s : db.dialect().createIndexes(*def))
-            if (!(ok = step(db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def->name)))) break;
+            if (!(ok = step(monitor, db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def->name)))) break;
         if (!ok) db.rollbackWrite();
-        else step(db.commitWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name));
+        else step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name));
     }
-    db.exec(QStringLiteral("PRAGMA cache_size=-2000"));
-    db.exec(QStringLiteral("PRAGMA temp_store=DEFAULT"));
-    infoBase.presence()->unlock(true);
     return report;
 }
 

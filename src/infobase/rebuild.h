@@ -18,7 +18,9 @@ struct RebuildReport {
 
 // Does nothing unless `isServer`. `xi_onlyset` only sets the container up: the index tags are made anew
 // only when the last error recorded was one of a damaged index.
+// The base must pass the full check first; `justVerified` says that the caller verified it while holding it
+// alone and holds it still, so that the check is not made twice in a row.
 RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
-                          ErrorMonitor& monitor);
+                          ErrorMonitor& monitor, bool justVerified = false);
 
 } // namespace zev

@@ -5,7 +5,15 @@
 namespace zev {
 
 struct DbResult {
-    enum class Kind { Ok, Conflict, Busy, Error };
+    // Why a step failed, so that the caller can tell the user more than "try later":
+    // Conflict  another workstation stored the row after it was read;
+    // Busy      another workstation holds the file for the moment;
+    // ReadOnly  the file or its folder cannot be written;
+    // DiskFull  the disk (or the database's size limit) is full;
+    // Damaged   the file is not a sound database;
+    // CannotOpen the file or its folder cannot be reached at all;
+    // Error     anything else.
+    enum class Kind { Ok, Conflict, Busy, ReadOnly, DiskFull, Damaged, CannotOpen, Error };
     Kind kind = Kind::Ok;
     QString text;       // what went wrong, for diagnostics
     int nativeCode = 0; // the database's own error code, when there is one
@@ -16,6 +24,26 @@ struct DbResult {
     static DbResult error(const QString& text, int code = 0) { return {Kind::Error, text, code}; }
     static DbResult busy(const QString& text, int code = 5) { return {Kind::Busy, text, code}; }
     static DbResult conflict(const QString& text) { return {Kind::Conflict, text, 0}; }
+    static DbResult readOnly(const QString& text, int code = 8) { return {Kind::ReadOnly, text, code}; }
+    static DbResult diskFull(const QString& text, int code = 13) { return {Kind::DiskFull, text, code}; }
+    static DbResult damaged(const QString& text, int code = 11) { return {Kind::Damaged, text, code}; }
+    static DbResult cannotOpen(const QString& text, int code = 14) { return {Kind::CannotOpen, text, code}; }
+
+    // The reason in the user's words, for the line under a failure message; empty for a conflict and success,
+    // whose messages say it already.
+    QString reason() const {
+        switch (kind) {
+        case Kind::Busy: return QStringLiteral("Base Informativa occupata da un'altra stazione di lavoro.");
+        case Kind::ReadOnly: return QStringLiteral("Base Informativa in sola lettura: cartella o file non scrivibili.");
+        case Kind::DiskFull: return QStringLiteral("Disco pieno: spazio esaurito nella cartella della Base Informativa.");
+        case Kind::Damaged: return QStringLiteral("Base Informativa danneggiata: eseguire la verifica.");
+        case Kind::CannotOpen: return QStringLiteral("Base Informativa non raggiungibile: cartella o file non accessibili.");
+        case Kind::Error: return QStringLiteral("Errore della Base Informativa: %1").arg(text);
+        case Kind::Ok:
+        case Kind::Conflict: break;
+        }
+        return {};
+    }
 };
 
 } // namespace zev

@@ -14,6 +14,9 @@ class Row {
 public:
     Row() = default;
     explicit Row(const TableDef* def);
+    // A row to be filled from storage with appendStored, one value per field in the field order.
+    struct FromStorage {};
+    Row(const TableDef* def, FromStorage) : m_def(def) { m_values.reserve(def->fields.size()); }
 
     const TableDef* def() const { return m_def; }
     bool isNull() const { return m_def == nullptr; }
@@ -33,8 +36,8 @@ public:
     // Stores a value converted to the field's type and cut to its width; false for an unknown field.
     bool set(const QString& field, const QVariant& value);
     void setAt(int index, const QVariant& value);
-    // Puts a value read from storage, which has the field's type and width already.
-    void putStored(int index, QVariant&& value) { m_values[index] = std::move(value); }
+    // Adds the next value read from storage, which has the field's type and width already.
+    void appendStored(QVariant&& value) { m_values.push_back(std::move(value)); }
 
     // The blank value of a field type: "", 0, a null date.
     static QVariant blank(const FieldDef& field);

@@ -2,50 +2,32 @@
 
 namespace zev {
 
-SaveFailureText saveFailureText(SaveOperation operation) {
-    const QString retry = QStringLiteral("\rRiprovare più tardi ...");
-    const QString user = QStringLiteral("Messaggio per l'Utente");
-    switch (operation) {
-    case SaveOperation::Change: return {user, QStringLiteral("Registrazione modifiche momentaneamente non possibile.") + retry};
-    case SaveOperation::Addition: return {user, QStringLiteral("Aggiunta momentaneamente non possibile.") + retry};
-    case SaveOperation::Deletion: return {QStringLiteral("Messaggio"), QStringLiteral("Eliminazione momentaneamente non possibile.") + retry};
-    case SaveOperation::Clone: return {user, QStringLiteral("Clonazione momentaneamente non possibile.") + retry};
-    }
-    return {user, retry};
-}
-
-void showSaveFailure(Prompter& prompter, SaveOperation operation) {
-    const SaveFailureText t = saveFailureText(operation);
-    prompter.message(PromptIcon::Exclamation, t.title, t.text, PromptButtons::Ok);
-}
-
-bool runSave(DataSession& session, Prompter& prompter, SaveOperation operation, std::initializer_list<Table*> tables,
-             const std::function<bool()>& change) {
+SaveResult runSave(DataSession& session, SaveOperation operation, std::initializer_list<Table*> tables,
+                   const std::function<bool()>& change) {
     session.begin();
     if (!change()) {
         session.rollback();
-        return false;
+        return {SaveResult::Outcome::Abandoned, operation, {}};
     }
     for (Table* t : tables) {
-        if (!t->commit()) {
+        if (DbResult r = t->commit(); !r) {
             session.rollback();
-            showSaveFailure(prompter, operation);
-            return false;
+            return SaveResult::failure(operation, r);
         }
     }
-    session.end();
-    return true;
-}
-
-bool confirmEdit(DataSession& session, Prompter& prompter, SaveOperation operation, Table& table) {
-    if (!table.commit()) {
-        showSaveFailure(prompter, operation);
-        return false;
+    if (DbResult r = session.end(); !r) {
+        session.rollback();
+        return SaveResult::failure(operation, r);
     }
-    session.end();
-    return true;
+    return {SaveResult::Outcome::Stored, operation, {}};
 }
 
-RollbackResult cancelEdit(DataSession& session) { return session.rollback(); }
+SaveResult confirmEdit(DataSession& session, SaveOperation operation, Table& table) {
+    if (DbResult r = table.commit(); !r) return SaveResult::failure(operation, r);
+    if (DbResult r = session.end(); !r) return SaveResult::failure(operation, r);
+    return {SaveResult::Outcome::Stored, operation, {}};
+}
+
+DbResult cancelEdit(DataSession& session) { return session.rollback(); }
 
 } // namespace zev

@@ -1,6 +1,7 @@
 #include "infobase/table.h"
 
 #include "infobase/data_session.h"
+#include "infobase/filter_sql.h"
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
 #include "utilities/dates.h"
@@ -16,13 +17,12 @@ struct Table::Snapshot {
     Position pos;
     bool eof = true;
     bool bof = false;
-    qint64 nextTemporary = -1;
 };
 
 namespace {
 constexpr qint64 kEndOrder = std::numeric_limits<qint64>::max();
-// The largest character, to turn a prefix into a range that an index can answer.
-const QString kPrefixEnd = QString::fromUcs4(U"\U0010FFFF", 1);
+// Rows that exist only in a buffer or a change set come after every stored one, in the order they were added.
+constexpr qint64 kTemporaryOrder = qint64(1) << 62;
 } // namespace
 
 Table::Table(DataSession& session, Database& database, const TableDef& def)
@@ -53,6 +53,7 @@ bool Table::setOrder(const QString& tag) {
         m_order = t->name;
     }
     m_stepSql.clear();
+    m_ahead.valid = false;
     if (!m_current.isNull() && m_current.rid != 0) m_pos = positionOf(m_current);
     return true;
 }
@@ -60,6 +61,7 @@ bool Table::setOrder(const QString& tag) {
 void Table::setFilter(const Filter& filter) {
     m_filter = filter;
     m_stepSql.clear();
+    m_ahead.valid = false;
 }
 
 QVariant Table::keyOf(const Row& row) const {
@@ -71,7 +73,7 @@ QVariant Table::keyOf(const Row& row) const {
 
 Table::Position Table::positionOf(const Row& row) const {
     Position p;
-    p.order = row.rid > 0 ? row.rid : kEndOrder + row.rid;
+    p.order = row.rid > 0 ? row.rid : kTemporaryOrder - row.rid;
     p.key = m_tag ? keyOf(row) : QVariant(p.order);
     return p;
 }
@@ -90,38 +92,8 @@ int Table::comparePositions(const Position& a, const Position& b) const {
     return a.order < b.order ? -1 : (a.order > b.order ? 1 : 0);
 }
 
-void Table::filterSql(QString& where, QVariantList& params) const {
-    const Dialect& d = m_db.dialect();
-    for (const auto& c : m_filter.all) {
-        const QString keyColumn = m_def.keyColumnOfField(c.field);
-        const QString column = d.quote(c.field);
-        const QString expr = keyColumn.isEmpty() ? d.upperTrimmed(column) : d.quote(keyColumn);
-        const QString value = keys::upperTrimmed(c.value.toString());
-        switch (c.op) {
-        case Condition::Op::SameText:
-            where += QStringLiteral(" AND %1 = ?").arg(expr);
-            params << storage::text(value);
-            break;
-        case Condition::Op::StartsWith:
-            if (value.isEmpty()) break;
-            where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(expr);
-            params << value << value + kPrefixEnd;
-            break;
-        case Condition::Op::Contains:
-            if (value.isEmpty()) break;
-            where += QStringLiteral(" AND ") + d.containsParam(expr);
-            params << value;
-            break;
-        case Condition::Op::Equals:
-            where += QStringLiteral(" AND %1 = ?").arg(column);
-            params << c.value.toLongLong();
-            break;
-        case Condition::Op::NotEquals:
-            where += QStringLiteral(" AND %1 <> ?").arg(column);
-            params << c.value.toLongLong();
-            break;
-        }
-    }
+void Table::filterSql(QString& where, QVariantList& params, const QSet<QString>& leaveOut) const {
+    appendFilterSql(m_db.dialect(), m_def, m_filter, where, params, leaveOut);
 }
 
 Row Table::rowFromQuery(const QSqlQuery& q) const {
@@ -134,7 +106,7 @@ Row Table::rowFromQuery(const QSqlQuery& q) const {
 }
 
 Row Table::rowFromReader(const Database::RowReader& reader) const {
-    Row r(&m_def);
+    Row r(&m_def, Row::FromStorage{});
     r.rid = reader.integer(0);
     r.version = reader.integer(1);
     r.deleted = reader.integer(2) != 0;
@@ -142,73 +114,31 @@ Row Table::rowFromReader(const Database::RowReader& reader) const {
         const FieldDef& f = m_def.fields[i];
         switch (f.type) {
         case FieldType::Integer:
-        case FieldType::Flag: r.putStored(i, reader.integer(3 + i)); break;
-        case FieldType::Date: r.putStored(i, fromStorageDate(reader.text(3 + i))); break;
-        case FieldType::DateTime: r.putStored(i, fromStorageDateTime(reader.text(3 + i))); break;
-        default: r.putStored(i, reader.text(3 + i)); break;
+        case FieldType::Flag: r.appendStored(reader.integer(3 + i)); break;
+        case FieldType::Date: r.appendStored(fromStorageDate(reader.text(3 + i))); break;
+        case FieldType::DateTime: r.appendStored(fromStorageDateTime(reader.text(3 + i))); break;
+        default: r.appendStored(reader.text(3 + i)); break;
         }
     }
     return r;
 }
 
-QList<Row> Table::fetch(From from, const Position& pos, int limit) {
-    QString where = QStringLiteral("deleted = 0");
-    QVariantList params;
-    filterSql(where, params);
-    const QString col = orderColumn();
-    const bool backwards = from == From::End || from == From::Before;
-    auto bindPosition = [&](const char* op) {
-        if (m_tag) {
-            where += QStringLiteral(" AND (%1, rid) %2 (?, ?)").arg(col, QLatin1String(op));
-            params << (m_tag->numeric ? QVariant(pos.key.toLongLong()) : storage::text(pos.key.toString())) << pos.order;
-        } else {
-            where += QStringLiteral(" AND rid %1 ?").arg(QLatin1String(op));
-            params << pos.order;
-        }
-    };
-    switch (from) {
-    case From::Start:
-    case From::End: break;
-    case From::After: bindPosition(">"); break;
-    case From::Before: bindPosition("<"); break;
-    case From::AtOrAfter:
-        where += QStringLiteral(" AND %1 >= ?").arg(col);
-        params << (m_tag && m_tag->numeric ? QVariant(pos.key.toLongLong()) : storage::text(pos.key.toString()));
-        break;
-    }
-    QString& sqlText = m_stepSql[int(from)];
-    if (sqlText.isEmpty()) {
-        const QString dir = backwards ? QStringLiteral(" DESC") : QString();
-        const QString orderBy = m_tag ? QStringLiteral("%1%2, rid%2").arg(col, dir) : QStringLiteral("rid") + dir;
-        sqlText = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
-                      .arg(m_selectList, m_db.dialect().quote(m_def.name), where, orderBy);
-    }
-    params << limit;
-    QList<Row> rows;
-    m_db.select(sqlText, params, [&](const Database::RowReader& r) { rows << rowFromReader(r); });
-    return rows;
-}
-
 std::optional<Row> Table::stepFrom(From from, const Position& pos) {
     const bool backwards = from == From::End || from == From::Before;
-    // Rows waiting in the buffer may have moved in the order, so their stored copies are skipped
-    // and the buffered versions compete with the first stored row.
-    std::optional<Row> best;
+    const TableChanges* w = waiting();
+    std::optional<Row> best = storedStep(from, pos, w);
+    if (readFailed()) return std::nullopt;
     std::optional<Position> bestPos;
-    const QList<Row> stored = fetch(from, pos, int(m_pending.size()) + 1);
-    for (const Row& r : stored) {
-        if (m_pending.count(r.rid)) continue;
-        best = r;
-        bestPos = positionOf(r);
-        break;
-    }
-    for (const auto& [rid, p] : m_pending) {
-        if (p.markedDeleted || !m_filter.matches(p.current)) continue;
-        const Position candidate = positionOf(p.current);
+    if (best) bestPos = positionOf(*best);
+    // Rows held in the buffer or the change set may have moved in the order, so their stored copies were
+    // skipped and the rows as they will be stored compete with the first stored row.
+    auto consider = [&](const Row& row) {
+        if (row.deleted || !m_filter.matches(row)) return;
+        const Position candidate = positionOf(row);
         int c = 0;
         switch (from) {
         case From::Start:
-        case From::End: c = backwards ? -1 : 1; break;
+        case From::End: c = 1; break;
         case From::After: c = comparePositions(candidate, pos); break;
         case From::Before: c = -comparePositions(candidate, pos); break;
         case From::AtOrAfter: {
@@ -218,14 +148,19 @@ std::optional<Row> Table::stepFrom(From from, const Position& pos) {
             break;
         }
         }
-        if (c <= 0) continue;
+        if (c <= 0) return;
         const bool better = !bestPos || (backwards ? comparePositions(candidate, *bestPos) > 0
                                                    : comparePositions(candidate, *bestPos) < 0);
         if (better) {
-            best = p.current;
+            best = row;
             bestPos = candidate;
         }
-    }
+    };
+    for (const auto& [rid, p] : m_pending)
+        if (!p.markedDeleted) consider(p.current);
+    if (w)
+        for (const auto& [rid, c] : w->rows)
+            if (!m_pending.count(rid)) consider(c.image);
     return best;
 }
 
@@ -248,26 +183,31 @@ void Table::becomeEof(bool atTop) {
 }
 
 bool Table::first() {
+    m_lastError = DbResult::success();
     if (auto r = stepFrom(From::Start, {})) {
         become(*r);
         return true;
     }
+    if (readFailed()) return false;
     becomeEof(false);
     m_pos = {};
     return false;
 }
 
 bool Table::last() {
+    m_lastError = DbResult::success();
     if (auto r = stepFrom(From::End, {})) {
         become(*r);
         return true;
     }
+    if (readFailed()) return false;
     becomeEof(false);
     m_pos = {};
     return false;
 }
 
 bool Table::next() {
+    m_lastError = DbResult::success();
     if (m_eof) return false;
     std::optional<Row> r;
     if (m_bof) {
@@ -283,11 +223,12 @@ bool Table::next() {
         become(*r);
         return true;
     }
-    becomeEof(false);
+    if (!readFailed()) becomeEof(false);
     return false;
 }
 
 bool Table::previous() {
+    m_lastError = DbResult::success();
     if (m_bof) return false;
     std::optional<Row> r;
     if (m_eof) {
@@ -307,27 +248,28 @@ bool Table::previous() {
         become(*r);
         return true;
     }
-    becomeEof(true);
+    if (!readFailed()) becomeEof(true);
     return false;
 }
 
 bool Table::gotoRid(qint64 rid) {
-    auto it = m_pending.find(rid);
-    if (it != m_pending.end()) {
+    m_lastError = DbResult::success();
+    if (auto it = m_pending.find(rid); it != m_pending.end()) {
         if (it->second.markedDeleted) return false;
         become(it->second.current);
         return true;
     }
+    const TableChanges* w = waiting();
+    if (w)
+        if (auto it = w->rows.find(rid); it != w->rows.end()) {
+            if (it->second.image.deleted) return false;
+            become(it->second.image);
+            return true;
+        }
     if (rid <= 0) return false;
-    const QString sqlText = QStringLiteral("SELECT %1 FROM %2 WHERE rid = ? AND deleted = 0")
-                                .arg(m_selectList, m_db.dialect().quote(m_def.name));
-    QSqlQuery& q = m_db.prepared(sqlText);
-    q.bindValue(0, rid);
-    std::optional<Row> found;
-    if (m_db.run(q) && q.next()) found = rowFromQuery(q);
-    q.finish();
+    const std::optional<Row> found = readStored(rid, false);
     if (!found) return false;
-    become(*found);
+    become(seen(*found, w));
     return true;
 }
 
@@ -338,10 +280,12 @@ QVariant Table::keyForSeek(const QVariant& key) const {
 }
 
 bool Table::seek(const QVariant& key, Match match, bool nearWhenMissing) {
+    m_lastError = DbResult::success();
     Position pos;
     pos.key = keyForSeek(key);
     if (!m_tag) return gotoRid(pos.key.toLongLong());
     std::optional<Row> r = stepFrom(From::AtOrAfter, pos);
+    if (readFailed()) return false;
     bool matches = false;
     if (r) {
         const QVariant k = keyOf(*r);
@@ -372,7 +316,7 @@ bool Table::setValue(const QString& field, const QVariant& value) {
 
 void Table::append() {
     Row r(&m_def);
-    r.rid = m_nextTemporary--;
+    r.rid = m_session.temporaryRid();
     m_pending.emplace(r.rid, Pending{r, r, true, false});
     become(r);
 }
@@ -388,84 +332,60 @@ bool Table::markDeleted() {
 }
 
 bool Table::currentIsAppended() const {
-    auto it = m_pending.find(m_current.rid);
-    return it != m_pending.end() && it->second.appended;
+    if (auto it = m_pending.find(m_current.rid); it != m_pending.end()) return it->second.appended;
+    // A row added in the open transaction and not yet stored is still an added row.
+    return m_current.rid < 0;
 }
 
 bool Table::currentIsChanged() const { return m_pending.count(m_current.rid) > 0; }
 
 void Table::revert() {
     const qint64 rid = m_current.rid;
-    const bool wasAppended = currentIsAppended();
+    const bool wasAppended = m_pending.count(rid) && m_pending.at(rid).appended;
     m_pending.clear();
     if (wasAppended) {
         // The row that was being added is gone; stand where it would have been.
         if (!next() && !previous()) becomeEof(false);
         return;
     }
-    if (rid > 0 && !gotoRid(rid)) {
+    if (rid != 0 && !gotoRid(rid)) {
         if (!next()) previous();
     }
 }
 
 DbResult Table::refresh() {
+    m_lastError = DbResult::success();
     if (!onRow() || m_current.rid < 0) return DbResult::success();
     const qint64 rid = m_current.rid;
-    const QString sqlText =
-        QStringLiteral("SELECT %1 FROM %2 WHERE rid = ?").arg(m_selectList, m_db.dialect().quote(m_def.name));
-    QSqlQuery& q = m_db.prepared(sqlText);
-    q.bindValue(0, rid);
-    DbResult r = m_db.run(q);
-    std::optional<Row> found;
-    if (r && q.next()) found = rowFromQuery(q);
-    q.finish();
-    if (!r) return r;
+    const std::optional<Row> found = readStored(rid, true);
+    if (readFailed()) return m_lastError;
     if (!found) return DbResult::error(QStringLiteral("row %1 of %2 is gone").arg(rid).arg(m_def.name));
-    auto it = m_pending.find(rid);
-    if (it == m_pending.end()) {
-        m_current = *found;
+    if (!m_pending.count(rid)) {
+        m_current = seen(*found, waiting());
         m_pos = positionOf(m_current);
     }
     return DbResult::success();
 }
 
-qint64 Table::reccount() {
-    qint64 appended = 0;
-    for (const auto& [rid, p] : m_pending) appended += p.appended ? 1 : 0;
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_db.dialect().quote(m_def.name))).toLongLong() +
-           appended;
-}
-
-qint64 Table::count() {
-    QString where = QStringLiteral("deleted = 0");
-    QVariantList params;
-    filterSql(where, params);
-    qint64 n = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(m_db.dialect().quote(m_def.name), where),
-                           params)
-                   .toLongLong();
-    for (const auto& [rid, p] : m_pending) {
-        if (!p.appended && !p.original.deleted && m_filter.matches(p.original)) --n;
-        if (!p.markedDeleted && m_filter.matches(p.current)) ++n;
+void Table::adoptStored(const std::vector<StoredRow>& stored, bool buffered) {
+    m_ahead.valid = false;
+    for (const StoredRow& s : stored) {
+        if (s.previousRid == s.rid) {
+            if (auto it = m_pending.find(s.rid); buffered && it != m_pending.end() && it->second.original.version == s.version - 1)
+                it->second.original.version = s.version;
+            continue;
+        }
+        if (m_current.rid == s.previousRid) {
+            m_current.rid = s.rid;
+            if (s.number) m_current.set(m_def.autoNumberField, s.number);
+            m_pos = positionOf(m_current);
+        }
     }
-    return n;
-}
-
-QList<Row> Table::window(int n, bool forward, bool includeCurrent) {
-    QList<Row> out;
-    if (n <= 0) return out;
-    if (includeCurrent && onRow()) out << m_current;
-    Position pos = m_pos;
-    bool started = onRow() || m_pos.order != 0;
-    while (out.size() < n) {
-        std::optional<Row> r = started ? stepFrom(forward ? From::After : From::Before, pos)
-                                       : stepFrom(forward ? From::Start : From::End, {});
-        if (!r) break;
-        const Row shown = withPending(*r);
-        out << shown;
-        pos = positionOf(shown);
-        started = true;
+    // Versions raised by a set-wide change reach no list: read the current row again.
+    if (onRow() && !m_pending.count(m_current.rid)) {
+        if (m_current.rid > 0) refresh();
+        else gotoRid(m_current.rid);
     }
-    return out;
 }
 
 std::shared_ptr<Table::Snapshot> Table::snapshot() const {
@@ -475,7 +395,6 @@ std::shared_ptr<Table::Snapshot> Table::snapshot() const {
     s->pos = m_pos;
     s->eof = m_eof;
     s->bof = m_bof;
-    s->nextTemporary = m_nextTemporary;
     return s;
 }
 
@@ -485,9 +404,9 @@ void Table::restore(const Snapshot& s) {
     m_pos = s.pos;
     m_eof = s.eof;
     m_bof = s.bof;
-    m_nextTemporary = s.nextTemporary;
-    // The stored row may have been restored underneath by the rollback: show what is stored now.
-    if (onRow() && m_current.rid > 0 && !m_pending.count(m_current.rid)) {
+    m_ahead.valid = false;
+    // Show the row as it stands now that the change set is what it was: stored, or gone when it was added.
+    if (onRow() && !m_pending.count(m_current.rid)) {
         if (!gotoRid(m_current.rid)) {
             if (!next()) previous();
         }

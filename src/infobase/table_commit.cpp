@@ -1,24 +1,12 @@
-// Storing a table's buffer: one short write transaction per commit, with the version check that keeps
-// one workstation from silently overwriting another's change.
+// Storing a table's buffer: at once outside a transaction, into the transaction's change set inside one,
+// in both cases only after the rows were found unchanged in storage since they were read.
 #include "infobase/data_session.h"
+#include "infobase/filter_sql.h"
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
 #include "infobase/table.h"
 
-#include <QSqlQuery>
-
 namespace zev {
-
-namespace {
-
-struct Stored {
-    qint64 temporaryRid = 0;
-    qint64 rid = 0;
-    qint64 version = 0;
-    qint64 number = 0;
-};
-
-} // namespace
 
 bool Table::existsIn(Database& db, const TableDef& def, const QString& field, const QString& value, qint64 exceptRid) {
     const Dialect& d = db.dialect();
@@ -34,134 +22,53 @@ DbResult Table::commit(bool force) { return commit(CommitCheck(), force); }
 
 DbResult Table::commit(const CommitCheck& check, bool force) {
     if (m_pending.empty()) return DbResult::success();
-    const Dialect& d = m_db.dialect();
-    const QString table = d.quote(m_def.name);
+    ChangeSet* set = m_session.changes(m_db);
+    return set ? commitIntoTransaction(*set, check, force) : commitNow(check, force);
+}
 
-    DbResult r = m_db.beginWrite();
+ChangedRow Table::changedRowOf(const Pending& p, bool force) const {
+    ChangedRow c;
+    c.stored = p.original;
+    c.image = p.current;
+    c.image.deleted = p.markedDeleted;
+    c.image.version = p.original.version;
+    c.inserted = p.appended;
+    c.force = force;
+    return c;
+}
+
+DbResult Table::commitNow(const CommitCheck& check, bool force) {
+    ChangeSet own;
+    TableChanges& tc = own.of(m_def);
+    for (const auto& [rid, p] : m_pending)
+        if (!(p.appended && p.markedDeleted)) tc.rows[rid] = changedRowOf(p, force);
+    if (check) tc.checks.push_back(check);
+    std::map<QString, std::vector<StoredRow>> stored;
+    DbResult r = changes::apply(m_db, own, &stored);
     if (!r) return r;
-    auto fail = [&](DbResult why) {
-        m_db.rollbackWrite();
-        return why;
-    };
-    if (check) {
-        DbResult c = check(m_db);
-        if (!c) return fail(c);
-    }
+    afterCommit(stored[m_def.name]);
+    for (Table* t : m_session.tables())
+        if (t != this && &t->database() == &m_db && t->name() == m_def.name) t->adoptStored(stored[m_def.name]);
+    return DbResult::success();
+}
 
-    std::vector<Stored> stored;
-    std::vector<UndoEntry> undo;
-    // Stored rows first, then the appended ones in the order they were appended (-1, -2, ...).
-    std::vector<qint64> order;
-    for (const auto& entry : m_pending) order.push_back(entry.first);
-    std::stable_sort(order.begin(), order.end(), [](qint64 a, qint64 b) {
-        if ((a > 0) != (b > 0)) return a > 0;
-        return a > 0 ? a < b : a > b;
-    });
-    for (const qint64 rid : order) {
-        Pending& p = m_pending.at(rid);
-        if (p.appended) {
-            if (p.markedDeleted) continue;
-            Row row = p.current;
-            qint64 number = 0;
-            if (!m_def.autoNumberField.isEmpty() && row.integer(m_def.autoNumberField) == 0) {
-                // The new number is made inside the write transaction, so no other workstation can take it too.
-                DbResult nr;
-                number = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE deleted = 0")
-                                         .arg(d.quote(m_def.autoNumberField), table),
-                                     {}, &nr)
-                             .toLongLong();
-                if (!nr) return fail(nr);
-                row.set(m_def.autoNumberField, number);
-            }
-            QStringList cols, marks;
-            QVariantList params;
-            for (int i = 0; i < m_def.fields.size(); ++i) {
-                cols << d.quote(m_def.fields[i].name);
-                marks << QStringLiteral("?");
-                params << storage::toStorage(m_def.fields[i], row.at(i));
-            }
-            for (const auto& k : m_def.keys) {
-                cols << d.quote(k.column);
-                marks << QStringLiteral("?");
-                params << storage::text(k.compute(row));
-            }
-            QSqlQuery& q = m_db.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-            for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-            DbResult step = m_db.run(q);
-            const qint64 newRid = q.lastInsertId().toLongLong();
-            q.finish();
-            if (!step) return fail(step);
-            stored.push_back({rid, newRid, 1, number});
-            undo.push_back({UndoEntry::Kind::Inserted, &m_db, &m_def, newRid, 1, Row(), {}});
-            continue;
-        }
-
-        QString sqlText;
-        QVariantList params;
-        QList<int> changed;
-        if (p.markedDeleted) {
-            sqlText = QStringLiteral("UPDATE %1 SET deleted = 1, ver = ver + 1 WHERE rid = ? AND deleted = 0").arg(table);
-        } else {
-            QStringList sets;
-            for (int i = 0; i < m_def.fields.size(); ++i) {
-                if (p.current.at(i) == p.original.at(i)) continue;
-                changed << i;
-                sets << d.quote(m_def.fields[i].name) + QStringLiteral(" = ?");
-                params << storage::toStorage(m_def.fields[i], p.current.at(i));
-            }
-            if (changed.isEmpty()) {
-                stored.push_back({rid, rid, p.original.version, 0});
-                continue;
-            }
-            for (const auto& k : m_def.keys) {
-                sets << d.quote(k.column) + QStringLiteral(" = ?");
-                params << storage::text(k.compute(p.current));
-            }
-            sqlText = QStringLiteral("UPDATE %1 SET %2, ver = ver + 1 WHERE rid = ? AND deleted = 0")
-                          .arg(table, sets.join(QStringLiteral(", ")));
-        }
-        params << rid;
-        if (!force) {
-            sqlText += QStringLiteral(" AND ver = ?");
-            params << p.original.version;
-        }
-        QSqlQuery& q = m_db.prepared(sqlText);
-        for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-        DbResult step = m_db.run(q);
-        const int affected = step ? q.numRowsAffected() : 0;
-        q.finish();
-        if (!step) return fail(step);
-        if (affected != 1)
-            return fail(DbResult::conflict(
-                QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(m_def.name)));
-        qint64 version = p.original.version + 1;
-        if (force) {
-            version = m_db.scalar(QStringLiteral("SELECT ver FROM %1 WHERE rid = ?").arg(table), {rid}).toLongLong();
-        }
-        stored.push_back({rid, rid, version, 0});
-        if (p.markedDeleted) undo.push_back({UndoEntry::Kind::Deleted, &m_db, &m_def, rid, version, Row(), {}});
-        else undo.push_back({UndoEntry::Kind::Updated, &m_db, &m_def, rid, version, p.original, changed});
-    }
-
-    r = m_db.commitWrite();
-    if (!r) return r;
-
+void Table::afterCommit(const std::vector<StoredRow>& stored) {
     // Stored: the buffer is empty and the current row shows what is now in storage.
-    for (auto& e : undo) m_session.recordUndo(std::move(e));
     const qint64 currentRid = m_current.rid;
+    const auto current = m_pending.find(currentRid);
+    const bool currentDeleted = current != m_pending.end() && current->second.markedDeleted;
     std::optional<Row> newCurrent;
-    for (const Stored& s : stored) {
-        const Pending& p = m_pending.at(s.temporaryRid);
-        if (s.temporaryRid != currentRid) continue;
-        Row row = p.current;
-        row.rid = s.rid;
-        row.version = s.version;
-        if (s.number) row.set(m_def.autoNumberField, s.number);
-        newCurrent = row;
-    }
-    const bool currentDeleted = m_pending.count(currentRid) && m_pending.at(currentRid).markedDeleted;
+    if (current != m_pending.end())
+        for (const StoredRow& s : stored) {
+            if (s.previousRid != currentRid) continue;
+            Row row = current->second.current;
+            row.rid = s.rid;
+            row.version = s.version;
+            if (s.number) row.set(m_def.autoNumberField, s.number);
+            newCurrent = row;
+        }
     m_pending.clear();
+    m_ahead.valid = false;
     if (newCurrent) {
         m_current = *newCurrent;
         m_pos = positionOf(m_current);
@@ -169,69 +76,160 @@ DbResult Table::commit(const CommitCheck& check, bool force) {
     } else if (currentDeleted) {
         m_current.deleted = true;
     }
+}
+
+DbResult Table::checkAgainstStorage(const CommitCheck& check, bool force, TableChanges& into) {
+    // One short read: every buffered stored row still has the version it was read with, and the check holds.
+    DbResult r = m_db.beginRead();
+    if (!r) return r;
+    for (const auto& [rid, p] : m_pending) {
+        if (rid < 0) continue;
+        const std::optional<Row> now = readStored(rid, true);
+        if (readFailed()) {
+            r = m_lastError;
+            break;
+        }
+        if (!now || now->deleted || (!force && now->version != p.original.version)) {
+            r = DbResult::conflict(QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(m_def.name));
+            break;
+        }
+        if (!into.rows.count(rid)) {
+            // First change of the row in this transaction: storage as it is now is what the change is based on.
+            ChangedRow c;
+            c.stored = *now;
+            into.rows.emplace(rid, std::move(c));
+        }
+    }
+    if (r && check) r = check(m_db);
+    m_db.endRead();
+    return r;
+}
+
+DbResult Table::commitIntoTransaction(ChangeSet& set, const CommitCheck& check, bool force) {
+    TableChanges& tc = set.of(m_def);
+    // Rows first seen here are entered only when every check passed.
+    std::map<qint64, ChangedRow> before = tc.rows;
+    DbResult r = checkAgainstStorage(check, force, tc);
+    if (!r) {
+        tc.rows = std::move(before);
+        return r;
+    }
+    for (const auto& [rid, p] : m_pending) {
+        auto it = tc.rows.find(rid);
+        const bool added = p.appended || (it != tc.rows.end() && it->second.inserted);
+        if (added && p.markedDeleted) {
+            // Added and deleted again before anything was stored: nothing to store.
+            if (it != tc.rows.end()) tc.rows.erase(it);
+            continue;
+        }
+        ChangedRow c = changedRowOf(p, force);
+        c.inserted = added;
+        if (it != tc.rows.end()) {
+            c.stored = it->second.stored;
+            c.force = it->second.force || force;
+            c.image.version = c.stored.version;
+        }
+        tc.rows[rid] = std::move(c);
+    }
+    if (check) tc.checks.push_back(check);
+    m_session.changed();
+    const bool currentDeleted = m_pending.count(m_current.rid) && m_pending.at(m_current.rid).markedDeleted;
+    m_pending.clear();
+    m_ahead.valid = false;
+    if (currentDeleted) m_current.deleted = true;
     return DbResult::success();
 }
 
-DbResult Table::updateAll(const Filter& filter, const QList<QPair<QString, QVariant>>& assignments, qint64* changed) {
-    if (changed) *changed = 0;
-    if (assignments.isEmpty()) return DbResult::success();
-    const Dialect& d = m_db.dialect();
-    QList<int> fields;
-    QVariantList values;
+DbResult Table::setChangeOf(const Filter& filter, const QList<QPair<QString, QVariant>>& assignments, SetChange& out) const {
+    out.filter = filter;
     for (const auto& [name, value] : assignments) {
         const int i = m_def.fieldIndex(name);
         if (i < 0) return DbResult::error(QStringLiteral("%1 has no field %2").arg(m_def.name, name));
         for (const auto& k : m_def.keys)
             if (k.sources.contains(m_def.field(i).name))
                 return DbResult::error(QStringLiteral("%1 makes a key and cannot be set on every row").arg(name));
-        fields << i;
-        values << storage::toStorage(m_def.field(i), value);
+        out.assignments.append({i, Row::normalised(m_def.field(i), value)});
     }
-    // The cursor's filter text is reused with the given filter in force for a moment.
-    const Filter kept = m_filter;
-    m_filter = filter;
-    QString where = QStringLiteral("deleted = 0");
-    QVariantList whereParams;
-    filterSql(where, whereParams);
-    m_filter = kept;
-    QStringList differs, sets, selected{QStringLiteral("rid"), QStringLiteral("ver")};
-    for (int k = 0; k < fields.size(); ++k) {
-        const QString column = d.quote(m_def.field(fields[k]).name);
-        differs << column + QStringLiteral(" <> ?");
-        sets << column + QStringLiteral(" = ?");
-        selected << column;
-    }
-    where += QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    whereParams << values;
+    return DbResult::success();
+}
 
-    DbResult r = m_db.beginWrite();
-    if (!r) return r;
-    std::vector<UndoEntry> undo;
-    r = m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected.join(QStringLiteral(", ")), d.quote(m_def.name), where),
-                    whereParams, [&](const Database::RowReader& q) {
-                        UndoEntry e{UndoEntry::Kind::Updated, &m_db, &m_def, q.integer(0), q.integer(1) + 1, Row(&m_def), fields, false};
-                        for (int k = 0; k < fields.size(); ++k) {
-                            const FieldDef& f = m_def.field(fields[k]);
-                            const bool number = f.type == FieldType::Integer || f.type == FieldType::Flag;
-                            e.before.setAt(fields[k], number ? QVariant(q.integer(2 + k)) : storage::fromStorage(f, q.text(2 + k)));
-                        }
-                        undo.push_back(std::move(e));
-                    });
-    if (r) {
-        QVariantList params = values;
-        params << whereParams;
-        r = m_db.exec(QStringLiteral("UPDATE %1 SET %2, ver = ver + 1 WHERE %3").arg(d.quote(m_def.name), sets.join(QStringLiteral(", ")), where),
-                      params);
+namespace {
+
+bool changesRow(const SetChange& change, const Row& row) {
+    if (row.deleted || !change.filter.matches(row)) return false;
+    for (const auto& [index, value] : change.assignments)
+        if (row.at(index) != value) return true;
+    return false;
+}
+
+} // namespace
+
+qint64 Table::rowsASetChanges(const SetChange& change, const TableChanges* w, DbResult& r) {
+    // The stored rows outside the change set that the change reaches, as this session sees them.
+    qint64 n = 0;
+    const QString table = m_db.dialect().quote(m_def.name);
+    if (!w || w->sets.empty()) {
+        QString where = QStringLiteral("deleted = 0");
+        QVariantList params;
+        appendFilterSql(m_db.dialect(), m_def, change.filter, where, params);
+        QStringList differs;
+        for (const auto& [index, value] : change.assignments) {
+            differs << m_db.dialect().quote(m_def.field(index).name) + QStringLiteral(" <> ?");
+            params << storage::toStorage(m_def.field(index), value);
+        }
+        where += QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        r = m_db.select(QStringLiteral("SELECT rid FROM %1 WHERE %2").arg(table, where), params, [&](const Database::RowReader& q) {
+            if (!w || !w->rows.count(q.integer(0))) ++n;
+        });
+        return n;
     }
-    if (!r) {
-        m_db.rollbackWrite();
-        return r;
+    // Earlier changes of the same transaction may decide which rows this one reaches: every row is looked at.
+    const int page = 1024;
+    qint64 after = 0;
+    for (;;) {
+        int got = 0;
+        r = m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE rid > ? AND deleted = 0 ORDER BY rid LIMIT ?").arg(m_selectList, table),
+                        {after, page}, [&](const Database::RowReader& q) {
+                            Row row = rowFromReader(q);
+                            ++got;
+                            after = row.rid;
+                            if (w->rows.count(row.rid)) return;
+                            w->applySets(row);
+                            if (changesRow(change, row)) ++n;
+                        });
+        if (!r || got < page) return n;
     }
-    r = m_db.commitWrite();
+}
+
+DbResult Table::updateAll(const Filter& filter, const QList<QPair<QString, QVariant>>& assignments, qint64* changed) {
+    if (changed) *changed = 0;
+    if (assignments.isEmpty()) return DbResult::success();
+    SetChange change;
+    DbResult r = setChangeOf(filter, assignments, change);
     if (!r) return r;
-    if (changed) *changed = qint64(undo.size());
-    for (auto& e : undo) m_session.recordUndo(std::move(e));
-    refresh();
+    qint64 n = 0;
+    ChangeSet* set = m_session.changes(m_db);
+    if (!set) {
+        ChangeSet own;
+        own.of(m_def).sets.push_back(change);
+        r = changes::apply(m_db, own, nullptr, &n);
+        if (!r) return r;
+    } else {
+        TableChanges& tc = set->of(m_def);
+        n = rowsASetChanges(change, &tc, r);
+        if (!r) return r;
+        // The rows the change set holds are given the change now and stored as they are at the end.
+        for (auto& [rid, c] : tc.rows) {
+            if (!changesRow(change, c.image)) continue;
+            ++n;
+            for (const auto& [index, value] : change.assignments) c.image.setAt(index, value);
+        }
+        tc.sets.push_back(std::move(change));
+        m_session.changed();
+    }
+    if (changed) *changed = n;
+    for (Table* t : m_session.tables())
+        if (&t->database() == &m_db && t->name() == m_def.name) t->adoptStored({});
     return DbResult::success();
 }
 

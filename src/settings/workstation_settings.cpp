@@ -1,5 +1,6 @@
 #include "settings/workstation_settings.h"
 
+#include "core/save_messages.h"
 #include "infobase/paths.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
@@ -136,8 +137,9 @@ bool storeWorkstationSettings(Table& memory, DataSession& session, Prompter& pro
         return false;
     }
     const WorkstationSettings stored = settingsToStore(settings);
-    return runSave(session, prompter, SaveOperation::Change, {&memory},
-                   [&] { return bufferWorkstationSettings(memory, stored); });
+    // MEMORY commits outside every transaction: what is stored here stays, whatever edit is cancelled later.
+    return reportSave(prompter, runSave(session, SaveOperation::Change, {&memory},
+                                        [&] { return bufferWorkstationSettings(memory, stored); }));
 }
 
 bool applyClosingCheck(Table& memory) {

@@ -151,7 +151,14 @@ MirrorReport PH_InfoBaseMirroring(InfoBase& infoBase, const QString& mirrorFolde
 }
 
 MirrorReport endSession(InfoBase& infoBase, bool copyDisabled, WaitIndicator* wait) {
-    infoBase.session().endAll();
+    // A transaction still open is stored before the copy; when it cannot be, no copy is made of a base that
+    // lacks what the user meant to store, and the report says why.
+    if (const DbResult ended = infoBase.session().endAll(); !ended) {
+        MirrorReport failed;
+        failed.attempted = !copyDisabled;
+        failed.error = ended.text;
+        return failed;
+    }
     if (copyDisabled) return {};
     const Table* memory = infoBase.memory();
     const QString ibbackup = memory ? memory->text(QStringLiteral("ibbackup")) : QString();

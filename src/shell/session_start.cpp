@@ -97,11 +97,10 @@ bool rememberLogin(const Session& session, InfoBase& infoBase, DataSession& data
     data.begin();
     memory->setValue(QStringLiteral("uprofile"), session.gs_ruolo);
     memory->setValue(QStringLiteral("uname"), session.gs_username);
-    if (!memory->commit()) {
+    if (!memory->commit() || !data.end()) {
         data.rollback();
         return false;
     }
-    data.end();
     return true;
 }
 

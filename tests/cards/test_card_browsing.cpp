@@ -1,9 +1,12 @@
 // Browsing the card form through its widgets: the header lines, the two end messages, the count messages, the
 // category view filter and the order a lookup leaves behind.
 #include "cards/card_browsing.h"
+#include "cards/ui/name_lookup_dialog.h"
 #include "test_card_fixture.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zev;
@@ -22,6 +25,9 @@ private slots:
     void tickingAloneAppliesNothing();
     void leavingTheListAppliesTheShownCategory();
     void openingPutsTheFilterOff();
+    void nameLookupPicksFromTheWholeFile_data();
+    void nameLookupPicksFromTheWholeFile();
+    void countFollowsAddDuplicateAndDelete();
     void lookupByOrganisationSetsTheOrder();
     void eventCaptionsFollowTheSettings();
     void unwiredButtonsSaySo_data();
@@ -322,6 +328,85 @@ void TestCardBrowsing::refreshShowsWhatIsStoredNow() {
     QCOMPARE(d.text("citta"), QString());
     d.form->refreshCard();
     QCOMPARE(d.text("citta"), QStringLiteral("ROMA"));
+}
+
+void TestCardBrowsing::nameLookupPicksFromTheWholeFile_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("filterStays");
+    QTest::newRow("card of another category") << "VER"
+                                              << "VERDI" << false;
+    QTest::newRow("card of the category") << "ROS"
+                                          << "ROSSI" << true;
+}
+
+void TestCardBrowsing::nameLookupPicksFromTheWholeFile() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, filterStays);
+    CardDesk d;
+    QVERIFY(d.valid);
+    d.addCategory("S", "SOCI");
+    d.place.addCard("ROSSI", "R", "SOCI");
+    d.place.addCard("VERDI", "V", "ALTRI");
+    d.place.addCard("BIANCHI", "B", "SOCI");
+    // The real lookup window, typed into as a person would.
+    d.hooks.nameLookup = [&d, typed](const QString& key) {
+        QTimer::singleShot(0, qApp, [typed] {
+            auto* box = QApplication::activeModalWidget()->findChild<QLineEdit*>(QStringLiteral("SearchNames"));
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        runNameLookup(d.form.get(), d.session, d.place.infoBase(), d.prompter, kLookupByName, key);
+    };
+    d.open();
+    d.widget<QCheckBox>("VFilter")->setChecked(true);
+    leaveList(d);
+    QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti 2 schede aventi questa categoria."));
+    d.click("SelectEntity");
+    QCOMPARE(surname(d), shown);
+    QCOMPARE(d.widget<QCheckBox>("VFilter")->isChecked(), filterStays);
+    QCOMPARE(d.session.gs_filter.isEmpty(), !filterStays);
+    QCOMPARE(d.place.cards().filter().isEmpty(), !filterStays);
+    if (filterStays) {
+        QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti 2 schede aventi questa categoria."));
+    } else {
+        QCOMPARE(d.text("LVFilter"), QStringLiteral("Filtro Visualizzazione DISATTIVATO"));
+        QVERIFY(!d.widget("ComboVFilter")->isEnabled());
+        QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti in TOTALE 3 schede nell'archivio."));
+        // Browsing goes on in the whole file, from the card chosen.
+        d.click("PreviousEntity");
+        QCOMPARE(surname(d), QStringLiteral("ROSSI"));
+        d.click("NextEntity");
+    }
+    // The chosen card is the last one either way: of the category, or of the whole file.
+    d.expectStop("Ultima Scheda dell'Archivio");
+    d.click("NextEntity");
+    QCOMPARE(surname(d), shown);
+    QVERIFY(d.prompter.verifyDone());
+}
+
+void TestCardBrowsing::countFollowsAddDuplicateAndDelete() {
+    CardDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti in TOTALE 0 schede nell'archivio."));
+    d.click("NewEntity");
+    d.type("cognome", "ROSSI");
+    d.click("PreviousEntity");
+    QCOMPARE(d.form->state(), CardFormState::Looking);
+    QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti in TOTALE 1 schede nell'archivio."));
+    d.answers = {SUCCESS};
+    d.click("CloneEntity");
+    QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti in TOTALE 2 schede nell'archivio."));
+    d.answers = {SUCCESS};
+    d.click("KillEntity");
+    QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti in TOTALE 1 schede nell'archivio."));
+    // A declined deletion counts nothing again.
+    d.answers = {FAIL};
+    d.click("KillEntity");
+    QCOMPARE(d.text("LabelNumofCards"), QStringLiteral("Sono presenti in TOTALE 1 schede nell'archivio."));
+    QVERIFY(d.prompter.verifyDone());
 }
 
 QTEST_MAIN(TestCardBrowsing)

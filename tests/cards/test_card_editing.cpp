@@ -251,7 +251,7 @@ void TestCardEditing::failedAdditionStaysInAdding() {
         Database& db = other.table(QStringLiteral("contatto")).database();
         QVERIFY(db.beginWrite());
         d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                          QStringLiteral("Aggiunta momentaneamente non possibile.\rRiprovare più tardi ..."));
+                          QStringLiteral("Aggiunta momentaneamente non possibile.\rRiprovare più tardi ...\rMotivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
         d.click("PreviousEntity");
         QVERIFY(d.prompter.verifyDone());
         db.rollbackWrite();

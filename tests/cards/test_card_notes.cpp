@@ -2,6 +2,7 @@
 // card edit it was opened in, and a failed store that tells the user and keeps what was typed.
 #include "cards/card_notes.h"
 #include "cards/ui/card_notes_dialog.h"
+#include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "core/session.h"
 #include "support/test_prompter.h"
@@ -119,18 +120,23 @@ void CardNotesTest::insideACardEdit() {
         QVERIFY(!dialog.isVisible());
     }
     QCOMPARE(data.depth(), 1);
-    // Its commit covers every pending change of the card table.
-    QCOMPARE(f.stored("note").toString(), QStringLiteral("Note scritte durante la modifica"));
-    QCOMPARE(f.stored("carica").toString(), QStringLiteral("Dirigente"));
+    // Its commit covers every pending change of the card table; this workstation sees them, the others only
+    // once the card's own transaction has ended.
+    QCOMPARE(f.place.cards().text("note"), QStringLiteral("Note scritte durante la modifica"));
+    QCOMPARE(f.place.cards().text("carica"), QStringLiteral("Dirigente"));
+    QVERIFY(!f.place.cards().hasChanges());
+    QCOMPARE(f.stored("note").toString(), QStringLiteral("Prima riga\r\nSeconda riga"));
+    QCOMPARE(f.stored("carica").toString(), QStringLiteral("Direttore"));
 
     if (cancelled) {
-        QVERIFY(cancelEdit(data).ok);
+        QVERIFY(cancelEdit(data));
         QCOMPARE(f.stored("note").toString(), QStringLiteral("Prima riga\r\nSeconda riga"));
         QCOMPARE(f.stored("carica").toString(), QStringLiteral("Direttore"));
         QCOMPARE(f.place.cards().text("note"), QStringLiteral("Prima riga\r\nSeconda riga"));
     } else {
-        QVERIFY(confirmEdit(data, f.prompter, SaveOperation::Change, f.place.cards()));
+        QVERIFY(confirmEdit(data, SaveOperation::Change, f.place.cards()).stored());
         QCOMPARE(f.stored("note").toString(), QStringLiteral("Note scritte durante la modifica"));
+        QCOMPARE(f.stored("carica").toString(), QStringLiteral("Dirigente"));
     }
     QCOMPARE(data.depth(), 0);
     QVERIFY(f.prompter.verifyDone());
@@ -150,7 +156,7 @@ void CardNotesTest::insideANewCardThatIsCancelled() {
         QVERIFY(!notes.readOnly());
         QCOMPARE(notes.close("Note della nuova scheda"), CardNotes::Outcome::Stored);
     }
-    QVERIFY(cancelEdit(data).ok);
+    QVERIFY(cancelEdit(data));
     QCOMPARE(cards.count(), before);
     QCOMPARE(cards.reccount(), before);
 }
@@ -172,7 +178,8 @@ void CardNotesTest::failedStoreKeepsWhatWasTyped() {
     box->selectAll();
     QTest::keyClicks(box, "Le mie note");
     const SaveFailureText failure = saveFailureText(SaveOperation::Change);
-    f.prompter.expect(PromptIcon::Exclamation, failure.title, failure.text);
+    f.prompter.expect(PromptIcon::Exclamation, failure.title,
+                      failure.text + QStringLiteral("\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo."));
     QTest::mouseClick(dialog.findChild<QPushButton*>("exit"), Qt::LeftButton);
     QVERIFY(f.prompter.verifyDone());
     QVERIFY(dialog.isVisible());

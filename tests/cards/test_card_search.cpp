@@ -6,6 +6,7 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +83,7 @@ private slots:
     void oldResultFoldersAreRemoved();
     void windowSearchesAndReopens();
     void windowRefusesAnEmptyKeyAndCloses();
+    void resultListFromTheKeyboard();
 
 private:
     CardSearch& started() {
@@ -332,6 +334,37 @@ void TestCardSearch::windowRefusesAnEmptyKeyAndCloses() {
     search.xfeedback = kSearchAgain;
     again.close();
     QCOMPARE(search.xfeedback, kSearchClosed);
+}
+
+void TestCardSearch::resultListFromTheKeyboard() {
+    CardSearch& search = started();
+    TestPrompter prompter;
+    {
+        CardSearchDialog dialog(search, prompter, nullptr);
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("rlink")), QStringLiteral("4567"));
+        QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("rlink")), Qt::Key_Return);
+    }
+    CardSearchDialog dialog(search, prompter, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* list = dialog.findChild<QTableView*>(QStringLiteral("ResultList"));
+    list->setFocus(Qt::TabFocusReason);
+    // Tab leaves the list for the next control, and Shift+Tab comes back to it.
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != list);
+    QVERIFY(!list->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    // The arrows move the row, Return opens its card.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(search.xfeedback, kSearchChosen);
+    QCOMPARE(search.currentCardId(), m_ids[2]);
+    QVERIFY(prompter.verifyDone());
 }
 
 QTEST_MAIN(TestCardSearch)

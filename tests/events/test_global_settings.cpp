@@ -23,6 +23,7 @@ namespace {
 
 const QString kChangeFailure =
     QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...");
+const QString kConflictLine = QStringLiteral("\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
 const QString kResetFailure = QStringLiteral("Eliminazione momentaneamente non possibile.\rRiprovare più tardi ...");
 const QString kQuestion = QStringLiteral("Conferma l'azzeramento dell'evento ? ");
 const QStringList kSlotPrefixes = {"e", "ce", "cn", "np", "de", "nt", "pr"};
@@ -260,19 +261,18 @@ private slots:
         QVERIFY(f.open());
         const CardSlots before = f.stored();
         auto dialog = f.dialog();
-        CardSlots reset = before;
         for (int event : events) {
             f.decisions.answers << SUCCESS;
             button(dialog.get(), QStringLiteral("reset") + schema::slotNumber(event))->click();
-            reset = afterReset(reset, event);
         }
-        QCOMPARE(f.stored(), reset);
+        // The resets wait in the dialog's transaction: no card is stored before the settings are.
+        QCOMPARE(f.stored(), before);
         retype(field(dialog.get(), "de01"), QStringLiteral("Mostra"));
         QCOMPARE(test::runWorker(
                      {QStringLiteral("gmemory"), f.w.infoFolder(), QStringLiteral("de02"), QStringLiteral("Altro")}),
                  QStringList{QStringLiteral("STORED")});
 
-        f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"), kChangeFailure);
+        f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"), kChangeFailure + kConflictLine);
         button(dialog.get(), "exit")->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(f.stored(), before);
@@ -307,6 +307,8 @@ private slots:
         QVERIFY(f.prompter.verifyDone());
     }
 
+    // A card being edited here refuses the reset at once; a base another workstation holds lets the reset wait
+    // in the dialog's transaction, and then the dialog's store fails with the reason and stores none of it.
     void resetThatCannotBeStored_data() {
         QTest::addColumn<bool>("cardBeingEdited");
         QTest::newRow("information base held by another workstation") << false;
@@ -317,6 +319,7 @@ private slots:
         Fixture f;
         QVERIFY(f.open());
         const CardSlots before = f.stored();
+        const QString de05 = f.storedSetting("de05");
         Table& cards = f.w.cards();
         std::unique_ptr<WriteLock> lock;
         if (cardBeingEdited) {
@@ -328,20 +331,23 @@ private slots:
         }
         auto dialog = f.dialog();
         f.decisions.answers << SUCCESS;
-        f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio"), kResetFailure);
+        if (cardBeingEdited) f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio"), kResetFailure);
         button(dialog.get(), "reset03")->click();
         QVERIFY(dialog->isVisible());
         QCOMPARE(f.stored(), before);
-        lock.reset();
 
         retype(field(dialog.get(), "de05"), QStringLiteral("Cena"));
+        if (!cardBeingEdited)
+            f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                              kChangeFailure + QStringLiteral("\rMotivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
         button(dialog.get(), "exit")->click();
-        QCOMPARE(f.storedSetting("de05"), QStringLiteral("Cena"));
+        lock.reset();
+        QCOMPARE(f.storedSetting("de05"), cardBeingEdited ? QStringLiteral("Cena") : de05);
         QCOMPARE(f.stored(), before);
         if (cardBeingEdited) {
             // The card's own save still decides about what was edited on it.
             QCOMPARE(cards.integer(QStringLiteral("e03")), 1);
-            QVERIFY(confirmEdit(f.w.session(), f.prompter, SaveOperation::Change, cards));
+            QVERIFY(confirmEdit(f.w.session(), SaveOperation::Change, cards).stored());
         }
         QVERIFY(f.prompter.verifyDone());
     }
@@ -358,7 +364,7 @@ private slots:
         retype(field(dialog.get(), "de06"), QStringLiteral("Premiazione"));
         button(dialog.get(), "exit")->click();
         QCOMPARE(f.w.session().depth(), 1);
-        QVERIFY(cancelEdit(f.w.session()).ok);
+        QVERIFY(cancelEdit(f.w.session()));
         QCOMPARE(f.storedSetting("de06"), QStringLiteral("Premiazione"));
         QCOMPARE(eventName(f.w.table(QStringLiteral("gmemory")), 6), QStringLiteral("Premiazione"));
         QCOMPARE(cards.text(QStringLiteral("citta")), QString());

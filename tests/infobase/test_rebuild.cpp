@@ -42,6 +42,11 @@ void fillAndDelete(test::Workplace& w) {
     QVERIFY(c.commit());
 }
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void overwrite(const QString& path, qint64 offset, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
@@ -117,10 +122,10 @@ private slots:
         QVERIFY(!report.exclusive);
         QCOMPARE(monitor.em_number, errors::AccessDenied);
         QVERIFY(monitor.em_msg.contains(QLatin1String("in uso")));
-        // Nothing lost, nothing removed; the copy was still made.
+        // Nothing lost, nothing removed, nothing written.
         const QString file = paths::infoBaseFile(w.infoFolder());
         QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("4"));
-        QVERIFY(QFile::exists(paths::backupFile(w.infoFolder())));
+        QVERIFY(!QFile::exists(paths::backupFile(w.infoFolder())));
         other.send(QStringLiteral("STOP"));
         QCOMPARE(other.finish(), 0);
         // Once it is gone, the rebuild can do its work.
@@ -129,25 +134,27 @@ private slots:
         QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("3"));
     }
 
-    void rebuildWithATableMissingRunsToItsEnd() {
+    // A base without one of its tables did not pass the verification: the rebuild leaves it and its copy alone.
+    void rebuildWithATableMissingTouchesNothing() {
         test::Workplace w;
         QVERIFY(w.open());
         fillAndDelete(w);
         const QString file = paths::infoBaseFile(w.infoFolder());
-        QVERIFY(w.infoBase().container()->exec(QStringLiteral("DROP TABLE cagenda")));
         ErrorMonitor monitor;
+        QVERIFY(SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor).copied);
+        const QByteArray copyBefore = readAll(paths::backupFile(w.infoFolder()));
+        QVERIFY(w.infoBase().container()->exec(QStringLiteral("DROP TABLE cagenda")));
+        QVERIFY(w.infoBase().container()->exec(QStringLiteral("UPDATE contatto SET deleted = 1 WHERE cnt_ide = 1")));
         const RebuildReport report = SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
-        QCOMPARE(report.removed, 2);
-        QCOMPARE(monitor.recorded, 1);
-        QCOMPARE(monitor.em_number, errors::FileNotFound);
-        QVERIFY(monitor.em_msg.contains(QLatin1String("cagenda")));
-        // The table after the missing one was still rebuilt.
-        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from classify")), QStringLiteral("0"));
-        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from category")), QStringLiteral("1"));
-        // The last error stays recorded after a later rebuild that found nothing.
-        w.infoBase().container()->ensureTable(schema::cagenda());
-        SetInfoBase(w.infoBase(), w.infoFolder(), false, true, monitor);
-        QCOMPARE(monitor.em_number, errors::FileNotFound);
+        QVERIFY(!report.copied);
+        QCOMPARE(report.removed, 0);
+        QCOMPARE(monitor.em_number, errors::Corrupted);
+        QVERIFY2(monitor.em_msg.contains(QLatin1String("cagenda")) && monitor.em_msg.contains(QLatin1String("non eseguita")),
+                 qPrintable(monitor.em_msg));
+        // The card marked deleted is still there, and the verified copy is the one made before.
+        QCOMPARE(sqlite3(file, QStringLiteral("select count(*) from contatto")), QStringLiteral("3"));
+        QCOMPARE(readAll(paths::backupFile(w.infoFolder())), copyBefore);
+        QVERIFY(QDir(w.infoFolder()).entryList({QStringLiteral("IBBK.db.*")}).isEmpty());
     }
 
     void notAServerDoesNothing() {
@@ -207,7 +214,7 @@ private slots:
             InfoBase ib(session);
             QVERIFY(ib.openProgramFolder(w.programFolder()));
             const CustomEnvOutcome outcome = SetCustomEnv(ib, w.infoFolder(), true, true, monitor);
-            QVERIFY(outcome.opened);
+            QVERIFY2(outcome.opened, qPrintable(outcome.opened.text + QLatin1Char('|') + outcome.verification.message + QLatin1Char('|') + monitor.em_msg));
             QCOMPARE(ib.table(QStringLiteral("contatto"))->count(), 300);
         } else {
             const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.infoFolder(), true, true, monitor);
@@ -215,7 +222,7 @@ private slots:
             QCOMPARE(w.cards().count(), 300);
         }
         QCOMPARE(monitor.em_number, errors::Restored);
-        QVERIFY2(monitor.em_msg.contains(QLatin1String("ripristinata")), qPrintable(monitor.em_msg));
+        QVERIFY2(monitor.em_msg.contains(QLatin1String("Ripristinata la copia verificata del")), qPrintable(monitor.em_msg));
         QCOMPARE(sqlite3(file, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
         // The damaged file is kept, not thrown away.
         QCOMPARE(QDir(w.infoFolder()).entryList({QStringLiteral("INFOBASE.db.damaged-*")}).size(), 1);
@@ -230,9 +237,12 @@ private slots:
         // The index no longer describes what its b-tree holds: only the index is wrong.
         sqlite3(file, QStringLiteral("pragma writable_schema=on; update sqlite_master set sql = replace(sql, 'k_v1', 'k_v2') "
                                      "where name = 'contatto_v1'"));
-        const FileCheck damaged = checkDatabaseFile(file);
+        FileCheck damaged = checkDatabaseFile(file);
         QVERIFY(!damaged.sound);
+        QString salvage;
+        diagnoseDamage(file, damaged, &salvage);
         QVERIFY2(damaged.indexOnly, qPrintable(damaged.problems.join(QLatin1String("; "))));
+        QVERIFY(QFile::remove(salvage));
         DataSession session;
         InfoBase ib(session);
         QVERIFY(ib.openProgramFolder(w.programFolder()));

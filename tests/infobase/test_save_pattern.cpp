@@ -1,6 +1,6 @@
-// The save pattern and nested transactions: commits, failed commits, rollbacks that put rows and buffers back.
+// The save pattern and nested transactions: commits, failed commits and ends, the change set that only this
+// workstation sees until the outermost end, rollbacks that drop it and put the buffers back.
 #include "infobase/save_pattern.h"
-#include "support/test_prompter.h"
 #include "support/workplace.h"
 
 #include <QTest>
@@ -18,12 +18,6 @@ void storeElsewhere(test::Workplace& w, qint64 number, const QString& field, con
 QString stored(test::Workplace& w, qint64 number, const QString& field) {
     test::Station other(w.infoFolder());
     return other.storedCard(number, field).toString();
-}
-
-// The message of a change that could not be stored.
-void expectChangeFailure(TestPrompter& prompter) {
-    prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ..."));
 }
 
 // A workplace whose card file holds one card, current, in number order.
@@ -49,31 +43,38 @@ private slots:
         test::Workplace w;
         QVERIFY(w.open());
         const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
-        TestPrompter prompter;
         Table& t = w.cards();
         t.setOrder(QStringLiteral("v0"));
         QVERIFY(t.seek(n));
-        QVERIFY(runSave(w.session(), prompter, SaveOperation::Change, {&t}, [&] {
+        const SaveResult saved = runSave(w.session(), SaveOperation::Change, {&t}, [&] {
             return t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
-        }));
+        });
+        QVERIFY(saved.stored());
         QCOMPARE(w.session().depth(), 0);
         QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("ROMA"));
-        prompter.verifyDone();
+        // A change that gives up is neither stored nor a failure.
+        const SaveResult abandoned = runSave(w.session(), SaveOperation::Change, {&t}, [&] {
+            t.setValue(QStringLiteral("citta"), QStringLiteral("BARI"));
+            return false;
+        });
+        QCOMPARE(abandoned.outcome, SaveResult::Outcome::Abandoned);
+        QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("ROMA"));
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
     }
 
-    void failedCommitChangesNothingAndSays() {
+    void failedCommitChangesNothing() {
         OneCard one;
         QVERIFY(one.ready);
         test::Workplace& w = one.w;
         const qint64 n = one.number;
         Table& t = w.cards();
         storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("MILANO"));
-        TestPrompter prompter;
-        expectChangeFailure(prompter);
-        QVERIFY(!runSave(w.session(), prompter, SaveOperation::Change, {&t}, [&] {
+        const SaveResult saved = runSave(w.session(), SaveOperation::Change, {&t}, [&] {
             return t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA")) &&
                    t.setValue(QStringLiteral("cap"), QStringLiteral("00100"));
-        }));
+        });
+        QVERIFY(saved.failed());
+        QCOMPARE(saved.why.kind, DbResult::Kind::Conflict);
         QCOMPARE(w.session().depth(), 0);
         QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("MILANO"));
         QCOMPARE(stored(w, n, QStringLiteral("cap")), QString());
@@ -86,25 +87,6 @@ private slots:
         QVERIFY(!t.commit());
         QVERIFY(t.commit(true));
         QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("ROMA"));
-        prompter.verifyDone();
-    }
-
-    void messagesOfEachOperation_data() {
-        QTest::addColumn<int>("operation");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("firstLine");
-        QTest::newRow("change") << int(SaveOperation::Change) << "Messaggio per l'Utente" << "Registrazione modifiche momentaneamente non possibile.";
-        QTest::newRow("addition") << int(SaveOperation::Addition) << "Messaggio per l'Utente" << "Aggiunta momentaneamente non possibile.";
-        QTest::newRow("deletion") << int(SaveOperation::Deletion) << "Messaggio" << "Eliminazione momentaneamente non possibile.";
-        QTest::newRow("clone") << int(SaveOperation::Clone) << "Messaggio per l'Utente" << "Clonazione momentaneamente non possibile.";
-    }
-    void messagesOfEachOperation() {
-        QFETCH(int, operation);
-        QFETCH(QString, title);
-        QFETCH(QString, firstLine);
-        const SaveFailureText t = saveFailureText(SaveOperation(operation));
-        QCOMPARE(t.title, title);
-        QCOMPARE(t.text, firstLine + QStringLiteral("\rRiprovare più tardi ..."));
     }
 
     void editFailureKeepsTheEditOpen() {
@@ -116,18 +98,17 @@ private slots:
         w.session().begin();
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         storeElsewhere(w, n, QStringLiteral("cap"), QStringLiteral("20100"));
-        TestPrompter prompter;
-        expectChangeFailure(prompter);
-        QVERIFY(!confirmEdit(w.session(), prompter, SaveOperation::Change, t));
+        const SaveResult saved = confirmEdit(w.session(), SaveOperation::Change, t);
+        QVERIFY(saved.failed());
+        QCOMPARE(saved.why.kind, DbResult::Kind::Conflict);
         // Still editing, with what was typed.
         QCOMPARE(w.session().depth(), 1);
         QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
         // Cancel: the stored values come back.
-        QVERIFY(cancelEdit(w.session()).ok);
+        QVERIFY(cancelEdit(w.session()));
         QCOMPARE(w.session().depth(), 0);
         QCOMPARE(t.text(QStringLiteral("citta")), QString());
         QCOMPARE(t.text(QStringLiteral("cap")), QStringLiteral("20100"));
-        prompter.verifyDone();
     }
 
     void nestedTransactions() {
@@ -135,27 +116,66 @@ private slots:
         QVERIFY(one.ready);
         test::Workplace& w = one.w;
         const qint64 n = one.number;
+        const qint64 second = w.addCard(QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
         Table& t = w.cards();
         DataSession& s = w.session();
         QCOMPARE(s.depth(), 0);
         s.begin();
+        QVERIFY(t.seek(n));
+        t.setValue(QStringLiteral("note"), QStringLiteral("nota esterna"));
+        QVERIFY(t.commit());
         s.begin();
         QCOMPARE(s.depth(), 2);
+        QVERIFY(t.seek(second));
         t.setValue(QStringLiteral("note"), QStringLiteral("nota interna"));
+        QVERIFY(t.commit());
+        // The inner rollback drops only what the inner level changed.
+        QVERIFY(s.rollback());
+        QCOMPARE(s.depth(), 1);
+        QVERIFY(t.seek(second));
+        QCOMPARE(t.text(QStringLiteral("note")), QString());
+        QVERIFY(t.seek(n));
+        QCOMPARE(t.text(QStringLiteral("note")), QStringLiteral("nota esterna"));
+        // An inner level that ends hands its changes to the outer one; nothing is stored for anyone else yet.
+        s.begin();
+        QVERIFY(t.seek(second));
+        t.setValue(QStringLiteral("citta"), QStringLiteral("COMO"));
         QVERIFY(t.commit());
         QVERIFY(s.end());
         QCOMPARE(s.depth(), 1);
-        // What the inner level stored is there for everyone...
-        QCOMPARE(stored(w, n, QStringLiteral("note")), QStringLiteral("nota interna"));
-        // ...until the outer level is rolled back.
-        const RollbackResult r = s.rollback();
-        QVERIFY(r.ok);
-        QCOMPARE(r.notRestored, 0);
-        QCOMPARE(s.depth(), 0);
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("COMO"));
+        QCOMPARE(stored(w, second, QStringLiteral("citta")), QString());
         QCOMPARE(stored(w, n, QStringLiteral("note")), QString());
-        QCOMPARE(t.text(QStringLiteral("note")), QString());
+        // The outermost end stores both.
+        QVERIFY(s.end());
+        QCOMPARE(s.depth(), 0);
+        QCOMPARE(stored(w, n, QStringLiteral("note")), QStringLiteral("nota esterna"));
+        QCOMPARE(stored(w, second, QStringLiteral("citta")), QStringLiteral("COMO"));
+        QCOMPARE(stored(w, second, QStringLiteral("note")), QString());
+        // After the end the card can be changed again without a conflict: the cursor has the new version.
+        t.setValue(QStringLiteral("cap"), QStringLiteral("22100"));
+        QVERIFY(t.commit());
         QVERIFY(!s.end());
-        QVERIFY(!s.rollback().ok);
+        QVERIFY(!s.rollback());
+    }
+
+    // A rollback of the outer level takes back what an inner level that ended had changed.
+    void outerRollbackDropsAnEndedInnerLevel() {
+        OneCard one;
+        QVERIFY(one.ready);
+        test::Workplace& w = one.w;
+        Table& t = w.cards();
+        DataSession& s = w.session();
+        s.begin();
+        s.begin();
+        t.setValue(QStringLiteral("note"), QStringLiteral("nota interna"));
+        QVERIFY(t.commit());
+        QVERIFY(s.end());
+        QCOMPARE(t.text(QStringLiteral("note")), QStringLiteral("nota interna"));
+        QVERIFY(s.rollback());
+        QCOMPARE(s.depth(), 0);
+        QCOMPARE(t.text(QStringLiteral("note")), QString());
+        QCOMPARE(stored(w, one.number, QStringLiteral("note")), QString());
     }
 
     void rollbackRestoresTheBuffer() {
@@ -178,7 +198,13 @@ private slots:
         QVERIFY(t.hasChanges());
     }
 
-    void rollbackUndoesAdditionsAndDeletions() {
+    void additionsAndDeletionsWaitForTheEnd_data() {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("rolled back") << false;
+        QTest::newRow("ended") << true;
+    }
+    void additionsAndDeletionsWaitForTheEnd() {
+        QFETCH(bool, ended);
         test::Workplace w;
         QVERIFY(w.open());
         const qint64 a = w.addCard(QStringLiteral("A"), {});
@@ -191,33 +217,75 @@ private slots:
         t.append();
         t.setValue(QStringLiteral("cognome"), QStringLiteral("B"));
         QVERIFY(t.commit());
-        // The number of the deleted card was free again, and the new card took it.
-        QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("B"));
-        w.session().rollback();
-        QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("A"));
+        // The new card has no number until it is stored, and shows as this workstation will store it.
+        QCOMPARE(t.integer(QStringLiteral("cnt_ide")), 0);
+        QVERIFY(t.currentIsAppended());
         QCOMPARE(t.count(), 1);
-        QCOMPARE(t.reccount(), 1);
+        QCOMPARE(t.reccount(), 2);
+        QVERIFY(!t.seek(a));
+        QVERIFY(t.first());
+        QCOMPARE(t.text(QStringLiteral("cognome")), QStringLiteral("B"));
+        QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("A"));
+        if (ended) {
+            QVERIFY(w.session().end());
+            // The number of the deleted card was free again, and the new card took it; the cursor follows it.
+            QCOMPARE(t.integer(QStringLiteral("cnt_ide")), a);
+            QVERIFY(t.rid() > 0);
+            QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("B"));
+            QCOMPARE(t.reccount(), 2);
+        } else {
+            QVERIFY(w.session().rollback());
+            QCOMPARE(stored(w, a, QStringLiteral("cognome")), QStringLiteral("A"));
+            QVERIFY(t.seek(a));
+            QCOMPARE(t.text(QStringLiteral("cognome")), QStringLiteral("A"));
+            QCOMPARE(t.reccount(), 1);
+        }
+        QCOMPARE(t.count(), 1);
     }
 
-    // An undo never overwrites what another workstation stored after this one.
-    void rollbackKeepsAnotherWorkstationsLaterChange() {
+    // When another workstation stored a row the transaction changed, the end stores nothing at all and says so.
+    void endThatConflictsStoresNothing() {
         OneCard one;
         QVERIFY(one.ready);
         test::Workplace& w = one.w;
         const qint64 n = one.number;
+        const qint64 other = w.addCard(QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
         Table& t = w.cards();
         w.session().begin();
+        QVERIFY(t.seek(other));
+        t.setValue(QStringLiteral("citta"), QStringLiteral("COMO"));
+        QVERIFY(t.commit());
+        QVERIFY(t.seek(n));
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         QVERIFY(t.commit());
+        t.append();
+        t.setValue(QStringLiteral("cognome"), QStringLiteral("NUOVO"));
+        QVERIFY(t.commit());
         storeElsewhere(w, n, QStringLiteral("citta"), QStringLiteral("NAPOLI"));
-        const RollbackResult r = w.session().rollback();
-        QCOMPARE(r.notRestored, 1);
+        const DbResult r = w.session().end();
+        QVERIFY(!r);
+        QCOMPARE(r.kind, DbResult::Kind::Conflict);
+        // Still open, and nothing of it stored: not the other card, not the new one.
+        QCOMPARE(w.session().depth(), 1);
         QCOMPARE(stored(w, n, QStringLiteral("citta")), QStringLiteral("NAPOLI"));
+        QCOMPARE(stored(w, other, QStringLiteral("citta")), QString());
+        test::Station reader(w.infoFolder());
+        QCOMPARE(reader.table(QStringLiteral("contatto")).count(), 2);
+        QVERIFY(w.session().rollback());
+        QVERIFY(t.seek(n));
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("NAPOLI"));
+        QCOMPARE(t.count(), 2);
     }
 
-    // Setting fields on every card: the cursor's own filter does not count, deleted cards are left alone,
-    // and a rollback puts every card back as it was.
-    void updateAllAndItsRollback() {
+    // Setting fields on every card: the cursor's own filter does not count, deleted cards are left alone, nobody
+    // else sees it before the end, a rollback drops it, and the end stores it as one change.
+    void updateAllWaitsForTheEnd_data() {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("rolled back") << false;
+        QTest::newRow("ended") << true;
+    }
+    void updateAllWaitsForTheEnd() {
+        QFETCH(bool, ended);
         test::Workplace w;
         QVERIFY(w.open());
         for (int i = 0; i < 5; ++i)
@@ -237,41 +305,60 @@ private slots:
         QCOMPARE(changed, 4);
         QCOMPARE(t.integer(QStringLiteral("e03")), 0);
         test::Station other(w.infoFolder());
-        for (qint64 n = 1; n <= 4; ++n) {
-            QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 0);
-            QCOMPARE(other.storedCard(n, QStringLiteral("cn03")).toLongLong(), 1);
-        }
+        for (qint64 n = 1; n <= 4; ++n) QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 1);
         QVERIFY(!t.updateAll(Filter(), {{QStringLiteral("cognome"), QStringLiteral("X")}}));
-        QVERIFY(w.session().rollback().ok);
-        for (qint64 n = 1; n <= 4; ++n) {
-            QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 1);
-            QCOMPARE(other.storedCard(n, QStringLiteral("ce03")).toLongLong(), (n - 1) % 2);
-            QCOMPARE(other.storedCard(n, QStringLiteral("np03")).toLongLong(), n - 1);
+        // A filter on a field the waiting change sets sees the values as they will be stored.
+        t.setFilter(Filter().add(QStringLiteral("e03"), Condition::Op::Equals, 1));
+        QVERIFY(!t.first());
+        QCOMPARE(t.count(), 0);
+        t.setFilter(Filter().add(QStringLiteral("e03"), Condition::Op::Equals, 0));
+        QCOMPARE(t.count(), 4);
+        QVERIFY(t.first());
+        QCOMPARE(t.window(10, true, true).size(), 4);
+        if (ended) {
+            QVERIFY(w.session().end());
+            for (qint64 n = 1; n <= 4; ++n) {
+                QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 0);
+                QCOMPARE(other.storedCard(n, QStringLiteral("np03")).toLongLong(), 0);
+                QCOMPARE(other.storedCard(n, QStringLiteral("cn03")).toLongLong(), 1);
+            }
+            QCOMPARE(t.count(), 4);
+        } else {
+            QVERIFY(w.session().rollback());
+            for (qint64 n = 1; n <= 4; ++n) {
+                QCOMPARE(other.storedCard(n, QStringLiteral("e03")).toLongLong(), 1);
+                QCOMPARE(other.storedCard(n, QStringLiteral("ce03")).toLongLong(), (n - 1) % 2);
+                QCOMPARE(other.storedCard(n, QStringLiteral("np03")).toLongLong(), n - 1);
+            }
+            QCOMPARE(t.count(), 0);
         }
-        QCOMPARE(t.integer(QStringLiteral("e03")), 1);
     }
 
-    // A row stored twice in one transaction comes back as it was before the first store.
-    void rollbackOfARowStoredTwice() {
+    // Row changes and set-wide changes of one transaction, in any order, come out as they were made.
+    void rowAndSetChangesTogether() {
         test::Workplace w;
         QVERIFY(w.open());
         const qint64 n = w.addCard({{QStringLiteral("cognome"), QStringLiteral("A")}, {QStringLiteral("e01"), 1}, {QStringLiteral("e02"), 1}});
+        const qint64 m = w.addCard({{QStringLiteral("cognome"), QStringLiteral("B")}, {QStringLiteral("e01"), 1}});
         Table& t = w.cards();
         t.setOrder(QStringLiteral("v0"));
         QVERIFY(t.seek(n));
         w.session().begin();
-        QVERIFY(t.updateAll(Filter(), {{QStringLiteral("e01"), 0}}));
-        QVERIFY(t.updateAll(Filter(), {{QStringLiteral("e02"), 0}}));
         t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
         QVERIFY(t.commit());
-        t.markDeleted();
+        QVERIFY(t.updateAll(Filter(), {{QStringLiteral("e01"), 0}}));
+        QVERIFY(t.updateAll(Filter(), {{QStringLiteral("e02"), 0}}));
+        QCOMPARE(t.integer(QStringLiteral("e01")), 0);
+        // Invited again after the reset: this card's own change comes last and stays.
+        QVERIFY(t.seek(m));
+        t.setValue(QStringLiteral("e01"), 1);
         QVERIFY(t.commit());
-        const RollbackResult r = w.session().rollback();
-        QCOMPARE(r.notRestored, 0);
+        QVERIFY(w.session().end());
         test::Station other(w.infoFolder());
-        QCOMPARE(other.storedCard(n, QStringLiteral("e01")).toLongLong(), 1);
-        QCOMPARE(other.storedCard(n, QStringLiteral("e02")).toLongLong(), 1);
-        QCOMPARE(other.storedCard(n, QStringLiteral("citta")).toString(), QString());
+        QCOMPARE(other.storedCard(n, QStringLiteral("e01")).toLongLong(), 0);
+        QCOMPARE(other.storedCard(n, QStringLiteral("e02")).toLongLong(), 0);
+        QCOMPARE(other.storedCard(n, QStringLiteral("citta")).toString(), QStringLiteral("ROMA"));
+        QCOMPARE(other.storedCard(m, QStringLiteral("e01")).toLongLong(), 1);
     }
 
     void failedSecondTableRollsBackTheFirst() {
@@ -289,14 +376,14 @@ private slots:
             og.setValue(QStringLiteral("orga"), QStringLiteral("ALTRO ENTE"));
             QVERIFY(og.commit());
         }
-        TestPrompter prompter;
-        expectChangeFailure(prompter);
-        QVERIFY(!runSave(w.session(), prompter, SaveOperation::Change, {&cards, &g}, [&] {
+        const SaveResult saved = runSave(w.session(), SaveOperation::Change, {&cards, &g}, [&] {
             cards.setValue(QStringLiteral("e01"), 1);
             return g.setValue(QStringLiteral("orga"), QStringLiteral("MIO ENTE"));
-        }));
+        });
+        QVERIFY(saved.failed());
+        QCOMPARE(saved.why.kind, DbResult::Kind::Conflict);
         QCOMPARE(stored(w, n, QStringLiteral("e01")), QStringLiteral("0"));
-        prompter.verifyDone();
+        QCOMPARE(cards.integer(QStringLiteral("e01")), 0);
     }
 };
 

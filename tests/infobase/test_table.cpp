@@ -216,6 +216,37 @@ private slots:
         QVERIFY(t.seek(5));
         QCOMPARE(t.text(QStringLiteral("cognome")), QStringLiteral("F"));
     }
+
+    // Rows are read ahead a page at a time, but a step never shows what storage no longer holds: a change or a
+    // deletion stored by another workstation in the rows read ahead is seen at the next step, in both directions.
+    void readAheadSeesOtherWorkstations() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        for (int i = 1; i <= 40; ++i) w.addCard(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), {});
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.first());
+        QVERIFY(t.next());
+        test::Station other(w.infoFolder());
+        QVERIFY(other.storeCard(3, QStringLiteral("citta"), QStringLiteral("ROMA")));
+        Table& theirs = other.table(QStringLiteral("contatto"));
+        theirs.setOrder(QStringLiteral("v0"));
+        QVERIFY(theirs.seek(4) && theirs.markDeleted() && theirs.commit());
+        QVERIFY(t.next());
+        QCOMPARE(t.integer(QStringLiteral("cnt_ide")), 3);
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
+        QVERIFY(t.next());
+        QCOMPARE(t.integer(QStringLiteral("cnt_ide")), 5);
+        int n = 4; // 1, 2, 3 and 5 seen
+        while (t.next()) ++n;
+        QCOMPARE(n, 39);
+        QVERIFY(other.storeCard(38, QStringLiteral("citta"), QStringLiteral("BARI")));
+        QVERIFY(t.previous());
+        QVERIFY(t.previous());
+        QCOMPARE(t.integer(QStringLiteral("cnt_ide")), 39);
+        QVERIFY(t.previous());
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("BARI"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTable)

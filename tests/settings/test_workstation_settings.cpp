@@ -6,6 +6,7 @@
 #include "infobase/paths.h"
 #include "settings/ui/sets_dialog.h"
 #include "settings/workstation_settings.h"
+#include "shell/session_start.h"
 #include "core/session.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
@@ -32,7 +33,7 @@ QString native(const QString& path) {
 }
 
 const QString kRetry =
-    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...");
+    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
 
 // What MEMORY holds on disk, read through a connection of its own.
 QVariant storedMemory(const test::Workplace& w, const QString& field) {
@@ -98,6 +99,45 @@ struct Fixture {
 class TestWorkstationSettings : public QObject {
     Q_OBJECT
 private slots:
+    // MEMORY is the workstation's own record: what is stored in it during a card edit stays when the edit is
+    // cancelled, the remembered login too, while the card goes back to what it was.
+    void settingsOutliveACancelledCardEdit() {
+        test::Workplace place;
+        QVERIFY(place.open());
+        const qint64 n = place.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& cards = place.cards();
+        cards.setOrder(QStringLiteral("v0"));
+        QVERIFY(cards.seek(n));
+        Table& memory = *place.infoBase().memory();
+        DataSession& data = place.session();
+        data.begin();
+        QVERIFY(cards.setValue(QStringLiteral("citta"), QStringLiteral("ROMA")));
+        QVERIFY(cards.commit());
+
+        WorkstationSettings settings = readWorkstationSettings(memory);
+        settings.ibbackup = native(place.root() + QStringLiteral("copie/"));
+        settings.gsanno = 2031;
+        TestPrompter prompter;
+        QVERIFY(storeWorkstationSettings(memory, data, prompter, settings));
+        Session user;
+        user.gs_username = QStringLiteral("MROSSI");
+        user.gs_ruolo = QStringLiteral("OPERATORE");
+        QVERIFY(rememberLogin(user, place.infoBase(), data));
+        QCOMPARE(data.depth(), 1);
+        QCOMPARE(storedMemory(place, QStringLiteral("gsanno")).toInt(), 2031);
+
+        QVERIFY(data.rollback());
+        QCOMPARE(storedMemory(place, QStringLiteral("gsanno")).toInt(), 2031);
+        QCOMPARE(storedMemory(place, QStringLiteral("ibbackup")).toString(), native(place.root() + QStringLiteral("copie/")));
+        QCOMPARE(storedMemory(place, QStringLiteral("uname")).toString(), QStringLiteral("MROSSI"));
+        QCOMPARE(memory.integer(QStringLiteral("gsanno")), 2031);
+        QCOMPARE(memory.text(QStringLiteral("uname")), QStringLiteral("MROSSI"));
+        QCOMPARE(cards.text(QStringLiteral("citta")), QString());
+        test::Station other(place.infoFolder());
+        QCOMPARE(other.storedCard(n, QStringLiteral("citta")).toString(), QString());
+        QVERIFY(prompter.verifyDone());
+    }
+
     void closingCheck_data() {
         QTest::addColumn<QString>("backup");
         QTest::addColumn<QString>("info");

@@ -2,6 +2,7 @@
 #include "utilities/ui/date_picker.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +31,9 @@ private slots:
     void escapeGivesBackThePassedDate_data();
     void escapeGivesBackThePassedDate();
     void windowForm();
+    void keysMoveAndChooseTheDay_data();
+    void keysMoveAndChooseTheDay();
+    void weekDayHeadingsAndToday();
 
 private:
     std::unique_ptr<DatePicker> open(const QDate& start) {
@@ -176,6 +180,78 @@ void TestDatePicker::windowForm() {
     QTest::keySequence(picker.get(), QKeySequence(Qt::ALT | Qt::Key_X));
     QVERIFY(!picker->isVisible());
     QCOMPARE(picker->chosenDate(), QDate(2024, 4, 15));
+}
+
+void TestDatePicker::keysMoveAndChooseTheDay_data() {
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("keys"); // L R U D: the arrows; < >: Page Up and Page Down; T: Tab
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QDate>("chosen"); // by Return
+    QTest::newRow("Return at once") << QDate(2024, 3, 15) << ""
+                                    << "Marzo 2024" << QDate(2024, 3, 15);
+    QTest::newRow("next day") << QDate(2024, 3, 15) << "R"
+                              << "Marzo 2024" << QDate(2024, 3, 16);
+    QTest::newRow("a week on") << QDate(2024, 3, 15) << "D"
+                               << "Marzo 2024" << QDate(2024, 3, 22);
+    QTest::newRow("back into February") << QDate(2024, 3, 1) << "L"
+                                        << "Febbraio 2024" << QDate(2024, 2, 29);
+    QTest::newRow("a week back across the year") << QDate(2025, 1, 3) << "U"
+                                                 << "Dicembre 2024" << QDate(2024, 12, 27);
+    QTest::newRow("next month") << QDate(2024, 3, 15) << ">"
+                                << "Aprile 2024" << QDate(2024, 4, 15);
+    QTest::newRow("previous month") << QDate(2024, 3, 15) << "<"
+                                    << "Febbraio 2024" << QDate(2024, 2, 15);
+    QTest::newRow("the day Tab reached") << QDate(2024, 3, 15) << "TR"
+                                         << "Marzo 2024" << QDate(2024, 3, 17);
+}
+
+void TestDatePicker::keysMoveAndChooseTheDay() {
+    QFETCH(QDate, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, heading);
+    QFETCH(QDate, chosen);
+    auto picker = open(start);
+    QVERIFY(QTest::qWaitForWindowActive(picker.get()));
+    QCOMPARE(QApplication::focusWidget(), day(*picker, start.day()));
+    const QHash<QChar, Qt::Key> named{{'L', Qt::Key_Left}, {'R', Qt::Key_Right},  {'U', Qt::Key_Up},
+                                      {'D', Qt::Key_Down}, {'<', Qt::Key_PageUp}, {'>', Qt::Key_PageDown},
+                                      {'T', Qt::Key_Tab}};
+    for (const QChar k : keys)
+        QTest::keyClick(QApplication::focusWidget(), named.value(k));
+    QCOMPARE(text(*picker, "Mese"), heading);
+    if (!keys.endsWith(QLatin1Char('T')))
+        QCOMPARE(text(*picker, "LCurrentDate"), zev::CalendarMonth(chosen).dateLabel());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(picker->result(), int(QDialog::Accepted));
+    QCOMPARE(picker->chosenDate(), chosen);
+}
+
+void TestDatePicker::weekDayHeadingsAndToday() {
+    auto picker = open(QDate(2024, 6, 3));
+    // Monday first; each day stands under its week day (1 June 2024 is a Saturday, 3 June a Monday).
+    const QStringList headings{"LUN", "MAR", "MER", "GIO", "VEN", "SAB", "DOM"};
+    for (int w = 1; w <= 7; ++w)
+        QCOMPARE(picker->findChild<QLabel*>(QStringLiteral("W%1").arg(w))->text(), headings[w - 1]);
+    auto column = [&](QWidget* w) { return w->geometry().center().x(); };
+    auto* saturday = picker->findChild<QLabel*>(QStringLiteral("W6"));
+    auto* monday = picker->findChild<QLabel*>(QStringLiteral("W1"));
+    QCOMPARE(column(day(*picker, 1)), column(saturday));
+    QCOMPARE(column(day(*picker, 3)), column(monday));
+    QCOMPARE(column(day(*picker, 10)), column(monday));
+    QVERIFY(day(*picker, 10)->y() > day(*picker, 3)->y());
+    // Today, 12 June 2024 by the test's clock, is marked; no other day is, and another month has none.
+    for (int n = 1; n <= 30; ++n)
+        QCOMPARE(day(*picker, n)->property("today").toBool(), n == 12);
+    QVERIFY(day(*picker, 12)->font().bold());
+    press(*picker, "MS");
+    for (int n = 1; n <= 31; ++n)
+        QVERIFY(!day(*picker, n)->property("today").toBool());
+    // The panel is laid out again for every month: in May 2024 the first is a Wednesday.
+    press(*picker, "MP");
+    press(*picker, "MP");
+    QCOMPARE(text(*picker, "Mese"), QStringLiteral("Maggio 2024"));
+    QCOMPARE(column(day(*picker, 1)), column(picker->findChild<QLabel*>(QStringLiteral("W3"))));
 }
 
 QTEST_MAIN(TestDatePicker)

@@ -4,6 +4,7 @@
 #include "access/password_store.h"
 #include "access/ui/access_fields.h"
 #include "infobase/infobase.h"
+#include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
@@ -86,7 +87,7 @@ void FirstAdminDialog::confirm() {
                                                 m_password->text(), m_clock);
     if (!stored) {
         // What was typed stays, so that the user can confirm again once the information base is free.
-        showSaveFailure(m_prompter, SaveOperation::Addition);
+        showSaveFailure(m_prompter, SaveOperation::Addition, stored);
         return;
     }
     m_created = true;

@@ -7,9 +7,11 @@
 #include "cards/ui/card_form_buttons.h"
 #include "cards/ui/card_form_fields.h"
 #include "cards/ui/card_form_tools.h"
+#include "cards/ui/card_form_widgets.h"
 #include "cards/ui/slot_grid.h"
 #include "events/global_settings.h"
 #include "events/ui/event_status_dialog.h"
+#include "infobase/filter.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
 #include "platform/clock.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,8 +85,8 @@ CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSe
     right->addWidget(framed(m_slots, content));
     right->addWidget(m_tools, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(framed(m_fields, content), 5);
-    body->addLayout(right, 7);
+    body->addWidget(framed(m_fields, content), 4);
+    body->addLayout(right, 6);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
@@ -114,6 +117,7 @@ CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSe
             if (!m_closing && m_hooks.setMenuContext) m_hooks.setMenuContext(c);
         });
     m_count->setText(openCardFile(*m_cards, m_session));
+    reportReadFailure(*m_cards, m_prompter);
     display();
 }
 
@@ -126,7 +130,8 @@ CardForm::~CardForm() {
 
 QWidget* CardForm::buildHeader() {
     auto* header = new QWidget;
-    m_infoBaseLine = new QLabel(header);
+    // Lines whose text can be long (a network folder, a user's code) give way first when the form is narrow.
+    m_infoBaseLine = new ElidedLabel(header, Qt::ElideMiddle);
     m_infoBaseLine->setObjectName(QStringLiteral("cwbi"));
     auto* version = new QLabel(QString::fromLatin1(kCardFormVersion), header);
     version->setObjectName(QStringLiteral("version"));
@@ -148,9 +153,9 @@ QWidget* CardForm::buildHeader() {
     m_cardCode->setObjectName(QStringLiteral("CardCode"));
     m_cardCode->setFont(strong);
     m_cardCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_creation = new QLabel(header);
+    m_creation = new ElidedLabel(header);
     m_creation->setObjectName(QStringLiteral("Creation"));
-    m_modification = new QLabel(header);
+    m_modification = new ElidedLabel(header);
     m_modification->setObjectName(QStringLiteral("Modification"));
     m_count = new QLabel(header);
     m_count->setObjectName(QStringLiteral("LabelNumofCards"));
@@ -197,12 +202,12 @@ void CardForm::connectControls() {
     });
     connect(b->kill(), &QPushButton::clicked, this, [this] {
         if (!m_editing) return;
-        m_editing->remove([this](const QString& q) { return decide(q); });
+        if (m_editing->remove([this](const QString& q) { return decide(q); })) recount();
         display();
     });
     connect(b->clone(), &QPushButton::clicked, this, [this] {
         if (!m_editing) return;
-        m_editing->duplicate([this](const QString& q) { return decide(q); });
+        if (m_editing->duplicate([this](const QString& q) { return decide(q); })) recount();
         display();
     });
     connect(b->print(), &QPushButton::clicked, this, [this] { runHook(m_hooks.printCard); });
@@ -302,6 +307,12 @@ void CardForm::applyControls() {
     m_tools->showFilter(m_tools->filterBox()->isChecked(), c.viewFilter);
     m_controlsApplied = true;
     m_appliedState = now;
+    emit commandsChanged();
+}
+
+void CardForm::recount() {
+    // The count of the opening is the table's size then; a card added, duplicated or deleted changes it.
+    m_count->setText(currentCountMessage(*m_cards, m_session));
 }
 
 void CardForm::notAvailable() {
@@ -332,6 +343,15 @@ void CardForm::selectCard() {
         return;
     }
     m_hooks.nameLookup(nameLookupKey(m_cards->row()));
+    // The lookup picks from the whole card file: a card chosen outside the category shown ends the view filter,
+    // so that the form never browses a selection the card it shows is not part of.
+    const Filter& selection = m_cards->filter();
+    if (!selection.isEmpty() && m_cards->onRow() && !selection.matches(m_cards->row())) {
+        const QSignalBlocker quiet(m_tools->filterBox());
+        m_tools->filterBox()->setChecked(false);
+        m_tools->showFilter(false, state() == CardFormState::Looking);
+        m_count->setText(dropCategoryFilter(*m_cards, m_session));
+    }
     display();
 }
 
@@ -357,7 +377,8 @@ void CardForm::previousOrConfirm() {
         m_prompter.stop(invalidSlotDateMessage(event));
         return;
     }
-    m_editing->confirm();
+    const bool adding = state() == CardFormState::Adding;
+    if (m_editing->confirm() == CardEditing::Confirmed::Stored && adding) recount();
     display();
 }
 
@@ -407,12 +428,14 @@ void CardForm::filterSwitched(bool on) {
     m_tools->showFilter(on, state() == CardFormState::Looking);
     if (on) return; // the category takes effect when the list is left
     m_count->setText(removeCategoryFilter(*m_cards, m_session));
+    reportReadFailure(*m_cards, m_prompter);
     display();
 }
 
 void CardForm::applyFilterFromList() {
     if (!m_cards || !m_tools->filterBox()->isChecked() || state() != CardFormState::Looking) return;
     m_count->setText(applyCategoryFilter(*m_cards, m_session, m_tools->filterList()->currentText()));
+    reportReadFailure(*m_cards, m_prompter);
     display();
 }
 

@@ -37,6 +37,10 @@ public:
     // Hands the screen back to the session driver: the manager context in gs_manager decides what opens next.
     void release();
 
+signals:
+    // The buttons on the form changed (another state): their access keys are not the same any more.
+    void commandsChanged();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +52,7 @@ private:
     void display();
     void applyControls();
     void notAvailable();
+    void recount();
     void runHook(const std::function<void()>& hook);
     int decide(const QString& question);
 

@@ -99,21 +99,18 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
          QStringLiteral("telcasa"));
     pair(QStringLiteral("Mobile"), QStringLiteral("cell"), QStringLiteral("Fax"), QStringLiteral("fax"));
 
-    // The address and the site, each with the button that uses it.
-    m_addToCart = pictureButton(QStringLiteral("AddToCart"), QStringLiteral("wznewg.bmp"), QStyle::SP_ArrowDown,
-                                QStringLiteral("AGGIUNGI email al carrello."));
-    m_web = pictureButton(QStringLiteral("GoToWeb"), QString(), QStyle::SP_DriveNetIcon,
-                          QStringLiteral("VAI al sito web mediante il Browser predefinito."));
-    const std::pair<QString, QString> linked[] = {{QStringLiteral("e-mail"), QStringLiteral("email")},
-                                                  {QStringLiteral("Sito Web"), QStringLiteral("website")}};
-    for (const auto& [caption, field] : linked) {
+    // The address and the site, each with the button that uses it; each box is made before its button, so that
+    // Tab reaches them in the order they stand.
+    auto linked = [&](const QString& caption, const QString& field, QToolButton* (CardFields::*make)()) {
         QLineEdit* edit = addText(field, widthOf(field));
         placeLabel(grid, row, 0, caption, edit, field);
         auto* line = new QHBoxLayout;
         line->addWidget(edit, 1);
-        line->addWidget(field == QLatin1String("email") ? m_addToCart : m_web);
+        line->addWidget((this->*make)());
         grid->addLayout(line, row++, 1, 1, 3);
-    }
+    };
+    linked(QStringLiteral("e-mail"), QStringLiteral("email"), &CardFields::makeAddToCart);
+    linked(QStringLiteral("Sito Web"), QStringLiteral("website"), &CardFields::makeWeb);
 
     auto* noteLabel = new VerticalLabel(QStringLiteral("NOTE"), this);
     noteLabel->setObjectName(QStringLiteral("label_note"));
@@ -138,6 +135,18 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     grid->addWidget(noteLabel, row, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addLayout(notes, row, 1, 1, 3);
     grid->setRowStretch(row, 1);
+}
+
+QToolButton* CardFields::makeAddToCart() {
+    m_addToCart = pictureButton(QStringLiteral("AddToCart"), QStringLiteral("wznewg.bmp"), QStyle::SP_ArrowDown,
+                                QStringLiteral("AGGIUNGI email al carrello."));
+    return m_addToCart;
+}
+
+QToolButton* CardFields::makeWeb() {
+    m_web = pictureButton(QStringLiteral("GoToWeb"), QString(), QStyle::SP_DriveNetIcon,
+                          QStringLiteral("VAI al sito web mediante il Browser predefinito."));
+    return m_web;
 }
 
 QLineEdit* CardFields::addText(const QString& field, int maxLength) {

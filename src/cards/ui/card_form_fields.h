@@ -44,6 +44,8 @@ private:
     ReadOnlyCheckBox* addMark(const QString& caption, const QString& field);
     void placeLabel(QGridLayout* grid, int row, int column, const QString& caption, QWidget* buddy,
                     const QString& field);
+    QToolButton* makeAddToCart();
+    QToolButton* makeWeb();
     QToolButton* pictureButton(const QString& name, const QString& picture, int fallback, const QString& toolTip);
 
     QString m_imago;

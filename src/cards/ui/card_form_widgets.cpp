@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace zev {
 
@@ -16,6 +18,57 @@ void ReadOnlyCheckBox::setReadOnly(bool readOnly) {
 
 void ReadOnlyCheckBox::nextCheckState() {
     if (!m_readOnly) QCheckBox::nextCheckState();
+}
+
+namespace {
+// The width of the caption part of a check box: its size hint without the text.
+int checkBoxFrame(const QCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const int indicator = box.style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, &box);
+    const int spacing = box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, &box);
+    return indicator + spacing + 4;
+}
+} // namespace
+
+ElidedCheckBox::ElidedCheckBox(const QString& text, QWidget* parent) : ReadOnlyCheckBox(text, parent) {}
+
+QSize ElidedCheckBox::sizeHint() const {
+    // Room for a name of some twenty characters; a longer one asks for no more, the column's stretch gives it.
+    const QSize whole = ReadOnlyCheckBox::sizeHint();
+    return {std::min(whole.width(), checkBoxFrame(*this) + fontMetrics().averageCharWidth() * 20), whole.height()};
+}
+
+QSize ElidedCheckBox::minimumSizeHint() const {
+    const QSize whole = ReadOnlyCheckBox::minimumSizeHint();
+    return {std::min(whole.width(), checkBoxFrame(*this) + fontMetrics().averageCharWidth() * 8), whole.height()};
+}
+
+void ElidedCheckBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - checkBoxFrame(*this)));
+    painter.drawControl(QStyle::CE_CheckBox, option);
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent, Qt::TextElideMode mode) : QLabel(parent), m_mode(mode) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QSize whole = QLabel::minimumSizeHint();
+    return {std::min(whole.width(), fontMetrics().averageCharWidth() * 12), whole.height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), m_mode, area.width());
+    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    // A text that does not fit whole stands whole in the tooltip.
+    const QString tip = shown == text() ? QString() : text();
+    if (toolTip() != tip) setToolTip(tip);
 }
 
 VerticalLabel::VerticalLabel(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {

@@ -3,6 +3,7 @@
 // captions with their access keys.
 #include <QCheckBox>
 #include <QIcon>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -23,6 +24,33 @@ protected:
 
 private:
     bool m_readOnly = false;
+};
+
+// A check box whose caption gives way when the form is narrow: it is cut with an ellipsis, and stands whole in the
+// tooltip; text() keeps the whole caption.
+class ElidedCheckBox : public ReadOnlyCheckBox {
+    Q_OBJECT
+public:
+    explicit ElidedCheckBox(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A one-line label whose text gives way in the same manner (a long folder, a long stamp); text() keeps it whole.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::TextElideMode m_mode;
 };
 
 // A caption written from bottom to top, for the headings at the side of a block.

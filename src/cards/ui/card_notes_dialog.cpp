@@ -1,5 +1,6 @@
 #include "cards/ui/card_notes_dialog.h"
 
+#include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
@@ -60,7 +61,7 @@ void CardNotesDialog::closeWithButton() {
         // The notes typed stay in the box: the user may try again, copy them, or now leave the window.
         m_failed = true;
         m_cancel->setVisible(true);
-        showSaveFailure(m_prompter, SaveOperation::Change);
+        showSaveFailure(m_prompter, SaveOperation::Change, m_notes.failure());
         return;
     }
     accept();

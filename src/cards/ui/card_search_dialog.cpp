@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,9 @@ CardSearchDialog::CardSearchDialog(CardSearch& search, Prompter& prompter, WaitI
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setWordWrap(false);
+    // Tab goes on to the buttons instead of from cell to cell; Return opens the card, as "Visualizza Scheda".
+    m_list->setTabKeyNavigation(false);
+    m_list->installEventFilter(this);
     // The current row in light green, the others white.
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Base, Qt::white);
@@ -120,6 +124,17 @@ void CardSearchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOver(this, parentWidget());
     m_key->setFocus(Qt::OtherFocusReason);
+}
+
+bool CardSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseCurrent();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CardSearchDialog::runSearch() {

@@ -203,11 +203,13 @@ void NameLookupDialog::listKey(QKeyEvent* event) {
 }
 
 void NameLookupDialog::finish(bool chosen) {
+    m_finished = true;
     QDialog::done(chosen ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void NameLookupDialog::reject() {
     m_lookup.closeWithoutChoice();
+    m_finished = true;
     QDialog::reject();
 }
 
@@ -216,6 +218,8 @@ bool NameLookupDialog::eventFilter(QObject* watched, QEvent* event) {
         const LookupBox box = watched == m_names ? LookupBox::Names : LookupBox::Organisation;
         switch (event->type()) {
         case QEvent::FocusIn:
+            // A window activated late, after the choice, must not switch the order the choice left.
+            if (m_finished) return false;
             enterBox(box);
             boxWidget(box)->selectAll();
             return false;
@@ -292,9 +296,18 @@ LookupResult runNameLookup(QWidget* parent, Session& session, InfoBase& infoBase
 LookupResult runNameLookup(QWidget* parent, Session&, InfoBase& infoBase, Prompter&, int mode, const QString& item) {
     Table* cards = infoBase.table(QStringLiteral("contatto"));
     if (!cards) return {};
-    NameLookupDialog dialog(infoBase, *cards, mode, item, parent);
-    dialog.exec();
-    return dialog.lookupResult();
+    // The lookup picks from the whole card file, whatever selection the caller browses; the caller gets its
+    // selection back and decides what a card outside it means.
+    const Filter selection = cards->filter();
+    if (!selection.isEmpty()) cards->clearFilter();
+    LookupResult result;
+    {
+        NameLookupDialog dialog(infoBase, *cards, mode, item, parent);
+        dialog.exec();
+        result = dialog.lookupResult();
+    }
+    if (!selection.isEmpty()) cards->setFilter(selection);
+    return result;
 }
 
 } // namespace zev

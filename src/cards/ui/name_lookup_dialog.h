@@ -50,6 +50,7 @@ private:
     QLabel* m_orderLabel = nullptr;
     QLineEdit* m_currentCard = nullptr;
     QTableView* m_list = nullptr;
+    bool m_finished = false;
 };
 
 // The key code a search box acts on for a key event: the character of a printable key, the code of Enter, Esc,

@@ -61,8 +61,7 @@ SlotGrid::SlotGrid(const QString& imagoFolder, QWidget* parent) : QWidget(parent
     grid->setColumnStretch(Note, 3);
 }
 
-ReadOnlyCheckBox* SlotGrid::addFlag(const QString& caption, const QString& field) {
-    auto* box = new ReadOnlyCheckBox(caption, this);
+ReadOnlyCheckBox* SlotGrid::addFlag(ReadOnlyCheckBox* box, const QString& field) {
     box->setObjectName(field);
     connect(box, &QCheckBox::clicked, this, [this, box, field](bool checked) {
         if (!m_loading && !box->isReadOnly()) emit fieldEdited(field, checked ? 1 : 0);
@@ -75,10 +74,10 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     const QString nn = schema::slotNumber(event);
     const int row = event + 1;
 
-    r.invited = addFlag(QStringLiteral(" Evento %1").arg(event), QStringLiteral("e") + nn);
-    r.yes = addFlag(QString(), QStringLiteral("ce") + nn);
-    r.no = addFlag(QString(), QStringLiteral("cn") + nn);
-    r.present = addFlag(QString(), QStringLiteral("pr") + nn);
+    // Created in the order they stand on the row, which is the order Tab follows.
+    r.invited = addFlag(new ElidedCheckBox(QStringLiteral(" Evento %1").arg(event), this), QStringLiteral("e") + nn);
+    r.yes = addFlag(new ReadOnlyCheckBox(QString(), this), QStringLiteral("ce") + nn);
+    r.no = addFlag(new ReadOnlyCheckBox(QString(), this), QStringLiteral("cn") + nn);
 
     r.persons = new QLineEdit(this);
     r.persons->setObjectName(QStringLiteral("np") + nn);
@@ -120,6 +119,8 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
         if (!m_loading) emit fieldEdited(QStringLiteral("nt") + nn, text);
     });
 
+    r.present = addFlag(new ReadOnlyCheckBox(QString(), this), QStringLiteral("pr") + nn);
+
     r.status = new QToolButton(this);
     r.status->setObjectName(QStringLiteral("es") + nn);
     r.status->setIcon(imagoIcon(imagoFolder, QString(), QStyle::SP_FileDialogInfoView));
@@ -146,7 +147,10 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
 void SlotGrid::setEventNames(const QStringList& names) {
     for (int i = 0; i < kSlots; ++i) {
         const QString name = names.value(i).trimmed();
-        if (m_rows[i].invited->text() != name) m_rows[i].invited->setText(name);
+        if (m_rows[i].invited->text() != name) {
+            m_rows[i].invited->setText(name);
+            m_rows[i].invited->setToolTip(name);
+        }
     }
 }
 

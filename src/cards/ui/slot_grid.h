@@ -55,7 +55,7 @@ private:
         QToolButton* mailList = nullptr;
         bool dateInvalid = false;
     };
-    ReadOnlyCheckBox* addFlag(const QString& caption, const QString& field);
+    ReadOnlyCheckBox* addFlag(ReadOnlyCheckBox* box, const QString& field);
     void buildRow(int event, QGridLayout* grid, const QString& imagoFolder);
 
     std::array<SlotRow, kSlots> m_rows;

@@ -1,6 +1,8 @@
 #pragma once
 // The function keys of the whole session: F2 to F12 send the Alt chord of a menu pad or a button's access
-// key to the active window, and four control keys serve diagnostics.
+// key to the active window, and four control keys serve diagnostics. Where a button of the active form and a
+// menu pad share a letter the button has it (the menu bar drops the pad's), so that on a shown card F7 and F8
+// step, F10 modifies and F11 adds; in a form without such buttons the same keys open the pads.
 #include <QObject>
 #include <functional>
 

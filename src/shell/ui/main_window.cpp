@@ -8,6 +8,10 @@
 
 namespace zev {
 
+namespace {
+const QString kTitle = QStringLiteral("|| ZEV - Zevaria ||");
+}
+
 MainWindow::MainWindow(const QString& programFolder) {
     setObjectName(QStringLiteral("zev"));
     setWindowTitle(QString());
@@ -24,15 +28,34 @@ MainWindow::MainWindow(const QString& programFolder) {
         setPalette(p);
         setAutoFillBackground(true);
     }
-    setWindowTitle(QStringLiteral("|| ZEV - Zevaria ||"));
+    setWindowTitle(kTitle);
     statusBar();
     setStatusBar(nullptr);
 }
 
+MainWindow::~MainWindow() {
+    // The form is deleted with the window; its going must not retitle a window half taken down.
+    if (QWidget* form = centralWidget()) disconnect(form, nullptr, this, nullptr);
+}
+
 void MainWindow::setManagerForm(QWidget* form) {
     QWidget* old = takeCentralWidget();
+    if (old) disconnect(old, nullptr, this, nullptr);
     setCentralWidget(form);
     if (old && old != form) old->deleteLater();
+    if (form) {
+        connect(form, &QWidget::windowTitleChanged, this, &MainWindow::showCaption);
+        // A form that goes takes its caption with it.
+        connect(form, &QObject::destroyed, this, [this] { setWindowTitle(kTitle); });
+    }
+    showCaption();
+    emit commandsChanged();
+}
+
+void MainWindow::showCaption() {
+    const QWidget* form = centralWidget();
+    const QString caption = form ? form->windowTitle().trimmed() : QString();
+    setWindowTitle(caption.isEmpty() ? kTitle : caption + QStringLiteral(" - ") + kTitle);
 }
 
 QWidget* MainWindow::managerForm() const {

@@ -1,7 +1,9 @@
 #include "shell/ui/menu_bar.h"
 
 #include "platform/ui/pictures.h"
+#include "shell/ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 namespace zev {
 
@@ -50,18 +53,35 @@ void standardEdit(EditAction edit) {
     if (target->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(target, method);
 }
 
+// The access keys (in capitals) of the buttons that stand, visible and enabled, on a form.
+QSet<QChar> buttonAccessKeys(const QWidget* form) {
+    QSet<QChar> keys;
+    if (!form) return keys;
+    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(form) || !button->isEnabled()) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (mnemonic.isEmpty()) continue;
+        const int key = mnemonic[0].key();
+        if (key < 0x10000) keys.insert(QChar(key).toUpper());
+    }
+    return keys;
+}
+
 } // namespace
 
 MenuBar::MenuBar(QMainWindow* window, const Session& session, CommandRegistry& registry, ManagerControl& control)
-    : QObject(window), m_window(window), m_session(session), m_registry(registry), m_control(control) {}
+    : QObject(window), m_window(window), m_session(session), m_registry(registry), m_control(control) {
+    if (auto* main = qobject_cast<MainWindow*>(window))
+        connect(main, &MainWindow::commandsChanged, this, &MenuBar::refreshAccessKeys);
+}
 
 QMenuBar* MenuBar::menuBar() const {
     return m_window->menuBar();
 }
 
 QMenu* MenuBar::pad(const QString& id) const {
-    for (const auto& menu : m_pads)
-        if (menu && menu->objectName() == id) return menu;
+    for (const Pad& pad : m_pads)
+        if (pad.menu && pad.menu->objectName() == id) return pad.menu;
     return nullptr;
 }
 
@@ -74,13 +94,11 @@ void MenuBar::apply(const MenuBarModel& model) {
     QMenuBar* bar = menuBar();
     // The command that asked for the new bar may still be running from one of the old menus: they are
     // taken off the bar now and deleted once control is back in the event loop.
-    for (const auto& key : m_padKeys)
-        if (key) m_window->removeAction(key);
-    m_padKeys.clear();
-    for (const auto& menu : m_pads) {
-        if (!menu) continue;
-        bar->removeAction(menu->menuAction());
-        menu->deleteLater();
+    for (const Pad& old : m_pads) {
+        if (old.windowKey) m_window->removeAction(old.windowKey);
+        if (!old.menu) continue;
+        bar->removeAction(old.menu->menuAction());
+        old.menu->deleteLater();
     }
     m_pads.clear();
     bar->clear();
@@ -89,15 +107,29 @@ void MenuBar::apply(const MenuBarModel& model) {
         QMenu* menu = buildMenu(bar, markedCaption(padModel.caption, padModel.accessKey), padModel.entries);
         menu->setObjectName(padModel.id);
         bar->addMenu(menu);
-        m_pads.emplace_back(menu);
+        Pad pad{menu, padModel.caption, padModel.accessKey, nullptr};
         // A pad whose caption lacks its key ("Talvo", Alt+P) is reached through a window shortcut.
         if (!padModel.accessKey.isNull() && !padModel.caption.contains(padModel.accessKey, Qt::CaseInsensitive)) {
             auto* key = new QAction(menu);
             key->setShortcut(QKeySequence(QKeyCombination(Qt::ALT, Qt::Key(padModel.accessKey.toUpper().unicode()))));
             m_window->addAction(key);
-            m_padKeys.emplace_back(key);
+            pad.windowKey = key;
             connect(key, &QAction::triggered, menu, [bar, menu] { bar->setActiveAction(menu->menuAction()); });
         }
+        m_pads.push_back(pad);
+    }
+    refreshAccessKeys();
+}
+
+void MenuBar::refreshAccessKeys() {
+    const QSet<QChar> owned = buttonAccessKeys(m_window->centralWidget());
+    for (const Pad& pad : m_pads) {
+        if (!pad.menu) continue;
+        const bool free = !pad.accessKey.isNull() && !owned.contains(pad.accessKey.toUpper());
+        // The menu bar takes its Alt shortcuts from the marked titles, so an unmarked title answers none.
+        const QString title = markedCaption(pad.caption, free ? pad.accessKey : QChar());
+        if (pad.menu->title() != title) pad.menu->setTitle(title);
+        if (pad.windowKey) pad.windowKey->setEnabled(free);
     }
 }
 
@@ -156,6 +188,7 @@ void MenuBar::dispatch(const MenuCommand& command) {
     } else {
         m_registry.run(command.id);
     }
+    if (command.kind == CommandKind::Open) emit commandDone();
 }
 
 } // namespace zev

@@ -1,6 +1,8 @@
 #pragma once
 // DBMCT: puts the menu bar of a menu context on the main window and runs the chosen bars' commands through
-// the CommandRegistry and the session driver's ManagerControl.
+// the CommandRegistry and the session driver's ManagerControl. The buttons of the manager form in the window
+// own their access keys: a pad shows its underlined letter, and answers Alt and that letter, only while no
+// visible button of the form uses the same letter.
 #include "shell/command_registry.h"
 #include "shell/manager_control.h"
 #include "shell/menu_model.h"
@@ -31,7 +33,22 @@ public:
     // The pad of the current bar with this id (MenuPad::id), or null.
     QMenu* pad(const QString& id) const;
 
+    // Gives each pad its access key again, or takes it away, after the buttons of the manager form changed.
+    void refreshAccessKeys();
+
+signals:
+    // A command's dialog has closed and the manager form is still there: what the dialog changed (event names,
+    // the information-base folder) is to be shown at once.
+    void commandDone();
+
 private:
+    struct Pad {
+        QPointer<QMenu> menu;
+        QString caption;
+        QChar accessKey;
+        QPointer<QAction> windowKey; // the window shortcut of a pad whose caption lacks its key
+    };
+
     QMenu* buildMenu(QWidget* parent, const QString& title, const std::vector<MenuEntry>& entries);
     void dispatch(const MenuCommand& command);
 
@@ -39,8 +56,7 @@ private:
     const Session& m_session;
     CommandRegistry& m_registry;
     ManagerControl& m_control;
-    std::vector<QPointer<QMenu>> m_pads;
-    std::vector<QPointer<QAction>> m_padKeys; // window shortcuts of pads whose caption lacks their key
+    std::vector<Pad> m_pads;
 };
 
 } // namespace zev

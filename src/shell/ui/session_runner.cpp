@@ -1,5 +1,6 @@
 #include "shell/ui/session_runner.h"
 
+#include "core/save_messages.h"
 #include "infobase/environment.h"
 #include "infobase/paths.h"
 #include "platform/clock.h"
@@ -100,6 +101,9 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     WaitWindowIndicator wait(m_session, m_window.get());
     const CustomEnvOutcome env = SetCustomEnv(*m_infoBase, m_session.gs_infopath, m_session.gs_ibcheck,
                                               m_session.gs_isserver, m_monitor, &wait);
+    // What the verification found and did, a restore with the copy's time above all, is told to the office.
+    if (env.verified && !env.verification.message.isEmpty())
+        m_prompter.exclamation(QStringLiteral("Verifica Base Informativa"), env.verification.message);
     if (!env.opened) return fail(QStringLiteral("Base Informativa non disponibile:\r%1").arg(env.opened.text));
 
     // 17-19: the commands, and the first pass of the manager loop always leads to the card file.
@@ -187,7 +191,8 @@ void SessionRunner::closeManagerForm() {
 
 void SessionRunner::endProgram() {
     m_ending = true;
-    m_data.endAll();
+    // A transaction still open at the end is stored; when it cannot be, the user hears why.
+    if (const DbResult ended = m_data.endAll(); !ended) showSaveFailure(m_prompter, SaveOperation::Change, ended);
     if (m_form) {
         disconnect(m_form, nullptr, this, nullptr);
         delete m_form.data();

@@ -19,6 +19,7 @@
 #include "shell/session_start.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 
 #include <QPointer>
@@ -92,6 +93,8 @@ Wiring wireSubsystems(SessionRunner& runner) {
                                       runner.clock(), cardFormHooks(runner, *s, holder));
             *holder = form;
             QObject::connect(form, &QObject::destroyed, [holder] { delete holder; });
+            QObject::connect(form, &CardForm::commandsChanged, runner.window(), &MainWindow::commandsChanged);
+            QObject::connect(runner.menu(), &MenuBar::commandDone, form, &CardForm::refreshCard);
             return form;
         });
     };

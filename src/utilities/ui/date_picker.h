@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <array>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -29,17 +30,25 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The arrows move the current date by a day or a week, Page Up and Page Down by a month, and Return chooses
+    // it, wherever the focus stands in the panel.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool dayKey(int key);
+    void moveDays(int days);
     void chooseDay(int day);
     void closeWithCurrentDate();
     void showMonth();
 
+    const Clock& m_clock;
     CalendarMonth m_month;
     QDate m_start;
     QDate m_chosen;
     QLabel* m_heading = nullptr;
     QLabel* m_dateLabel = nullptr;
+    QGridLayout* m_grid = nullptr;
     std::array<QPushButton*, CalendarMonth::dayButtons> m_days{};
 };
 

@@ -42,6 +42,20 @@ bool commitPatiently(Table& t) {
     return false;
 }
 
+QString kindName(const DbResult& r) {
+    switch (r.kind) {
+    case DbResult::Kind::Ok: return QStringLiteral("Ok");
+    case DbResult::Kind::Conflict: return QStringLiteral("Conflict");
+    case DbResult::Kind::Busy: return QStringLiteral("Busy");
+    case DbResult::Kind::ReadOnly: return QStringLiteral("ReadOnly");
+    case DbResult::Kind::DiskFull: return QStringLiteral("DiskFull");
+    case DbResult::Kind::Damaged: return QStringLiteral("Damaged");
+    case DbResult::Kind::CannotOpen: return QStringLiteral("CannotOpen");
+    case DbResult::Kind::Error: break;
+    }
+    return QStringLiteral("Error ") + r.text;
+}
+
 // The messages a workstation's user would see, printed as "PROMPT <title>|<text>" lines instead.
 class PrintingPrompter final : public Prompter {
 public:
@@ -66,7 +80,13 @@ int main(int argc, char** argv) {
     const QString command = args[0];
     DataSession session;
     InfoBase infoBase(session);
-    DbResult r = infoBase.openContainer(args[1]);
+    DbResult r = infoBase.openContainer(
+        args[1], command == QLatin1String("storeone") ? InfoBase::Opening::Existing : InfoBase::Opening::Create);
+    if (!r && command == QLatin1String("storeone")) {
+        // storeone FOLDER: how one workstation's opening and one commit end, by the kind of their result.
+        say(QStringLiteral("OPEN %1").arg(kindName(r)));
+        return 1;
+    }
     if (!r) {
         say(QStringLiteral("ERROR %1").arg(r.text));
         return 1;
@@ -166,6 +186,84 @@ int main(int argc, char** argv) {
         r = settings->commit();
         say(r ? QStringLiteral("STORED") : (r.kind == DbResult::Kind::Conflict ? QStringLiteral("CONFLICT") : QStringLiteral("FAIL ") + r.text));
         return r ? 0 : 3;
+    }
+    if (command == QLatin1String("storeone")) {
+        cards->append();
+        cards->setValue(QStringLiteral("cognome"), QStringLiteral("UNA"));
+        r = cards->commit();
+        say(QStringLiteral("COMMIT %1").arg(kindName(r)));
+        return r ? 0 : 3;
+    }
+    if (command == QLatin1String("midcommit")) {
+        // Writes a large change with a cache so small that its pages reach the file before the commit, says
+        // WRITING and waits, to be killed: the file is then whole only through its journal.
+        Database& db = *infoBase.container();
+        db.exec(QStringLiteral("PRAGMA cache_size=10"));
+        r = db.beginWrite();
+        for (int i = 0; r && i < 2000; ++i)
+            r = db.exec(QStringLiteral("INSERT INTO contatto (cognome, note) VALUES ('MEZZO', ?)"), {QString(500, QLatin1Char('m'))});
+        if (!r) {
+            say(QStringLiteral("ERROR %1").arg(r.text));
+            return 1;
+        }
+        say(QStringLiteral("WRITING"));
+        waitForLine();
+        return 0;
+    }
+    if (command == QLatin1String("show") && args.size() >= 4) {
+        // show FOLDER NUMBER FIELD: the stored value of one field of a card, as this workstation reads it.
+        if (!cards->seek(args[2].toLongLong())) {
+            say(QStringLiteral("NOCARD"));
+            return 1;
+        }
+        say(QStringLiteral("VALUE %1").arg(cards->text(args[3])));
+        return 0;
+    }
+    if (command == QLatin1String("txnedit") && args.size() >= 6) {
+        // txnedit FOLDER NUMBER FIELD VALUE COUNT: inside a transaction, changes one field of a card and adds COUNT
+        // cards, each committed; says READY and waits. "END" ends the transaction, anything else leaves it open.
+        session.begin();
+        if (!cards->seek(args[2].toLongLong())) {
+            say(QStringLiteral("NOCARD"));
+            return 1;
+        }
+        cards->setValue(args[3], args[4]);
+        if (!commitPatiently(*cards)) return 1;
+        for (int i = 0; i < args[5].toInt(); ++i) {
+            cards->append();
+            cards->setValue(QStringLiteral("cognome"), QStringLiteral("TXN"));
+            if (!commitPatiently(*cards)) return 1;
+        }
+        say(QStringLiteral("READY"));
+        if (waitForLine() != QLatin1String("END")) return 0;
+        r = session.end();
+        say(r ? QStringLiteral("ENDED") : QStringLiteral("FAIL ") + r.text);
+        return r ? 0 : 3;
+    }
+    if (command == QLatin1String("txnadd") && args.size() >= 4) {
+        // txnadd FOLDER COUNT LABEL: adds COUNT cards inside one transaction, says READY, waits for GO, ends it
+        // (again while the base is busy, as a user confirming again), then prints the numbers the cards got.
+        session.begin();
+        for (int i = 0; i < args[2].toInt(); ++i) {
+            cards->append();
+            cards->setValue(QStringLiteral("cognome"), args[3]);
+            cards->setValue(QStringLiteral("nome"), QString::number(i));
+            if (!commitPatiently(*cards)) return 1;
+        }
+        say(QStringLiteral("READY"));
+        waitForLine();
+        for (int attempt = 0; (r = session.end()).kind == DbResult::Kind::Busy && attempt < 400; ++attempt)
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 30));
+        if (!r) {
+            say(QStringLiteral("FAIL ") + r.text);
+            return 3;
+        }
+        say(QStringLiteral("ENDED"));
+        cards->setFilter(Filter::sameText(QStringLiteral("cognome"), args[3]));
+        for (bool on = cards->first(); on; on = cards->next())
+            say(QStringLiteral("NUMBER %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
+        say(QStringLiteral("DONE"));
+        return 0;
     }
     if (command == QLatin1String("commitloop")) {
         // Stores cards until killed; a number is printed only after its commit was acknowledged.

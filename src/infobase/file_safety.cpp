@@ -1,0 +1,105 @@
+#include "infobase/file_safety.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace zev::files {
+
+QString uniqueSibling(const QString& path, const QString& tag) {
+    const QString base = QStringLiteral("%1.%2-%3-%4")
+                             .arg(path, tag, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
+                             .arg(QCoreApplication::applicationPid());
+    QString name = base;
+    for (int counter = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++counter)
+        name = base + QStringLiteral("-%1").arg(counter);
+    return name;
+}
+
+bool syncFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+#ifdef Q_OS_WIN
+    return _commit(f.handle()) == 0;
+#else
+    return ::fsync(f.handle()) == 0;
+#endif
+}
+
+bool syncFolder(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return true; // NTFS flushes a rename with the file's metadata; a folder cannot be opened to flush it
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+namespace {
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+} // namespace
+
+bool copyDurably(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!source.copy(to)) {
+        setError(error, QStringLiteral("cannot copy %1 to %2: %3").arg(from, to, source.errorString()));
+        QFile::remove(to);
+        return false;
+    }
+    if (!syncFile(to)) {
+        setError(error, QStringLiteral("cannot flush %1 to the disk").arg(to));
+        QFile::remove(to);
+        return false;
+    }
+    return true;
+}
+
+bool keepAside(const QString& path, const QString& aside, QString* error) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData(), ec);
+    if (ec && !copyDurably(path, aside, error)) return false;
+    syncFolder(folderOf(aside));
+    return true;
+}
+
+bool replaceFile(const QString& from, const QString& to, QString* error) {
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), ec);
+    if (ec) {
+        setError(error, QStringLiteral("cannot rename %1 over %2: %3").arg(from, to, QString::fromStdString(ec.message())));
+        return false;
+    }
+    syncFolder(folderOf(to));
+    return true;
+}
+
+int removeLeftovers(const QString& path, const QString& tag) {
+    const QFileInfo info(path);
+    QDir dir = info.absoluteDir();
+    int removed = 0;
+    for (const QString& name : dir.entryList({info.fileName() + QLatin1Char('.') + tag + QStringLiteral("-*")}, QDir::Files))
+        if (dir.remove(name)) ++removed;
+    return removed;
+}
+
+} // namespace zev::files
