@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QSet>
 #include <filesystem>
 
 namespace zev::printing {
@@ -124,6 +125,21 @@ public:
 private:
     const RunHooks& m_hooks;
 };
+
+// The rows as a layout reads them: only the fields its texts name, so that a long list does not carry the other
+// hundred fields of every card through the engine.
+std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain, const Layout& layout, qint64 count) {
+    QSet<QString> names;
+    for (const TextTemplate* t : layout.templates()) names.unite(t->names());
+    report_work::Source source;
+    source.table = chain.source.table;
+    for (const FieldDef& f : report_work::fieldsOf(chain.source))
+        if (names.contains(f.name)) source.fields << f.name;
+    if (source.fields.isEmpty()) source.fields = chain.source.fields.isEmpty()
+                                                     ? QStringList{report_work::fieldsOf(chain.source).value(0).name}
+                                                     : chain.source.fields.mid(0, 1);
+    return std::make_unique<ResultRows>(work, chain.workTable, chain.sortResult, source, count);
+}
 
 QString cacheFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("cache")); }
 
@@ -305,7 +321,8 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     options.programFolder = m_env.programFolder;
     options.today = today;
     options.progress = m_env.hooks.progress;
-    Pages pages(*layout.layout, *built->rows, m_variables, options);
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options);
     RunOutcome out;
     out.rows = built->count;
     if (channel == Channel::Preview) {
@@ -375,7 +392,8 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     options.programFolder = m_env.programFolder;
     options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
     options.progress = m_env.hooks.progress;
-    Pages pages(*layout.layout, *built->rows, m_variables, options);
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options);
     // Written beside its place and renamed over, as the exports are.
     const QString temporary = file + QStringLiteral(".part");
     const RenderResult r = renderPdf(pages, temporary);

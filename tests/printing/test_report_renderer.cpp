@@ -230,6 +230,24 @@ private slots:
         QVERIFY(!shortText.shrunk && !shortText.cut);
     }
 
+    // Texts are drawn as the font's own glyphs; a letter the font lacks sends its line through the text engine, which
+    // finds another font: both kinds of line reach the PDF as searchable text.
+    void lettersTheFontLacksStillPrint() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+        ListRowSource rows({QStringLiteral("cognome"), QStringLiteral("nome"), QStringLiteral("nascita"),
+                            QStringLiteral("ente")},
+                           {{QStringLiteral("DELLÒ"), QStringLiteral("NICCOLÒ"), QDate(1970, 1, 2), QString()},
+                            {QStringLiteral("ROSSI"), QStringLiteral("MARIA \u4E00\u4E8C"), QDate(1970, 1, 3),
+                             QStringLiteral("Comune di Forlì")}});
+        const RenderResult r = renderPdf(layoutFrom(kList), rows, pdf);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("DELLÒ NICCOLÒ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("ROSSI MARIA")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Comune di Forlì")));
+    }
+
     void wrappedAddressDropsBlankLines() {
         QTemporaryDir dir;
         QPdfWriter writer(dir.filePath(QStringLiteral("x.pdf")));
