@@ -2,7 +2,6 @@
 // on the screen (the runner's work table and result, the pages counted by a pass that draws nothing, page 1 drawn at
 // screen size), and a page in the middle of the list drawn when the person jumps to it.
 #include "bench_fixture.h"
-#include "infobase/default_layouts.h"
 #include "infobase/infobase.h"
 #include "printing/report_context.h"
 #include "printing/report_document.h"
@@ -57,7 +56,6 @@ struct PreviewDesk {
     PreviewDesk() {
         const QString folder = programFolder.path() + QLatin1Char('/');
         infoBase.openProgramFolder(folder);
-        copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"), folder + QStringLiteral("layouts"));
         infoBase.openContainer(seededFolder());
         for (const QString& name : InfoBase::slotOrder())
             infoBase.open(name);

@@ -47,7 +47,8 @@ struct Plan {
     QList<int> sourceIndex; // index of each field in the shared table
     QSet<QString> upper;
     QStringList keys;      // fields with a key column
-    bool cardKeys = false; // the card file: its name and organisation keys too
+    QSet<QString> keyed;   // every field a key condition may name
+    bool cardKeys = false; // the card file: its name and organisation keys too, when an order asks for them
     int howmanyTarget = -1;
     int howmanySource = -1;
     QString error;
@@ -92,9 +93,11 @@ Plan planOf(const Source& source) {
             p.error = QStringLiteral("il campo %1 non esiste in %2").arg(n, source.table);
             return p;
         }
-        p.keys << n.toLower();
+        // A field stored upper-trimmed is its own key.
+        if (!p.upper.contains(n.toLower())) p.keys << n.toLower();
+        p.keyed.insert(n.toLower());
     }
-    p.cardKeys = p.table == &schema::contatto() && indexIn(QStringLiteral("cognome")) >= 0 &&
+    p.cardKeys = source.cardKeys && p.table == &schema::contatto() && indexIn(QStringLiteral("cognome")) >= 0 &&
                  indexIn(QStringLiteral("nome")) >= 0 && indexIn(QStringLiteral("ente")) >= 0;
     if (!source.howmanyFrom.isEmpty()) {
         p.howmanyTarget = indexIn(QStringLiteral("howmany"));
@@ -141,8 +144,8 @@ bool whereOf(const Dialect& d, const Plan& p, const QList<Condition>& conditions
     auto field = [&](const QString& n, bool mustBeKey, QString& column) {
         for (const FieldDef& f : p.fields)
             if (f.name.compare(n, Qt::CaseInsensitive) == 0) {
-                if (mustBeKey && !p.keys.contains(n.toLower())) break;
-                column = d.quote(mustBeKey ? keyColumn(n) : f.name);
+                if (mustBeKey && !p.keyed.contains(n.toLower())) break;
+                column = d.quote(mustBeKey && p.keys.contains(n.toLower()) ? keyColumn(n) : f.name);
                 return true;
             }
         error = QStringLiteral("il campo %1 non si può filtrare").arg(n);
@@ -224,6 +227,8 @@ std::unique_ptr<Database> open(const QString& file, DbResult* error) {
     // A crash loses nothing that the next print would not make again.
     if (work) r = work->exec(QStringLiteral("PRAGMA synchronous=OFF"));
     if (r) r = work->exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+    // The copy of a large card file goes faster with its pages held in memory (32 MB at most).
+    if (r) r = work->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     if (error) *error = r;
     return r ? std::move(work) : nullptr;
 }
@@ -233,11 +238,90 @@ QList<FieldDef> fieldsOf(const Source& source) {
     return p.error.isEmpty() ? p.fields : QList<FieldDef>{};
 }
 
+namespace {
+
+// The copy when both files are SQLite: the shared file attached to the work file, a thousand rows per statement.
+// Every statement is its own transaction, so the shared file is read for milliseconds at a time and no other
+// workstation's commit waits on the copy; the rows go into a new table that replaces the old one at the end.
+DbResult rebuildAttached(Database& container, Database& work, const QString& table, const Plan& p,
+                         const Source& source, qint64& written) {
+    const Dialect& d = work.dialect();
+    const QString fresh = table + QStringLiteral("_new");
+    const QString shared = QStringLiteral("zev_shared");
+    DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(fresh)));
+    if (r) r = work.exec(createSql(d, fresh, p, false));
+    if (!r) return r;
+    r = work.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(shared), {container.path()});
+    if (!r) return r;
+
+    QStringList columns{QStringLiteral("rid")}, values{QStringLiteral("rid")};
+    for (int i = 0; i < p.fields.size(); ++i) {
+        const FieldDef& f = p.fields[i];
+        const QString from = i == p.howmanyTarget ? d.quote(p.fields[p.howmanySource].name) : d.quote(f.name);
+        columns << d.quote(f.name);
+        if (isNumber(f))
+            values << QStringLiteral("coalesce(%1, 0)").arg(from);
+        else if (p.upper.contains(f.name))
+            values << QStringLiteral("substr(zev_upper_trim(coalesce(%1, '')), 1, %2)").arg(from).arg(f.width);
+        else
+            values << QStringLiteral("coalesce(%1, '')").arg(from);
+    }
+    for (const QString& k : p.keys) {
+        columns << d.quote(keyColumn(k));
+        values << QStringLiteral("zev_upper_trim(coalesce(%1, ''))").arg(d.quote(k));
+    }
+    if (p.cardKeys) {
+        columns << QStringLiteral("k_v1") << QStringLiteral("k_v2");
+        values << QStringLiteral("zev_upper_trim(coalesce(cognome, '')) || zev_upper_trim(coalesce(nome, ''))")
+               << QStringLiteral("zev_upper_trim(coalesce(ente, ''))");
+    }
+    QString condition = QStringLiteral("+deleted = 0 AND rid > ?");
+    if (source.onlyCard >= 0) condition += QStringLiteral(" AND cnt_ide = ?");
+    const QString copySql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4.%5 WHERE %6 ORDER BY rid LIMIT %7")
+                                .arg(d.quote(fresh), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                     shared, d.quote(p.table->name), condition)
+                                .arg(kCopyBatch);
+    const QString lastSql = QStringLiteral("SELECT coalesce(max(rid), 0), count(*) FROM %1").arg(d.quote(fresh));
+    qint64 last = 0;
+    for (;;) {
+        QVariantList params{last};
+        if (source.onlyCard >= 0) params << source.onlyCard;
+        r = work.exec(copySql, params);
+        if (!r) break;
+        qint64 now = 0;
+        r = work.select(lastSql, {}, [&](const Database::RowReader& row) {
+            now = row.integer(0);
+            written = row.integer(1);
+        });
+        if (!r || now == last) break;
+        last = now;
+    }
+    const DbResult detached = work.exec(QStringLiteral("DETACH DATABASE %1").arg(shared));
+    if (r) r = detached;
+    if (r)
+        r = inWrite(work, [&] {
+            DbResult w = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(table)));
+            if (w) w = work.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d.quote(fresh), d.quote(table)));
+            return w;
+        });
+    if (!r) {
+        written = 0;
+        work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(fresh)));
+    }
+    return r;
+}
+
+} // namespace
+
 DbResult rebuild(Database& container, Database& work, const QString& table, const Source& source, qint64& written) {
     written = 0;
     const Plan p = planOf(source);
     if (!p.error.isEmpty()) return DbResult::error(p.error);
-    if (!plainName(table)) return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(table));
+    if (!plainName(table) || table.size() > 60)
+        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(table));
+    if (container.dialect().name() == QLatin1String("sqlite") && work.dialect().name() == QLatin1String("sqlite"))
+        return rebuildAttached(container, work, table, p, source, written);
+    // Another server: the rows travel through this program, a batch at a time.
     const Dialect& cd = container.dialect();
     const Dialect& wd = work.dialect();
 
@@ -336,40 +420,57 @@ DbResult writeResult(Database& work, const QString& table, const Source& source,
     QVariantList params;
     if (!whereOf(d, p, conditions, where, params, error) || !orderOf(d, p, keys, order, error))
         return DbResult::error(error);
-    const QString fields = fieldList(d, p.fields);
     return inWrite(work, [&] {
         DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(resultTable)));
-        if (r) r = work.exec(createSql(d, resultTable, p, true));
+        // The result numbers the rows of the work table it keeps; their fields are read from there.
+        if (r)
+            r = work.exec(QStringLiteral("CREATE TABLE %1 (seq INTEGER PRIMARY KEY, rid INTEGER NOT NULL)")
+                              .arg(d.quote(resultTable)));
         // The numbers follow the order of the SELECT, so the result is read back in that order by number.
         if (r)
-            r = work.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4%5")
-                              .arg(d.quote(resultTable), fields, d.quote(table), where, order),
+            r = work.exec(QStringLiteral("INSERT INTO %1 (rid) SELECT rid FROM %2%3%4")
+                              .arg(d.quote(resultTable), d.quote(table), where, order),
                           params);
         if (r) written = work.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(d.quote(resultTable))).toLongLong();
         return r;
     });
 }
 
-DbResult addBlankRow(Database& work, const QString& resultTable, const Source& source) {
-    if (!plainName(resultTable)) return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
-    return work.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(work.dialect().quote(resultTable)));
-    Q_UNUSED(source);
+DbResult addBlankRow(Database& work, const QString& table, const QString& resultTable, const Source& source) {
+    if (!plainName(table) || !plainName(resultTable) || !planOf(source).error.isEmpty())
+        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+    const Dialect& d = work.dialect();
+    return inWrite(work, [&] {
+        DbResult r = work.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.quote(table)));
+        if (r)
+            r = work.exec(QStringLiteral("INSERT INTO %1 (rid) SELECT max(rid) FROM %2")
+                              .arg(d.quote(resultTable), d.quote(table)));
+        return r;
+    });
 }
 
-DbResult readResult(Database& work, const QString& resultTable, const Source& source, qint64 after, int count,
-                    const std::function<void(QVariantList&&)>& onRow) {
+DbResult readResult(Database& work, const QString& table, const QString& resultTable, const Source& source,
+                    qint64 after, int count, const std::function<void(QVariantList&&)>& onRow) {
     const Plan p = planOf(source);
     if (!p.error.isEmpty()) return DbResult::error(p.error);
-    if (!plainName(resultTable)) return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+    if (!plainName(table) || !plainName(resultTable))
+        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
     const Dialect& d = work.dialect();
-    const QString sqlText = QStringLiteral("SELECT %1 FROM %2 WHERE seq > ? ORDER BY seq LIMIT ?")
-                                .arg(fieldList(d, p.fields), d.quote(resultTable));
+    QStringList fields;
+    for (const FieldDef& f : p.fields) fields << QStringLiteral("w.") + d.quote(f.name);
+    const QString sqlText =
+        QStringLiteral("SELECT %1 FROM %2 AS r JOIN %3 AS w ON w.rid = r.rid WHERE r.seq > ? ORDER BY r.seq LIMIT ?")
+            .arg(fields.join(QStringLiteral(", ")), d.quote(resultTable), d.quote(table));
     return work.select(sqlText, {after, count}, [&](const Database::RowReader& row) {
         QVariantList v;
         v.reserve(p.fields.size());
         for (int i = 0; i < p.fields.size(); ++i) {
             const FieldDef& f = p.fields[i];
-            if (isNumber(f))
+            // A flag is a truth value for the layouts (a set one reads "Sì", a clear one leaves its section out);
+            // the spreadsheet writers still write it as 1 or 0.
+            if (f.type == FieldType::Flag)
+                v << (row.integer(i) != 0);
+            else if (isNumber(f))
                 v << row.integer(i);
             else if (f.type == FieldType::Date || f.type == FieldType::DateTime)
                 v << storage::fromStorage(f, row.text(i));

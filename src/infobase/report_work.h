@@ -22,6 +22,8 @@ struct Source {
     QStringList keyFields;           // fields that also get an upper-trimmed key column for the filters
     QString howmanyFrom;             // the card file: a field whose value replaces `howmany` ("np03"), or empty
     qint64 onlyCard = -1;            // the card file: only the card with this `cnt_ide` (-1: every card)
+    bool cardKeys = false;           // the card file: keep its name and organisation keys for kNameKey and
+                                     // kOrganisationKey
 };
 
 // One condition of a filter step over the work table. Field names are checked against the table.
@@ -67,16 +69,16 @@ DbResult rebuild(Database& container, Database& work, const QString& table, cons
 qint64 count(Database& work, const QString& table, const Source& source, const QList<Condition>& conditions,
              DbResult* result = nullptr);
 
-// Replaces the table `resultTable` with the rows of `table` that satisfy every condition, numbered 1.. in the
+// Replaces the table `resultTable` with the numbers of the rows of `table` that satisfy every condition, 1.. in the
 // order of `keys` (rows equal in every key follow their order in the work table). `written` is how many.
 DbResult writeResult(Database& work, const QString& table, const Source& source, const QList<Condition>& conditions,
                      const QList<SortKey>& keys, const QString& resultTable, qint64& written);
-// Appends one row whose fields are all blank (zero, empty text, no date) to a result.
-DbResult addBlankRow(Database& work, const QString& resultTable, const Source& source);
+// Appends one row whose fields are all blank (zero, empty text, no date) to the work table and to a result.
+DbResult addBlankRow(Database& work, const QString& table, const QString& resultTable, const Source& source);
 
-// The rows numbered after `after`, at most `count`, in their order, every value in the kind of its field
-// (texts, numbers, QDate, QDateTime). The statement is finished before it returns.
-DbResult readResult(Database& work, const QString& resultTable, const Source& source, qint64 after, int count,
-                    const std::function<void(QVariantList&&)>& onRow);
+// The rows of the result numbered after `after`, at most `count`, in their order, every value in the kind of its
+// field (texts, numbers, QDate, QDateTime). The statement is finished before it returns.
+DbResult readResult(Database& work, const QString& table, const QString& resultTable, const Source& source,
+                    qint64 after, int count, const std::function<void(QVariantList&&)>& onRow);
 
 } // namespace zev::report_work

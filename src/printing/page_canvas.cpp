@@ -38,12 +38,7 @@ bool PagedDeviceCanvas::finish(QString* error) {
 }
 
 QPainter* PageRangeCanvas::beginPage(int index) {
-    m_current = index;
-    if (index < m_first) return nullptr;
-    if (m_last >= 0 && index > m_last) {
-        m_done = true;
-        return nullptr;
-    }
+    if (!wants(index) || index < m_first) return nullptr;
     m_inRange = true;
     return m_target.beginPage(index - m_first);
 }
@@ -51,11 +46,9 @@ QPainter* PageRangeCanvas::beginPage(int index) {
 void PageRangeCanvas::endPage() {
     if (m_inRange) m_target.endPage();
     m_inRange = false;
-    if (m_last >= 0 && m_current >= m_last) m_done = true;
 }
 
 QPainter* SinglePageCanvas::beginPage(int index) {
-    if (index > m_page) m_done = true;
     if (index != m_page) return nullptr;
     m_open = true;
     m_painter.save();
@@ -69,7 +62,6 @@ void SinglePageCanvas::endPage() {
     m_painter.restore();
     m_open = false;
     m_drawn = true;
-    m_done = true;
 }
 
 } // namespace zev::printing

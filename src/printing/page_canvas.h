@@ -18,11 +18,13 @@ public:
     // nullptr when that page is only counted.
     virtual QPainter* beginPage(int index) = 0;
     virtual void endPage() = 0;
+    // False when neither page `index` nor any after it is wanted: a preview that shows one page stops the run there.
+    virtual bool wants(int index) const { return index >= 0; }
     virtual bool finish(QString* error) = 0;
     // Device dots in one millimetre.
     virtual double dotsPerMm() const = 0;
-    // True once the canvas has every page it wants: the run stops there (a preview drawing one page).
-    virtual bool done() const { return false; }
+    // The first page the canvas wants; the pages before it are only counted, or skipped where the rows allow.
+    virtual int firstPage() const { return 0; }
 };
 
 // Every page onto a QPdfWriter or a QPrinter, with no margin of the device's own: the layout places everything.
@@ -41,8 +43,8 @@ private:
     bool m_failed = false;
 };
 
-// Passes the pages first..last (0-based; last -1: to the end) to another canvas as its pages 0, 1, ...; the others
-// are only counted, and the run stops after the last one wanted.
+// Passes the pages first..last (0-based; last -1: to the end) to another canvas as its pages 0, 1, ...; the ones
+// before are skipped or counted, and the run stops after the last one wanted.
 class PageRangeCanvas : public PageCanvas {
 public:
     PageRangeCanvas(PageCanvas& target, int first, int last) : m_target(target), m_first(first), m_last(last) {}
@@ -51,15 +53,14 @@ public:
     void endPage() override;
     bool finish(QString* error) override { return m_target.finish(error); }
     double dotsPerMm() const override { return m_target.dotsPerMm(); }
-    bool done() const override { return m_done; }
+    bool wants(int index) const override { return index >= 0 && (m_last < 0 || index <= m_last); }
+    int firstPage() const override { return m_first; }
 
 private:
     PageCanvas& m_target;
     int m_first;
     int m_last;
-    int m_current = -1;
     bool m_inRange = false;
-    bool m_done = false;
 };
 
 // One page onto a painter that the caller owns (a preview's picture of the page).
@@ -72,7 +73,8 @@ public:
     void endPage() override;
     bool finish(QString*) override { return true; }
     double dotsPerMm() const override { return m_dpm; }
-    bool done() const override { return m_done; }
+    bool wants(int index) const override { return index >= 0 && index <= m_page; }
+    int firstPage() const override { return m_page; }
     bool drawn() const { return m_drawn; }
 
 private:
@@ -81,7 +83,6 @@ private:
     int m_page;
     bool m_open = false;
     bool m_drawn = false;
-    bool m_done = false;
 };
 
 } // namespace zev::printing

@@ -211,6 +211,7 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("xinviti");
     chain.source = cardsAsStored();
+    chain.source.cardKeys = true;
     Title title{QString()};
     Builder b(chain, title);
     Condition category;

@@ -87,6 +87,15 @@ public:
         m_pageOpen = false;
         m_base.set("PageCount", QString::number(pageCount).toStdString());
         const qint64 total = m_rows.count();
+        // Counting a list whose pages all hold the same number of rows is a division.
+        if (!canvas) {
+            if (const qint64 perPage = rowsPerPage(); perPage > 0) {
+                result.ok = true;
+                result.rows = total;
+                result.pages = total == 0 ? 1 : int((total + perPage - 1) / perPage);
+                return result;
+            }
+        }
         const bool needRows = canvas || !m_layout.groups.isEmpty();
         if (needRows && !m_rows.rewind()) {
             result.error = QStringLiteral("le righe della stampa non si possono rileggere");
@@ -97,12 +106,30 @@ public:
         QList<qint64> groupRows(m_layout.groups.size(), 0);
         Data previous;
         qint64 done = 0;
+        // Without groups every page holds the same number of rows, so a canvas that wants a later page first (a
+        // preview showing page k, a print of a range) gets there by skipping rows instead of placing them.
+        if (canvas && canvas->firstPage() > 0) {
+            const qint64 skipped = qint64(canvas->firstPage()) * rowsPerPage();
+            if (skipped > 0 && skipped < total) {
+                if (!m_rows.skip(skipped)) {
+                    result.error = QStringLiteral("le righe della stampa non si possono rileggere");
+                    return result;
+                }
+                done = skipped;
+                m_page = canvas->firstPage();
+            }
+        }
         for (;;) {
-            // A canvas that has all the pages it wants (a preview's one page) ends the run early.
-            if (canvas && canvas->done()) {
+            // The page being filled is not wanted, nor any after it: the rest would be read for nothing.
+            if (canvas && m_page > 0 && !canvas->wants(m_page - 1)) {
                 result.ok = true;
+                result.partial = true;
                 result.rows = done;
-                result.pages = m_page;
+                result.pages = pageCount > 0 ? pageCount : m_page - 1;
+                if (m_pageOpen) {
+                    if (m_canvas) m_canvas->endPage();
+                    m_pageOpen = false;
+                }
                 return result;
             }
             if (needRows) {
@@ -164,6 +191,15 @@ public:
     }
 
 private:
+    // The rows every page holds when that does not depend on the rows (no groups); 0 when it does.
+    qint64 rowsPerPage() const {
+        if (!m_layout.groups.isEmpty()) return 0;
+        if (m_layout.kind == Layout::Kind::Labels) return m_layout.labels.perPage();
+        const double height = m_layout.detail.height;
+        if (height <= 0) return 0;
+        return qint64(std::floor((contentBottom() - contentTop() + 1e-6) / height));
+    }
+
     QList<const Band*> allBands() const {
         QList<const Band*> bands{&m_layout.pageHeader, &m_layout.detail, &m_layout.pageFooter};
         for (const Group& g : m_layout.groups)

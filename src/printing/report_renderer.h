@@ -31,12 +31,14 @@ struct RenderResult {
     qint64 rows = 0;
     int barcodesNotDrawn = 0; // rows whose barcode data could not be encoded
     bool stopped = false;     // the progress callback asked to stop
+    bool partial = false;     // the canvas wanted no more pages: `pages` is the count of the whole report when the
+                              // layout counts them, else the pages drawn
 };
 
 // Besides the report variables every band may read: PageNumber, PageCount (from a first pass that only counts),
 // RowNumber, RowCount, GroupRowNumber, GroupRowCount (in a group footer: the rows of that group), Today
 // ("22-12-2026") and TodayLong ("martedì 22 dicembre 2026").
-// A canvas whose done() turns true ends the run there, with ok set and the pages drawn so far.
+// A canvas that wants no further page (PageCanvas::wants) ends the run there, with ok and partial set.
 RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVariables& variables, PageCanvas& canvas,
                           const RenderOptions& options = {});
 

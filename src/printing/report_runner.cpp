@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QSet>
 #include <filesystem>
 
 namespace zev::printing {
@@ -21,8 +22,9 @@ constexpr int kReadBatch = 500;
 // The final result, read back a batch at a time in its order.
 class ResultRows : public RowSource {
 public:
-    ResultRows(Database& work, QString table, report_work::Source source, qint64 count)
-        : m_work(work), m_table(std::move(table)), m_source(std::move(source)), m_count(count) {
+    ResultRows(Database& work, QString table, QString result, report_work::Source source, qint64 count)
+        : m_work(work), m_table(std::move(table)), m_result(std::move(result)), m_source(std::move(source)),
+          m_count(count) {
         for (const FieldDef& f : report_work::fieldsOf(m_source)) m_fields << f.name;
     }
     QStringList fields() const override { return m_fields; }
@@ -40,7 +42,7 @@ public:
             if (m_end) return false;
             m_batch.clear();
             m_next = 0;
-            const DbResult r = report_work::readResult(m_work, m_table, m_source, m_last, kReadBatch,
+            const DbResult r = report_work::readResult(m_work, m_table, m_result, m_source, m_last, kReadBatch,
                                                        [this](QVariantList&& v) { m_batch << std::move(v); });
             if (!r) m_error = r.text;
             m_last += m_batch.size();
@@ -50,11 +52,27 @@ public:
         values = std::move(m_batch[m_next++]);
         return true;
     }
+    // The result's rows are numbered 1, 2, ... in its order: a jump is a new starting number.
+    bool skip(qint64 n) override {
+        const qint64 inBatch = m_batch.size() - m_next;
+        if (n <= inBatch) {
+            m_next += n;
+            return true;
+        }
+        const qint64 target = m_last + (n - inBatch);
+        if (target > m_count) return false;
+        m_batch.clear();
+        m_next = 0;
+        m_last = target;
+        m_end = target >= m_count;
+        return true;
+    }
     QString error() const override { return m_error; }
 
 private:
     Database& m_work;
     QString m_table;
+    QString m_result;
     report_work::Source m_source;
     qint64 m_count;
     QStringList m_fields;
@@ -108,6 +126,21 @@ private:
     const RunHooks& m_hooks;
 };
 
+// The rows as a layout reads them: only the fields its texts name, so that a long list does not carry the other
+// hundred fields of every card through the engine.
+std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain, const Layout& layout, qint64 count) {
+    QSet<QString> names;
+    for (const TextTemplate* t : layout.templates()) names.unite(t->names());
+    report_work::Source source;
+    source.table = chain.source.table;
+    for (const FieldDef& f : report_work::fieldsOf(chain.source))
+        if (names.contains(f.name)) source.fields << f.name;
+    if (source.fields.isEmpty()) source.fields = chain.source.fields.isEmpty()
+                                                     ? QStringList{report_work::fieldsOf(chain.source).value(0).name}
+                                                     : chain.source.fields.mid(0, 1);
+    return std::make_unique<ResultRows>(work, chain.workTable, chain.sortResult, source, count);
+}
+
 QString cacheFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("cache")); }
 
 } // namespace
@@ -153,7 +186,7 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
         r = report_work::writeResult(*built->work, chain.workTable, chain.source, chain.allConditions(), chain.sort,
                                      chain.sortResult, built->count);
     if (r && built->count == 0 && chain.blankRowWhenEmpty) {
-        r = report_work::addBlankRow(*built->work, chain.sortResult, chain.source);
+        r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, chain.source);
         built->count = 1;
     }
     if (!r) {
@@ -161,7 +194,8 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
                     .arg(QDir::toNativeSeparators(file), r.text);
         return nullptr;
     }
-    built->rows = std::make_unique<ResultRows>(*built->work, chain.sortResult, chain.source, built->count);
+    built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, chain.source,
+                                               built->count);
     return built;
 }
 
@@ -287,7 +321,8 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     options.programFolder = m_env.programFolder;
     options.today = today;
     options.progress = m_env.hooks.progress;
-    Pages pages(*layout.layout, *built->rows, m_variables, options);
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options);
     RunOutcome out;
     out.rows = built->count;
     if (channel == Channel::Preview) {
@@ -357,7 +392,8 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     options.programFolder = m_env.programFolder;
     options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
     options.progress = m_env.hooks.progress;
-    Pages pages(*layout.layout, *built->rows, m_variables, options);
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options);
     // Written beside its place and renamed over, as the exports are.
     const QString temporary = file + QStringLiteral(".part");
     const RenderResult r = renderPdf(pages, temporary);

@@ -2,6 +2,7 @@
 // The report runner: one for every list of the system.
 //
 //   ReportRunner runner(environment);            // one per session: the report variables live in it
+//   runner.setWorkstation(workingFolderOf(ib), exportFormatOf(ib));   // before a run: MEMORY as it is now
 //   runner.runChannel(request);                  // a channel button: windows hidden, wait message, printing,
 //                                                // windows shown again
 //   runner.printing(chainFor(request, context), Channel::Export, destination);   // `printing` alone
@@ -44,7 +45,8 @@ struct RunHooks {
 };
 
 // The pages of one run, for the preview window and the printer: the layout drawn over the final result on any
-// canvas, as often as asked (a preview may draw a few pages and count the others).
+// canvas, as often as asked. A preview draws the pages it shows and gives nullptr painters for the others; its
+// canvas's wants() ends the run after the last page it wants (RenderResult::partial, `pages` still the total).
 class ReportPages {
 public:
     virtual ~ReportPages() = default;
@@ -63,7 +65,8 @@ public:
     virtual QString title() const { return layout().name; }
 };
 
-// The preview window and the printer, given by the forms (tests give a fake).
+// The preview window and the printer, given by the forms (tests give a fake). Both are called while the wait
+// message stands (the display may close it; the sequence closes it again at its end) and after the empty check.
 class ReportDisplay {
 public:
     virtual ~ReportDisplay() = default;
@@ -126,6 +129,13 @@ public:
     // What the runs see of the workstation; the session brings it up to date before a run (the settings may have
     // changed the working folder or the export format since the last one).
     RunEnvironment& environment() { return m_env; }
+
+    // The workstation's working folder and export format as its settings hold them now (workingFolderOf,
+    // exportFormatOf in report_context.h); a dialog calls it before each run, since the settings may change.
+    void setWorkstation(const QString& workingFolder, SpreadsheetFormat format) {
+        m_env.workingFolder = workingFolder;
+        m_env.format = format;
+    }
 
     // The session-wide report variables: a run sets its chain's and leaves the others as they were.
     const ReportVariables& variables() const { return m_variables; }

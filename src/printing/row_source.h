@@ -17,6 +17,13 @@ public:
     virtual bool rewind() = 0;
     // The next row's values in the order of fields(); false at the end or on a read error.
     virtual bool next(QVariantList& values) = 0;
+    // Passes over the next n rows; false when fewer are left or on a read error. Sources that can jump override it.
+    virtual bool skip(qint64 n) {
+        QVariantList values;
+        for (qint64 i = 0; i < n; ++i)
+            if (!next(values)) return false;
+        return true;
+    }
     // A read error that ended next() early; empty at a true end.
     virtual QString error() const { return {}; }
 };
@@ -35,6 +42,11 @@ public:
     bool next(QVariantList& values) override {
         if (m_next >= m_rows.size()) return false;
         values = m_rows.at(m_next++);
+        return true;
+    }
+    bool skip(qint64 n) override {
+        if (n > m_rows.size() - m_next) return false;
+        m_next += n;
         return true;
     }
 

@@ -6,13 +6,17 @@
 #include <QFont>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringList>
 
 namespace zev::printing {
 
 struct FittedText {
     QFont font;
+    QRawFont raw; // the same font at the device's size, to draw the lines as glyphs without shaping them again
     QStringList lines;
+    QList<double> widths; // of each line, device dots
+    double height = 0;    // of the font, device dots
     double lineSpacing = 0; // device dots
     double ascent = 0;
     bool shrunk = false;

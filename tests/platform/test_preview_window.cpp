@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +29,7 @@ namespace {
 class CountingDocument final : public PagedDocument {
 public:
     explicit CountingDocument(int pages) : m_pages(pages) {}
+    QString fault; // set: counting the pages fails with it
     QList<int> painted;
     QList<QPair<int, int>> printed; // first, last of each print
     int counted = 0;
@@ -38,7 +40,7 @@ public:
     }
     int pageCount() override {
         ++counted;
-        return m_pages;
+        return fault.isEmpty() ? m_pages : -1;
     }
     bool paintPage(int index, QPainter& painter, double dotsPerMm) override {
         painted.append(index);
@@ -55,7 +57,7 @@ public:
         }
         return true;
     }
-    QString error() const override { return {}; }
+    QString error() const override { return fault; }
 
 private:
     int m_pages;
@@ -166,6 +168,28 @@ private slots:
         QCOMPARE(prompter.choices().at(0).kind, TestPrompter::ChoiceKind::SaveFile);
         QVERIFY(prompter.choices().at(0).startFolder.endsWith(QLatin1String("Lista di prova.pdf")));
         prompter.verifyDone();
+    }
+
+    void aDocumentThatCannotBeCountedIsSaidAndNotShown() {
+        CountingDocument doc(3);
+        doc.fault = QStringLiteral("Il layout \"prova\" non si può usare.");
+        QtPrompter prompter;
+        QString shown;
+        bool previewOpened = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            previewOpened = modal && modal->objectName() == QLatin1String("preview");
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown = box->text();
+                box->done(0);
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        prompter.previewDocument(doc);
+        QVERIFY(!previewOpened);
+        QCOMPARE(shown, doc.fault);
+        QVERIFY(doc.painted.isEmpty());
     }
 
     void realPrinterChoiceCancelledPrintsNothing() {

@@ -114,13 +114,13 @@ struct ReportPlace {
 
     // One field of every row of the final result, in its order.
     QStringList column(const printing::ReportChain& chain, const QString& field, QString* error = nullptr) {
-        QStringList out;
+        QStringList values;
         std::unique_ptr<printing::RowSource> rows = runner->result(chain, error);
         if (!rows) return {QStringLiteral("<no result>")};
         const int i = rows->fields().indexOf(field);
         QVariantList v;
-        while (rows->next(v)) out << v.value(i).toString();
-        return out;
+        while (rows->next(v)) values << v.value(i).toString();
+        return values;
     }
 
     void addCall(const QDateTime& when, const QString& cognome) {

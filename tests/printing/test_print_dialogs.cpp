@@ -203,26 +203,30 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("exports");
+        QTest::addColumn<QString>("focus"); // the first option, where the focus starts
         QTest::newRow("contatti") << "print04_lista_contatti"
-                                  << " Stampa CONTATTI" << true;
+                                  << " Stampa CONTATTI" << true << "CategoryFilter";
         QTest::newRow("evento") << "print02_lista_evento"
-                                << " Stampa Lista Partecipanti EVENTO" << true;
+                                << " Stampa Lista Partecipanti EVENTO" << true << "CategoryFilter";
         QTest::newRow("semplice") << "print02_lista_evento_semplice"
-                                  << " Stampa Lista Semplice Partecipanti EVENTO " << true;
+                                  << " Stampa Lista Semplice Partecipanti EVENTO " << true << "CategoryFilter";
         QTest::newRow("etichette") << "print03_lista_etichette"
-                                   << " Stampa Lista Etichette" << false;
+                                   << " Stampa Lista Etichette" << false << "e01";
         QTest::newRow("telefonate") << "print05_lista_telefonate"
-                                    << " Stampa Lista TELEFONATE" << true;
+                                    << " Stampa Lista TELEFONATE" << true << "dal";
         QTest::newRow("scheda") << "print06_schedacorrente"
-                                << " Stampa Scheda Corrente" << false;
+                                << " Stampa Scheda Corrente" << false << "";
     }
 
     void framesAndTheirChannels() {
         QFETCH(QString, dialog);
         QFETCH(QString, caption);
         QFETCH(bool, exports);
+        QFETCH(QString, focus);
         PrintDesk desk;
         auto d = makeDialog(dialog, desk.context());
+        d->show();
+        if (!focus.isEmpty()) QCOMPARE(d->focusWidget() ? d->focusWidget()->objectName() : QString(), focus);
         QCOMPARE(d->objectName(), dialog);
         QCOMPARE(d->windowTitle(), caption);
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -448,6 +452,20 @@ private slots:
             QVERIFY(first.contains(QStringLiteral("ROSSI001")));
             QVERIFY(first.contains(QStringLiteral("1 di %1").arg(pages)));
             QVERIFY(first.contains(QStringLiteral("COMUNE DI FORLÌ - Cerimoniale")));
+            // Page 3 drawn alone (its rows reached by a jump in the result) is page 3 of the whole print.
+            const QString all = dir.filePath(QStringLiteral("all.pdf"));
+            {
+                QPdfWriter writer(all);
+                writer.setResolution(300);
+                QVERIFY(doc.print(writer));
+            }
+            const QString third =
+                zev::testing::runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("3"),
+                                       QStringLiteral("-l"), QStringLiteral("3"), all, QStringLiteral("-")})
+                    .out;
+            QVERIFY(third.contains(QStringLiteral("3 di %1").arg(pages)));
+            QCOMPARE(previewPageText(doc, 2, dir.filePath(QStringLiteral("p3.pdf"))), third);
         });
         click(d.get(), QStringLiteral("PreviewInfo"));
         QVERIFY(looked);
@@ -502,6 +520,13 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("ROSSI003")), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("ROSSI00")), 5);
+        // With the card form's view filter on a category, the cards of that category only.
+        desk.session.gs_filter = QStringLiteral("CULTURA");
+        const QString filtered = dir.filePath(QStringLiteral("inviti-cultura.pdf"));
+        desk.prompter.queuePrinter(filtered);
+        click(d.get(), QStringLiteral("Command1"));
+        QVERIFY(desk.prompter.verifyDone());
+        QCOMPARE(pdfText(filtered).count(QStringLiteral("ROSSI00")), 2);
     }
 
     void callListPeriodDatesAndExport() {
@@ -643,7 +668,7 @@ private slots:
     void cardSheetOfTheCurrentCardAndOfNoCard() {
         PrintDesk desk;
         desk.place.addCard(QStringLiteral("VERDI"), QStringLiteral("LUCIA"));
-        desk.place.addCard(QStringLiteral("BIANCHI"), QStringLiteral("MARCO"));
+        desk.place.addCard({{QStringLiteral("cognome"), QStringLiteral("BIANCHI")}, {QStringLiteral("svip"), true}});
         Table& cards = desk.place.cards();
         cards.setOrder(QStringLiteral("v0"));
         QVERIFY(cards.first());
@@ -659,11 +684,21 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("VERDI")), qPrintable(text));
             QVERIFY(!text.contains(QStringLiteral("BIANCHI")));
             QVERIFY(!text.contains(QStringLiteral("MODIFICATO")));
+            // A mark that is not set is not printed: only the caption "VIP / SVIP" is there.
+            QCOMPARE(text.count(QStringLiteral("VIP")), 2);
         });
         click(d.get(), QStringLiteral("PreviewInfo"));
         QVERIFY(desk.prompter.verifyDone());
         QCOMPARE(cards.rid(), rid);
         cards.revert();
+        QVERIFY(cards.next());
+        desk.prompter.expectPreview([&](PagedDocument& doc) {
+            const QString text = previewPageText(doc, 0, dir.filePath(QStringLiteral("scheda2.pdf")));
+            QVERIFY2(text.contains(QStringLiteral("BIANCHI")), qPrintable(text));
+            QCOMPARE(text.count(QStringLiteral("SVIP")), 2); // the caption's and the card's
+        });
+        click(d.get(), QStringLiteral("PreviewInfo"));
+        QVERIFY(desk.prompter.verifyDone());
         // No current card: one empty sheet and no message.
         while (cards.next()) {
         }

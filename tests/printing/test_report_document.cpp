@@ -28,6 +28,11 @@ public:
         m_next = 0;
         return true;
     }
+    bool skip(qint64 n) override {
+        if (n > m_n - m_next) return false;
+        m_next += int(n);
+        return true;
+    }
     bool next(QVariantList& values) override {
         if (m_next >= m_n) return false;
         ++read;
@@ -115,6 +120,43 @@ private slots:
         QCOMPARE(doc.pageLayout().fullRect(QPageLayout::Millimeter).size().toSize(), QSize(210, 297));
     }
 
+    // Without groups the count is a division; it must give the pages that drawing them gives, at the edges too.
+    void theCountOfAPlainListIsThePagesDrawn_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        const QByteArray labels =
+            "{'kind': 'labels', 'page': {'size': 'A4'}, 'labels': {'width': 70, 'height': 35, 'columns': 3, 'rows': 8},"
+            " 'bands': {'detail': {'height': 35, 'items': [{'type': 'text', 'x': 2, 'y': 2,"
+            " 'w': 60, 'h': 8, 'text': '{{cognome}}'}]}}}";
+        QTest::newRow("no rows") << kList << 0 << 1;
+        QTest::newRow("one") << kList << 1 << 1;
+        QTest::newRow("one page full") << kList << 40 << 1;
+        QTest::newRow("one more") << kList << 41 << 2;
+        QTest::newRow("two full") << kList << 80 << 2;
+        QTest::newRow("labels 24") << labels << 24 << 1;
+        QTest::newRow("labels 25") << labels << 25 << 2;
+    }
+
+    void theCountOfAPlainListIsThePagesDrawn() {
+        QFETCH(QByteArray, json);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        const Layout layout = layoutFrom(json);
+        CountingRows source(rows);
+        LayoutPages report(layout, source);
+        ReportDocument doc(report);
+        QCOMPARE(doc.pageCount(), pages);
+        QCOMPARE(source.read, 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("all.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QVERIFY(doc.print(writer));
+        }
+        QCOMPARE(pdfPages(pdf), pages);
+    }
+
     void countingAGroupedListAgreesWithTheDrawnOne() {
         const Layout layout = layoutFrom(kGrouped);
         CountingRows rows(100, 7); // 15 groups: where their headers fall decides the pages
@@ -147,14 +189,54 @@ private slots:
         QVERIFY(second.contains(QStringLiteral("ROSSI080")));
         QVERIFY(!second.contains(QStringLiteral("ROSSI040")));
         QVERIFY(!second.contains(QStringLiteral("ROSSI081")));
-        // The rows of the pages after it are never read.
-        QVERIFY2(rows.read <= 81, qPrintable(QString::number(rows.read)));
+        // Every page of a list without groups holds 40 rows: the rows before it are skipped, those after it never
+        // read.
+        QVERIFY2(rows.read <= 41, qPrintable(QString::number(rows.read)));
         rows.read = 0;
         const QString last = pageText(doc, 4, dir.filePath(QStringLiteral("p5.pdf")), &ok);
         QVERIFY(ok);
         QVERIFY(last.contains(QStringLiteral("Pagina 5 di 5")));
+        QVERIFY(last.contains(QStringLiteral("ROSSI161")));
         QVERIFY(last.contains(QStringLiteral("ROSSI200")));
-        QCOMPARE(rows.read, 200);
+        QVERIFY(!last.contains(QStringLiteral("ROSSI160")));
+        QCOMPARE(rows.read, 40);
+    }
+
+    // A page drawn alone is the page of the whole print, with groups (read up to it) and without (skipped to).
+    void aPageDrawnAloneIsThePageOfTheWholePrint_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("perGroup");
+        QTest::newRow("plain") << kList << 0;
+        QTest::newRow("grouped") << kGrouped << 7;
+    }
+
+    void aPageDrawnAloneIsThePageOfTheWholePrint() {
+        QFETCH(QByteArray, json);
+        QFETCH(int, perGroup);
+        const Layout layout = layoutFrom(json);
+        CountingRows rows(130, perGroup);
+        LayoutPages pages(layout, rows);
+        ReportDocument doc(pages);
+        QTemporaryDir dir;
+        const QString all = dir.filePath(QStringLiteral("all.pdf"));
+        {
+            QPdfWriter writer(all);
+            writer.setResolution(300);
+            QVERIFY(doc.print(writer));
+        }
+        const int count = doc.pageCount();
+        QVERIFY(count >= 4);
+        for (int k : {1, count - 1}) {
+            const QString whole =
+                zev::testing::runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(k + 1),
+                                       QStringLiteral("-l"), QString::number(k + 1), all, QStringLiteral("-")})
+                    .out;
+            bool ok = false;
+            const QString alone = pageText(doc, k, dir.filePath(QStringLiteral("p%1.pdf").arg(k)), &ok);
+            QVERIFY(ok);
+            QCOMPARE(alone, whole);
+        }
     }
 
     void aPageBeyondTheEndIsRefused() {
@@ -186,7 +268,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Pagina 3 di 5")));
         QVERIFY(!text.contains(QStringLiteral("ROSSI040")));
         QVERIFY(!text.contains(QStringLiteral("ROSSI121")));
-        QVERIFY(rows.read <= 121);
+        QVERIFY2(rows.read <= 81,
+                 qPrintable(QString::number(rows.read))); // the pages 2 and 3, and the row that ends them
     }
 };
 

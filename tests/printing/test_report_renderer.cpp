@@ -96,6 +96,41 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("ROSSI002 MARIA\\s+nata il 03-01-1970\\s*\\n"))));
     }
 
+    // A preview that shows one page stops the run at the end of it, and still knows how many pages there are.
+    void aPreviewOfOnePageReadsOnlyItsRows() {
+        class OnePage : public PageCanvas {
+        public:
+            bool begin(const Layout&, QString*) override { return true; }
+            QPainter* beginPage(int index) override {
+                asked << index;
+                if (index != 1) return nullptr;
+                image.fill(Qt::white);
+                painter = std::make_unique<QPainter>(&image);
+                return painter.get();
+            }
+            void endPage() override { painter.reset(); }
+            bool finish(QString*) override { return true; }
+            double dotsPerMm() const override { return 4; }
+            bool wants(int index) const override { return index <= 1; }
+            QImage image{840, 1188, QImage::Format_RGB32};
+            std::unique_ptr<QPainter> painter;
+            QList<int> asked;
+        } canvas;
+        ListRowSource rows = people(200);
+        const RenderResult r = renderReport(layoutFrom(kList), rows, {}, canvas);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.partial);
+        QCOMPARE(r.pages, 5); // 40 rows a page
+        QCOMPARE(canvas.asked, (QList<int>{0, 1, 2}));
+        QVERIFY(r.rows <= 81);
+        // Something was drawn on the page that was wanted.
+        bool inked = false;
+        for (int y = 0; y < canvas.image.height() && !inked; y += 2)
+            for (int x = 0; x < canvas.image.width() && !inked; ++x)
+                inked = canvas.image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked);
+    }
+
     void groupsHaveHeadersAndCountedFooters() {
         const Layout layout =
             layoutFrom("{'page': {}, 'bands': {"
@@ -193,6 +228,24 @@ private slots:
         const FittedText shortText = fitText(QStringLiteral("Roma"), spec, TextFit(fit), false, box, &writer);
         QCOMPARE(shortText.lines, QStringList{QStringLiteral("Roma")});
         QVERIFY(!shortText.shrunk && !shortText.cut);
+    }
+
+    // Texts are drawn as the font's own glyphs; a letter the font lacks sends its line through the text engine, which
+    // finds another font: both kinds of line reach the PDF as searchable text.
+    void lettersTheFontLacksStillPrint() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+        ListRowSource rows({QStringLiteral("cognome"), QStringLiteral("nome"), QStringLiteral("nascita"),
+                            QStringLiteral("ente")},
+                           {{QStringLiteral("DELLÒ"), QStringLiteral("NICCOLÒ"), QDate(1970, 1, 2), QString()},
+                            {QStringLiteral("ROSSI"), QStringLiteral("MARIA \u4E00\u4E8C"), QDate(1970, 1, 3),
+                             QStringLiteral("Comune di Forlì")}});
+        const RenderResult r = renderPdf(layoutFrom(kList), rows, pdf);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("DELLÒ NICCOLÒ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("ROSSI MARIA")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Comune di Forlì")));
     }
 
     void wrappedAddressDropsBlankLines() {

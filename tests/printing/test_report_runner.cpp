@@ -184,6 +184,28 @@ private slots:
         QVERIFY(f.prompter.verifyDone());
     }
 
+    // The workstation's choice of .XLSX names the file so and writes that format, which openpyxl reads.
+    void theWorkstationsExportFormat() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        f.runner->setWorkstation(f.out.path(), SpreadsheetFormat::Xlsx);
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.order = 3;
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.file, f.out.filePath(QStringLiteral("Exporting Lista del 19-12-2018.XLSX")));
+        const auto read = zev::testing::runTool(
+            zev::testing::debianPython(),
+            {"-c",
+             "import sys, openpyxl\n"
+             "rows = list(openpyxl.load_workbook(sys.argv[1], read_only=True).active.iter_rows(values_only=True))\n"
+             "print(len(rows), rows[0][1], rows[0][19], rows[1][1], rows[1][19], sep='|')\n",
+             out.file});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QCOMPARE(read.out.trimmed(), QStringLiteral("6|cognome|categoria|ÀLFIERI|CULTURA"));
+    }
+
     // A folder that is not there, or a file that cannot be replaced, is told; the previous export stays.
     void anExportThatCannotBeWritten() {
         ReportPlace f;
@@ -253,6 +275,51 @@ private slots:
                  QStringLiteral("Lista Completa CONCERTO per Cognome, Nome e Titolo"));
         const QString text = zev::testing::pdfText(f.display->file());
         QVERIFY2(text.contains(QStringLiteral("Prefettura di Zevaria")), qPrintable(text));
+    }
+
+    // A list of a later dialog is a chain of its own on the same runner: the categories by description, the users
+    // without their password digests.
+    void aLaterListRunsOnTheSameRunner() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        Table& categories = f.place.table(QStringLiteral("category"));
+        for (const auto& [code, desc] : {std::pair{"SP", "Sport"}, std::pair{"CU", "Cultura"}}) {
+            categories.append();
+            categories.setValue(QStringLiteral("hcode"), QString::fromLatin1(code));
+            categories.setValue(QStringLiteral("hdesc"), QString::fromLatin1(desc));
+            QVERIFY(categories.commit());
+        }
+        ReportChain chain;
+        chain.workTable = QStringLiteral("xcategory");
+        chain.source.table = QStringLiteral("category");
+        chain.source.upperFields = {QStringLiteral("hdesc")};
+        chain.sortResult = QStringLiteral("categorie");
+        chain.sort = {{QStringLiteral("hdesc"), false}};
+        chain.layout = QStringLiteral("r06_lista_categorie");
+        chain.variables.insert(QStringLiteral("DynaTitle"), QStringLiteral("Lista Categorie"));
+        QCOMPARE(f.column(chain, QStringLiteral("hdesc")), (QStringList{"CULTURA", "SPORT"}));
+        const QString pdf = f.out.filePath(QStringLiteral("categorie.pdf"));
+        const RunOutcome out = f.runner->runToFile(chain, pdf);
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 2);
+        const QString text = zev::testing::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Elenco Categorie")) && text.contains(QStringLiteral("CU       CULTURA")),
+                 qPrintable(text));
+
+        ReportChain users;
+        users.workTable = QStringLiteral("xusers");
+        users.source.table = QStringLiteral("users");
+        users.source.fields = {QStringLiteral("uname"), QStringLiteral("luname"), QStringLiteral("urights")};
+        users.sortResult = QStringLiteral("utenti");
+        users.sort = {{QStringLiteral("uname"), false}};
+        std::unique_ptr<RowSource> rows = f.runner->result(users);
+        QVERIFY(rows);
+        QCOMPARE(rows->fields(), (QStringList{"uname", "luname", "urights"}));
+        // A field the table does not have is refused, not guessed.
+        users.source.fields << QStringLiteral("nonesiste");
+        QString error;
+        QVERIFY(!f.runner->result(users, &error));
+        QVERIFY2(error.contains(QStringLiteral("nonesiste")), qPrintable(error));
     }
 
     // The barcode labels have no empty-result message: an empty card file gives no message and an empty sheet

@@ -144,6 +144,11 @@ PrintOutcome QtPrompter::printDocument(PagedDocument& document) {
 }
 
 void QtPrompter::previewDocument(PagedDocument& document) {
+    // A document whose pages cannot be counted has none to show: its fault is said instead.
+    if (document.pageCount() < 0) {
+        stop(document.error());
+        return;
+    }
     PreviewWindow window(document, *this, owner());
     window.exec();
 }

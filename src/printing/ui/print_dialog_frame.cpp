@@ -111,6 +111,14 @@ void PrintDialogFrame::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     centreOver(this, nullptr);
     firstShown();
+    // The focus starts on the dialog's first option, not on the frame's controls, which were made before them.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled() || !isAncestorOf(w) || w->objectName() == "Cache" ||
+            w->objectName() == "SelectCA" || qobject_cast<QPushButton*>(w))
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        break;
+    }
 }
 
 void PrintDialogFrame::runModal() {

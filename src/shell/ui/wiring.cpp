@@ -25,7 +25,6 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
-#include "utilities/ui/date_picker.h"
 
 #include <QPointer>
 
@@ -62,7 +61,6 @@ void wirePrinting(SessionRunner& runner, WiredServices& services) {
         [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
         [] { closeInfomsg(); });
     PrintContext& context = services.printing->context();
-    context.pickDate = [&runner](const QDate& start) { return runDatePicker(runner.window(), start, runner.clock()); };
     const std::pair<const char*, void (*)(QWidget*, PrintContext&)> commands[] = {
         {command_id::print03_lista_etichette, print03_lista_etichette},
         {command_id::print02_lista_evento_semplice, print02_lista_evento_semplice},
