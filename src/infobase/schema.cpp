@@ -166,7 +166,9 @@ TableDef makeMemory() {
                 text("uname", 20),      text("uprofile", 17),  text("ruolo", 17),     moment("ibbktime"),
                 date("gsdata"),         integer("gsmese", 2),  memo("storia"),
                 // Where the mail program of the workstation lives (the default is the usual Windows path).
-                text("mailexe", 254)};
+                text("mailexe", 254),
+                // The spreadsheet format of the exports: 0 Excel 5.0 (.XLS), 1 Excel 2007 and later (.XLSX).
+                integer("expformat", 1)};
     return t;
 }
 

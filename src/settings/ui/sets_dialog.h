@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -58,6 +59,7 @@ private:
     QButtonGroup* m_valuta = nullptr;
     QPlainTextEdit* m_query = nullptr;
     QLineEdit* m_mailexe = nullptr;
+    QComboBox* m_expformat = nullptr;
     QPushButton* m_exit = nullptr;
     bool m_stored = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/session.h"
+#include "worker_lists.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     }
     cards->setOrder(QStringLiteral("v0"));
 
+    if (int exitCode = 0; runListCommand(command, args, infoBase, exitCode)) return exitCode;
     if (command == QLatin1String("hold")) {
         // Keeps the base open, as a workstation in the middle of its day, until told to stop.
         say(QStringLiteral("READY"));
