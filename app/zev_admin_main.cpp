@@ -8,9 +8,14 @@
 #include "infobase/rebuild.h"
 #include "infobase/server_target.h"
 #include "platform/clock.h"
+#include "printing/report_command.h"
+#include "printing/report_context.h"
+#include "printing/report_runner.h"
 #include "seed/seed_store.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -51,6 +56,8 @@ const char* const kUsage =
     "                                  it can be used; a restore of the verified copy is announced)\n"
     "  rebuild                         verified copy, removal of deleted rows, index tags, compaction; only\n"
     "                                  on a sound base held alone, otherwise nothing is touched\n";
+
+QString usage() { return QString::fromUtf8(kUsage) + printing::reportCommandUsage(); }
 
 int fail(const QString& text) {
     std::fprintf(stderr, "zev-admin: %s\n", text.toLocal8Bit().constData());
@@ -279,14 +286,49 @@ int rebuild() {
     return rep.copied && rep.exclusive && monitor.recorded == 0 ? 0 : 1;
 }
 
+// The very runner, chain and layout of the print dialogs, onto a file.
+int report(const QStringList& args) {
+    const printing::ReportCommand command = printing::parseReportCommand(args, QDate::currentDate());
+    if (!command.ok()) {
+        std::fprintf(stderr, "zev-admin: %s\n", command.error.toLocal8Bit().constData());
+        return 2;
+    }
+    Station s;
+    DbResult r = s.open(true);
+    if (!r) return fail(r.text);
+    printing::RunEnvironment env;
+    env.container = s.infoBase.container();
+    env.programFolder = s.infoBase.programFolder();
+    env.workingFolder = printing::workingFolderOf(s.infoBase);
+    printing::ReportRunner runner(env);
+    const printing::ReportChain chain = printing::chainFor(command.request, printing::chainContextOf(s.infoBase));
+    QElapsedTimer timer;
+    timer.start();
+    const printing::RunOutcome out = runner.runToFile(chain, command.out);
+    if (out.status == printing::RunOutcome::Status::Empty)
+        return fail(QString(printing::kEmptyResultText).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (!out.ok()) return fail(out.message);
+    const QString seconds = QString::number(timer.elapsed() / 1000.0, 'f', 1);
+    if (out.pages > 0)
+        say(QStringLiteral("%1 righe, %2 pagine in %3 s: %4").arg(out.rows).arg(out.pages).arg(seconds, out.file));
+    else
+        say(QStringLiteral("%1 righe, %2 fogli in %3 s: %4").arg(out.rows).arg(out.sheets).arg(seconds, out.file));
+    if (!out.message.isEmpty()) say(out.message);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // A report draws with fonts and writes PDF, which takes the graphical application on its offscreen platform.
+    const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = drawing ? std::make_unique<QGuiApplication>(argc, argv)
+                                                    : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = app->arguments().mid(1);
     const QString command = args.value(0);
     if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        std::fputs(kUsage, command.isEmpty() ? stderr : stdout);
+        std::fputs(usage().toLocal8Bit().constData(), command.isEmpty() ? stderr : stdout);
         return command.isEmpty() ? 2 : 0;
     }
     if (command == QLatin1String("init")) return init(args);
@@ -296,6 +338,8 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("seed")) return seedCards(args);
     if (command == QLatin1String("verify")) return verify();
     if (command == QLatin1String("rebuild")) return rebuild();
-    std::fprintf(stderr, "zev-admin: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kUsage);
+    if (command == QLatin1String("report")) return report(args.mid(1));
+    std::fprintf(stderr, "zev-admin: unknown command %s\n\n%s", command.toLocal8Bit().constData(),
+                 usage().toLocal8Bit().constData());
     return 2;
 }

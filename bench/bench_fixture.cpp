@@ -23,10 +23,12 @@ long long benchCards() {
 }
 
 namespace {
-// The marker holds the number of cards, so that a folder seeded for another size is made again.
+// The marker holds the number of cards and the generation of the generated data, so that a folder seeded for
+// another size, or by an older generator (2: two calls a card), is made again.
+QByteArray markerText(long long cards) { return QByteArray::number(cards) + " calls2"; }
 bool seededWith(const QString& marker, long long cards) {
     QFile m(marker);
-    return m.open(QIODevice::ReadOnly) && m.readAll().trimmed().toLongLong() == cards;
+    return m.open(QIODevice::ReadOnly) && m.readAll().trimmed() == markerText(cards);
 }
 } // namespace
 
@@ -54,7 +56,7 @@ const QString& seededFolder() {
             }
             QFile m(marker);
             m.open(QIODevice::WriteOnly);
-            m.write(QByteArray::number(kCards));
+            m.write(markerText(kCards));
         }
         return f;
     }();

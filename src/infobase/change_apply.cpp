@@ -120,8 +120,12 @@ DbResult insertOnce(const Target& t, const ChangedRow& c, StoredRow& out) {
     if (!t.def.autoNumberField.isEmpty() && row.integer(t.def.autoNumberField) == 0) {
         // The new number is made inside the write transaction, so no other workstation can take it too.
         DbResult nr;
-        out.number = t.db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE deleted = 0")
-                                     .arg(d.quote(t.def.autoNumberField), t.table),
+        QStringList highest{QStringLiteral("SELECT COALESCE(MAX(%1), 0) AS n FROM %2 WHERE deleted = 0")
+                                .arg(d.quote(t.def.autoNumberField), t.table)};
+        for (const auto& [table, field] : t.def.numberReferences)
+            highest << QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE deleted = 0").arg(d.quote(field), d.quote(table));
+        out.number = t.db.scalar(QStringLiteral("SELECT MAX(n) + 1 FROM (%1) AS highest")
+                                     .arg(highest.join(QStringLiteral(" UNION ALL "))),
                                  {}, &nr)
                          .toLongLong();
         if (!nr) return nr;
@@ -223,6 +227,30 @@ DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>
     return DbResult::success();
 }
 
+bool hasNumberLinks(const TableChanges& tc) {
+    for (const auto& [rid, c] : tc.rows)
+        if (c.numberOf && c.numberOf->rid != 0) return true;
+    return false;
+}
+
+// Gives each linked row the number just made for the row it is tied to; again at every attempt, since a set
+// that failed to store is stored again later with numbers made anew.
+DbResult resolveNumberLinks(TableChanges& tc, const std::map<QString, std::vector<StoredRow>>& done) {
+    for (auto& [rid, c] : tc.rows) {
+        if (!c.numberOf || c.numberOf->rid == 0) continue;
+        const NumberLink& link = *c.numberOf;
+        qint64 number = 0;
+        if (auto it = done.find(link.table); it != done.end())
+            for (const StoredRow& s : it->second)
+                if (s.previousRid == link.rid) number = s.number;
+        if (number == 0)
+            return DbResult::error(QStringLiteral("row %1 of %2 is tied to a new row of %3 that was not stored")
+                                       .arg(rid).arg(tc.def->name, link.table));
+        c.image.setAt(link.field, number);
+    }
+    return DbResult::success();
+}
+
 } // namespace
 
 DbResult apply(Database& db, ChangeSet& set, std::map<QString, std::vector<StoredRow>>* stored, qint64* setRows) {
@@ -241,10 +269,14 @@ DbResult apply(Database& db, ChangeSet& set, std::map<QString, std::vector<Store
         for (const CommitCheck& check : tc.checks)
             if (DbResult c = check(db); !c) return fail(c);
     std::map<QString, std::vector<StoredRow>> done;
-    for (const auto& [name, tc] : set.tables) {
-        if (tc.empty()) continue;
-        r = applyTable(db, tc, done[name], setRows);
-        if (!r) return fail(r);
+    // Tables whose rows take numbers made for other tables' new rows come after those.
+    for (const bool linked : {false, true}) {
+        for (auto& [name, tc] : set.tables) {
+            if (tc.empty() || hasNumberLinks(tc) != linked) continue;
+            if (linked && !(r = resolveNumberLinks(tc, done))) return fail(r);
+            r = applyTable(db, tc, done[name], setRows);
+            if (!r) return fail(r);
+        }
     }
     r = db.commitWrite();
     if (!r) return fail(r);

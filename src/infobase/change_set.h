@@ -9,6 +9,7 @@
 #include <QPair>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zev {
@@ -19,11 +20,20 @@ class Database;
 // could take between a look and the commit).
 using CommitCheck = std::function<DbResult(Database&)>;
 
+// "This field takes the number the store makes for that row": a row tied to a row added in the same change set
+// (a call and the card made from it), whose number exists only once the set is stored.
+struct NumberLink {
+    int field = -1;   // field index in the row that takes the number
+    QString table;    // the table of the numbered row
+    qint64 rid = 0;   // its temporary row id; 0 for a link dropped again
+};
+
 struct ChangedRow {
     Row stored;            // as storage held it when first changed (blank for an inserted row)
     Row image;             // as it will be stored; a temporary (negative) row id while inserted and not stored
     bool inserted = false;
     bool force = false;    // stored over whatever version storage holds by then
+    std::optional<NumberLink> numberOf;
 };
 
 // "Set these fields on every row not marked deleted that passes the filter".

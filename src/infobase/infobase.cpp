@@ -1,5 +1,6 @@
 #include "infobase/infobase.h"
 
+#include "infobase/default_layouts.h"
 #include "infobase/error_monitor.h"
 #include "infobase/key_columns.h"
 #include "infobase/paths.h"
@@ -99,7 +100,7 @@ DbResult InfoBase::createProgramFolder(const QString& folder) {
             return DbResult::error(QStringLiteral("cannot create the folder %1%2").arg(folder, sub), 1105);
     }
     // The default pictures and layouts travel inside the program; a workstation may change its own copies.
-    for (const QString& sub : {QStringLiteral("imago"), QStringLiteral("layouts")}) {
+    for (const QString& sub : {QStringLiteral("imago")}) {
         QDirIterator it(QStringLiteral(":/zev/") + sub, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString source = it.next();
@@ -109,6 +110,8 @@ DbResult InfoBase::createProgramFolder(const QString& folder) {
             if (QFile::copy(source, target)) QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         }
     }
+    // A layout that cannot be brought up to date is no reason to refuse the session: a print that needs it says so.
+    copyDefaultLayouts(QStringLiteral(":/zev/layouts"), folder + QStringLiteral("layouts"));
     return DbResult::success();
 }
 

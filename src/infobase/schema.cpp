@@ -105,6 +105,8 @@ TableDef makeContatto() {
                           QStringLiteral("\"e%1\" = 1").arg(nn)});
     }
     t.autoNumberField = QStringLiteral("cnt_ide");
+    // A call keeps the number of its card after the card is deleted or purged: no new card may take it.
+    t.numberReferences = {{QStringLiteral("cagenda"), QStringLiteral("cnt_rif")}};
     return t;
 }
 
@@ -164,7 +166,9 @@ TableDef makeMemory() {
                 text("uname", 20),      text("uprofile", 17),  text("ruolo", 17),     moment("ibbktime"),
                 date("gsdata"),         integer("gsmese", 2),  memo("storia"),
                 // Where the mail program of the workstation lives (the default is the usual Windows path).
-                text("mailexe", 254)};
+                text("mailexe", 254),
+                // The spreadsheet format of the exports: 0 Excel 5.0 (.XLS), 1 Excel 2007 and later (.XLSX).
+                integer("expformat", 1)};
     return t;
 }
 

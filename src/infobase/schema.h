@@ -3,6 +3,7 @@
 // columns. Every width the system relies on is in schema.cpp and nowhere else.
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QString>
 #include <functional>
@@ -50,6 +51,9 @@ struct TableDef {
     QList<TagDef> tags;
     QList<ExtraIndex> indexes;
     QString autoNumberField; // a field that gets max + 1 of the rows not marked deleted when stored as 0
+    // Fields of other tables (table, field) whose rows refer to these numbers: a number that a row not marked
+    // deleted still holds there is never made again, even when its own row is deleted or purged.
+    QList<QPair<QString, QString>> numberReferences;
     bool shared = true;      // lives in the information base (false: in the program folder)
     QHash<QString, int> byName; // lower-case field name -> index
 

@@ -331,6 +331,27 @@ bool Table::markDeleted() {
     return true;
 }
 
+bool Table::takeNumberOf(const QString& field, const Table& source) {
+    const int index = m_def.fieldIndex(field);
+    if (index < 0 || !onRow() || &source.m_db != &m_db || source.m_def.autoNumberField.isEmpty()) return false;
+    // A row not yet stored has a temporary (negative) row id, in the buffer or in the change set.
+    if (!source.onRow() || source.rid() >= 0) return false;
+    auto it = m_pending.find(m_current.rid);
+    if (it == m_pending.end()) it = m_pending.emplace(m_current.rid, Pending{m_current, m_current, false, false}).first;
+    it->second.numberOf = NumberLink{index, source.name(), source.rid()};
+    return true;
+}
+
+bool Table::dropNumberLink(const QString& field) {
+    const int index = m_def.fieldIndex(field);
+    if (index < 0 || !onRow()) return false;
+    auto it = m_pending.find(m_current.rid);
+    if (it == m_pending.end()) it = m_pending.emplace(m_current.rid, Pending{m_current, m_current, false, false}).first;
+    // A link without a row, so that it also replaces one waiting in the transaction's change set.
+    it->second.numberOf = NumberLink{index, QString(), 0};
+    return true;
+}
+
 bool Table::currentIsAppended() const {
     if (auto it = m_pending.find(m_current.rid); it != m_pending.end()) return it->second.appended;
     // A row added in the open transaction and not yet stored is still an added row.

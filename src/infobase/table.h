@@ -74,6 +74,12 @@ public:
     void append();
     // Marks the current row deleted in the buffer.
     bool markDeleted();
+    // The field of the current row takes, when stored, the number the store makes for the row current in
+    // `source`, a row added in the same transaction (a call tied to the card made from it). False when either
+    // row is missing or the source is no new row with an automatic number.
+    bool takeNumberOf(const QString& field, const Table& source);
+    // Undoes that: the field keeps the value it holds.
+    bool dropNumberLink(const QString& field);
     bool hasChanges() const { return !m_pending.empty(); }
     // The failure of the last read (a move, a count, a refresh); success when it went well.
     const DbResult& lastError() const { return m_lastError; }
@@ -128,6 +134,7 @@ private:
         Row current;
         bool appended = false;
         bool markedDeleted = false;
+        std::optional<NumberLink> numberOf;
     };
     struct Position {
         QVariant key;

@@ -34,6 +34,7 @@ ChangedRow Table::changedRowOf(const Pending& p, bool force) const {
     c.image.version = p.original.version;
     c.inserted = p.appended;
     c.force = force;
+    c.numberOf = p.numberOf;
     return c;
 }
 
@@ -128,6 +129,7 @@ DbResult Table::commitIntoTransaction(ChangeSet& set, const CommitCheck& check, 
             c.stored = it->second.stored;
             c.force = it->second.force || force;
             c.image.version = c.stored.version;
+            if (!c.numberOf) c.numberOf = it->second.numberOf;
         }
         tc.rows[rid] = std::move(c);
     }

@@ -102,8 +102,9 @@ SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
         const qint64 last = contatto->integer(QStringLiteral("cnt_ide"));
         for (qint64 i = 0; i < batch; ++i) {
             const qint64 number = last - batch + 1 + i;
-            const int calls = int((quint64(number) * 2654435761u + seed) % 20);
-            for (int c = 0; c < (calls < 4 ? 1 : 0) + (calls == 0 ? 1 : 0); ++c) {
+            // Two calls a card on average (none to four), so that a base of 100,000 cards holds 200,000 calls.
+            const int calls = int((quint64(number) * 2654435761u + seed) % 5);
+            for (int c = 0; c < calls; ++c) {
                 cagenda->append();
                 const QVariantMap call = generator.call(number, made[int(i)]);
                 for (auto it = call.cbegin(); it != call.cend(); ++it) cagenda->setValue(it.key(), it.value());

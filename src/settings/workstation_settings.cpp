@@ -22,6 +22,7 @@ const QString kUpdatepath = QStringLiteral("updatepath");
 const QString kValuta = QStringLiteral("valuta");
 const QString kQuery = QStringLiteral("query");
 const QString kMailexe = QStringLiteral("mailexe");
+const QString kExpformat = QStringLiteral("expformat");
 
 QString tooLong(const char* caption) {
     return QStringLiteral("%1:\rpercorso troppo lungo (al massimo %2 caratteri).")
@@ -49,6 +50,8 @@ WorkstationSettings readWorkstationSettings(const Table& memory) {
     s.valuta = int(memory.integer(kValuta));
     s.query = memory.text(kQuery);
     s.mailexe = memory.text(kMailexe).trimmed();
+    // Any other value is the default format.
+    s.expformat = memory.integer(kExpformat) == int(ExportFormat::Xlsx) ? int(ExportFormat::Xlsx) : int(ExportFormat::Xls);
     return s;
 }
 
@@ -64,6 +67,7 @@ bool bufferWorkstationSettings(Table& memory, const WorkstationSettings& s) {
     setIfChanged(memory, kValuta, qint64(s.valuta));
     setIfChanged(memory, kQuery, s.query);
     setIfChanged(memory, kMailexe, s.mailexe.trimmed());
+    setIfChanged(memory, kExpformat, qint64(s.expformat));
     return true;
 }
 

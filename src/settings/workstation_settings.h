@@ -12,6 +12,11 @@ class Table;
 // The e-mail client of the workstation, as MEMORY.valuta holds it.
 enum class MailClient { OutlookExpress = 1, Outlook = 2 };
 
+// The spreadsheet format of the exports, as MEMORY.expformat holds it.
+enum class ExportFormat { Xls = 0, Xlsx = 1 };
+inline constexpr char exportFormatXls[] = "Excel 5.0 (.XLS)";
+inline constexpr char exportFormatXlsx[] = "Excel 2007 e successivi (.XLSX)";
+
 struct WorkstationSettings {
     QString ibpath;     // folder of the information base
     QString ibbackup;   // folder of the mirror copy (empty: DATADUPLEX under the program folder)
@@ -23,6 +28,7 @@ struct WorkstationSettings {
     int valuta = int(MailClient::OutlookExpress);
     QString query; // signature of the e-mail messages
     QString mailexe; // the mail program of the workstation (empty: the usual one)
+    int expformat = int(ExportFormat::Xls);
 
     bool operator==(const WorkstationSettings&) const = default;
 };
@@ -39,6 +45,7 @@ inline constexpr char updatepath[] = "Percorso Aggiornamento Software";
 inline constexpr char valuta[] = "eMail Client:";
 inline constexpr char query[] = "Firma per i Messaggi e-mail";
 inline constexpr char mailexe[] = "Programma eMail (Outlook Express)";
+inline constexpr char expformat[] = "Formato Exporting";
 } // namespace workstation_caption
 
 namespace workstation_limits {

@@ -11,6 +11,7 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -445,6 +447,23 @@ private slots:
         f.expectNewBaseQuestion(f.place.programFolder());
         f.clickExit();
         QCOMPARE(f.memory().text(QStringLiteral("mailexe")), program);
+        f.prompter.verifyDone();
+    }
+
+    // The export format opens on Excel 5.0 for a workstation that never chose, and the choice is kept in MEMORY.
+    void exportFormatIsAWorkstationSetting() {
+        Fixture f;
+        QVERIFY(f.open());
+        auto* format = f.widget<QComboBox>(QStringLiteral("expformat"));
+        QVERIFY(format);
+        QCOMPARE(format->count(), 2);
+        QCOMPARE(format->currentText(), QStringLiteral("Excel 5.0 (.XLS)"));
+        QCOMPARE(format->itemText(1), QStringLiteral("Excel 2007 e successivi (.XLSX)"));
+        format->setCurrentIndex(1);
+        f.expectNewBaseQuestion(f.place.programFolder());
+        f.clickExit();
+        QCOMPARE(f.memory().integer(QStringLiteral("expformat")), qint64(zev::ExportFormat::Xlsx));
+        QCOMPARE(zev::readWorkstationSettings(f.memory()).expformat, int(zev::ExportFormat::Xlsx));
         f.prompter.verifyDone();
     }
 

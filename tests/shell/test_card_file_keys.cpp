@@ -203,17 +203,20 @@ void TestCardFileKeys::padsKeepTheLettersNoButtonUses() {
 void TestCardFileKeys::keysOpenThePadsInAFormWithoutSuchButtons_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("pad");
-    QTest::newRow("F7 Talvo") << int(Qt::Key_F7) << "talvo";
-    QTest::newRow("F8 Stampa") << int(Qt::Key_F8) << "stampa";
-    QTest::newRow("F10 Modifica") << int(Qt::Key_F10) << "modifica";
-    QTest::newRow("F11 Archivi di Base") << int(Qt::Key_F11) << "archivi";
+    QTest::addColumn<QString>("rights");
+    // The call list's Modifica (Alt+M) and Aggiungi (Alt+A) stand only with their rights.
+    QTest::newRow("F7 Talvo") << int(Qt::Key_F7) << "talvo" << "111000";
+    QTest::newRow("F8 Stampa") << int(Qt::Key_F8) << "stampa" << "111000";
+    QTest::newRow("F10 Modifica") << int(Qt::Key_F10) << "modifica" << "000000";
+    QTest::newRow("F11 Archivi di Base") << int(Qt::Key_F11) << "archivi" << "000000";
 }
 
 void TestCardFileKeys::keysOpenThePadsInAFormWithoutSuchButtons() {
     QFETCH(int, key);
     QFETCH(QString, pad);
+    QFETCH(QString, rights);
     Desk d;
-    QVERIFY(d.start());
+    QVERIFY(d.start(rights));
     d.toAgenda();
     QCOMPARE(padTitle(d.pad("stampa")), QStringLiteral("&Stampa"));
     d.press(key);

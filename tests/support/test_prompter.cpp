@@ -1,5 +1,8 @@
 #include "support/test_prompter.h"
 
+#include "platform/paged_document.h"
+
+#include <QPdfWriter>
 #include <QTest>
 
 namespace zev {
@@ -95,6 +98,18 @@ void TestPrompter::queueFile(const QString& file) {
     m_files.enqueue(file);
 }
 
+void TestPrompter::queueSaveFile(const QString& file) {
+    m_saveFiles.enqueue(file);
+}
+
+void TestPrompter::queuePrinter(const QString& pdfFile) {
+    m_printers.enqueue(pdfFile);
+}
+
+void TestPrompter::expectPreview(std::function<void(PagedDocument&)> look) {
+    m_previewLooks.enqueue(look ? std::move(look) : [](PagedDocument&) {});
+}
+
 PromptAnswer TestPrompter::message(PromptIcon icon, const QString& title, const QString& text, PromptButtons buttons) {
     m_prompts.append({icon, title, text, buttons});
     const QString actual = QStringLiteral("%1 box titled %2 with %3 buttons: %4")
@@ -125,7 +140,9 @@ QString TestPrompter::takeChoice(QQueue<QString>& queue, const Choice& choice) {
     m_choices.append(choice);
     if (queue.isEmpty()) {
         fail(QStringLiteral("Unexpected %1 choice titled %2 starting in %3")
-                 .arg(choice.kind == ChoiceKind::Folder ? QStringLiteral("folder") : QStringLiteral("file"),
+                 .arg(choice.kind == ChoiceKind::Folder   ? QStringLiteral("folder")
+                      : choice.kind == ChoiceKind::OpenFile ? QStringLiteral("file")
+                                                            : QStringLiteral("save file"),
                       shown(choice.title), shown(choice.startFolder)));
         return {};
     }
@@ -140,6 +157,43 @@ QString TestPrompter::chooseOpenFile(const QString& title, const QString& startF
     return takeChoice(m_files, {ChoiceKind::OpenFile, title, startFolder, filter});
 }
 
+QString TestPrompter::chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) {
+    return takeChoice(m_saveFiles, {ChoiceKind::SaveFile, title, startPath, filter});
+}
+
+PrintOutcome TestPrompter::printDocument(PagedDocument& document) {
+    const int pages = document.pageCount();
+    if (m_printers.isEmpty()) {
+        fail(QStringLiteral("Unexpected printer choice for %1 (%2 pages)").arg(shown(document.title())).arg(pages));
+        m_printings.append({document.title(), pages, {}, PrintOutcome::Cancelled});
+        return PrintOutcome::Cancelled;
+    }
+    const QString file = m_printers.dequeue();
+    if (file.isEmpty()) {
+        m_printings.append({document.title(), pages, {}, PrintOutcome::Cancelled});
+        return PrintOutcome::Cancelled;
+    }
+    bool ok;
+    {
+        QPdfWriter writer(file);
+        writer.setTitle(document.title());
+        writer.setResolution(300);
+        ok = document.print(writer);
+    }
+    const PrintOutcome outcome = ok ? PrintOutcome::Printed : PrintOutcome::Failed;
+    m_printings.append({document.title(), pages, file, outcome});
+    return outcome;
+}
+
+void TestPrompter::previewDocument(PagedDocument& document) {
+    m_previews.append({document.title(), document.pageCount()});
+    if (m_previewLooks.isEmpty()) {
+        fail(QStringLiteral("Unexpected preview of %1").arg(shown(document.title())));
+        return;
+    }
+    m_previewLooks.dequeue()(document);
+}
+
 bool TestPrompter::verifyDone() {
     QStringList left;
     for (const Expectation& e : std::as_const(m_expected))
@@ -150,6 +204,12 @@ bool TestPrompter::verifyDone() {
         left << QStringLiteral("folder choice %1").arg(shown(folder));
     for (const QString& file : std::as_const(m_files))
         left << QStringLiteral("file choice %1").arg(shown(file));
+    for (const QString& file : std::as_const(m_saveFiles))
+        left << QStringLiteral("save file choice %1").arg(shown(file));
+    for (const QString& file : std::as_const(m_printers))
+        left << QStringLiteral("printer choice %1").arg(shown(file));
+    for (qsizetype i = 0; i < m_previewLooks.size(); ++i)
+        left << QStringLiteral("a preview");
     if (left.isEmpty()) return true;
     fail(QStringLiteral("Expected but never shown:\n   %1").arg(left.join(QStringLiteral("\n   "))));
     return false;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 namespace zev {
 
@@ -22,7 +23,7 @@ public:
         QString text;
         int timeoutMs;
     };
-    enum class ChoiceKind { Folder, OpenFile };
+    enum class ChoiceKind { Folder, OpenFile, SaveFile };
     struct Choice {
         ChoiceKind kind;
         QString title;
@@ -37,6 +38,25 @@ public:
     // The answers of the next folder and file choices; an empty text plays a cancelled dialog.
     void queueFolder(const QString& folder);
     void queueFile(const QString& file);
+    void queueSaveFile(const QString& file);
+
+    // Printer choices and previews.
+    struct Printing {
+        QString title; // the document's
+        int pages;     // its page count when the choice was shown
+        QString file;  // the PDF it was printed into; empty when the choice was cancelled
+        PrintOutcome outcome;
+    };
+    struct Preview {
+        QString title;
+        int pages;
+    };
+    // The next printer choice picks a printer that writes this PDF file; an empty text cancels the choice.
+    void queuePrinter(const QString& pdfFile);
+    // The next preview is expected; `look` is called with the document while the window would be open.
+    void expectPreview(std::function<void(PagedDocument&)> look = {});
+    const QList<Printing>& printings() const { return m_printings; }
+    const QList<Preview>& previews() const { return m_previews; }
 
     const QList<Prompt>& prompts() const { return m_prompts; }
     const QList<Notice>& notices() const { return m_notices; }
@@ -50,6 +70,9 @@ public:
     void notice(const QString& title, const QString& text, int timeoutMs) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    PrintOutcome printDocument(PagedDocument& document) override;
+    void previewDocument(PagedDocument& document) override;
 
 private:
     struct Expectation {
@@ -64,6 +87,11 @@ private:
     QQueue<Expectation> m_expected;
     QQueue<QString> m_folders;
     QQueue<QString> m_files;
+    QQueue<QString> m_saveFiles;
+    QQueue<QString> m_printers;
+    QQueue<std::function<void(PagedDocument&)>> m_previewLooks;
+    QList<Printing> m_printings;
+    QList<Preview> m_previews;
     QList<Prompt> m_prompts;
     QList<Notice> m_notices;
     QList<Choice> m_choices;

@@ -190,12 +190,14 @@ void CardForm::connectControls() {
     connect(b->seeker(), &QPushButton::clicked, this, &CardForm::advancedSearch);
     connect(b->add(), &QPushButton::clicked, this, [this] {
         if (!m_editing) return;
+        loadChoices();
         const bool started = m_editing->beginAdd();
         display();
         if (started) m_fields->focusSurname();
     });
     connect(b->modify(), &QPushButton::clicked, this, [this] {
         if (!m_editing) return;
+        loadChoices();
         const bool started = m_editing->beginModify();
         display();
         if (started) m_fields->focusSurname();
@@ -233,9 +235,20 @@ void CardForm::connectControls() {
 }
 
 void CardForm::loadChoices() {
+    // The lists follow the category and class tables as they are stored now, also when another workstation
+    // changed them; a list that did not change is left alone, with what is chosen in it.
     const QStringList categories = descriptionsOf(m_infoBase, QStringLiteral("category"));
-    m_fields->setChoices(categories, descriptionsOf(m_infoBase, QStringLiteral("classify")));
+    const QStringList classes = descriptionsOf(m_infoBase, QStringLiteral("classify"));
+    if (m_choicesLoaded && categories == m_categories && classes == m_classes) return;
+    m_choicesLoaded = true;
+    m_categories = categories;
+    m_classes = classes;
+    m_fields->setChoices(categories, classes);
+    QComboBox* filter = m_tools->filterList();
+    const QString chosen = filter->currentText();
+    const QSignalBlocker quiet(filter);
     m_tools->setCategories(categories);
+    if (const int at = filter->findText(chosen); at >= 0) filter->setCurrentIndex(at);
 }
 
 CardFormState CardForm::state() const {
@@ -244,7 +257,10 @@ CardFormState CardForm::state() const {
 
 void CardForm::refreshCard() {
     // The row is read again only while browsing: during an edit the buffer holds what the user typed.
-    if (m_cards && state() == CardFormState::Looking) m_cards->refresh();
+    if (m_cards && state() == CardFormState::Looking) {
+        m_cards->refresh();
+        loadChoices();
+    }
     display();
 }
 

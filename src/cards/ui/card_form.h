@@ -89,6 +89,10 @@ private:
     SlotGrid* m_slots = nullptr;
     CardFormTools* m_tools = nullptr;
     CardFormButtons* m_buttons = nullptr;
+    // The descriptions the drop-down lists offer now.
+    QStringList m_categories;
+    QStringList m_classes;
+    bool m_choicesLoaded = false;
 };
 
 } // namespace zev

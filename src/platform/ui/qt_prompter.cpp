@@ -1,12 +1,16 @@
 #include "platform/ui/qt_prompter.h"
 
 #include "platform/line_breaks.h"
+#include "platform/paged_document.h"
 #include "platform/ui/notice_window.h"
+#include "platform/ui/preview_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace zev {
@@ -109,6 +113,44 @@ QString QtPrompter::chooseFolder(const QString& title, const QString& startFolde
 
 QString QtPrompter::chooseOpenFile(const QString& title, const QString& startFolder, const QString& filter) {
     return QFileDialog::getOpenFileName(owner(), title, startFolder, filter);
+}
+
+QString QtPrompter::chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) {
+    return QFileDialog::getSaveFileName(owner(), title, startPath, filter);
+}
+
+PrintOutcome QtPrompter::printDocument(PagedDocument& document) {
+    const int pages = document.pageCount();
+    if (pages < 0) return PrintOutcome::Failed;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(document.title());
+    printer.setCreator(QStringLiteral("ZEV"));
+    // The layout places everything from the paper's corner; the printer adds no margin of its own.
+    printer.setFullPage(true);
+    printer.setPageLayout(document.pageLayout());
+    QPrintDialog dialog(&printer, owner());
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    dialog.setMinMax(1, std::max(pages, 1));
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    int first = 0;
+    int last = -1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = printer.fromPage() - 1;
+        last = printer.toPage() - 1;
+    }
+    return document.print(printer, first, last) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
+void QtPrompter::previewDocument(PagedDocument& document) {
+    // A document whose pages cannot be counted has none to show: its fault is said instead.
+    if (document.pageCount() < 0) {
+        stop(document.error());
+        return;
+    }
+    PreviewWindow window(document, *this, owner());
+    window.exec();
 }
 
 } // namespace zev

@@ -18,6 +18,9 @@ public:
     void notice(const QString& title, const QString& text, int timeoutMs) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    PrintOutcome printDocument(PagedDocument& document) override;
+    void previewDocument(PagedDocument& document) override;
 
 private:
     QWidget* owner() const;

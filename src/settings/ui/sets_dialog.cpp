@@ -8,6 +8,7 @@
 #include "core/session.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -101,6 +102,17 @@ SetsDialog::SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter,
     grid->addWidget(m_mailexe, row, 1);
     grid->addWidget(mailPicker, row++, 2);
 
+    // The spreadsheet format of the exports of the print dialogs.
+    auto* formatLabel = new QLabel(QString::fromUtf8(workstation_caption::expformat), this);
+    formatLabel->setObjectName(QStringLiteral("label_expformat"));
+    m_expformat = new QComboBox(this);
+    m_expformat->setObjectName(QStringLiteral("expformat"));
+    m_expformat->addItem(QString::fromUtf8(exportFormatXls), int(ExportFormat::Xls));
+    m_expformat->addItem(QString::fromUtf8(exportFormatXlsx), int(ExportFormat::Xlsx));
+    formatLabel->setBuddy(m_expformat);
+    grid->addWidget(formatLabel, row, 0);
+    grid->addWidget(m_expformat, row++, 1);
+
     auto* queryLabel = new QLabel(QString::fromUtf8(workstation_caption::query), this);
     queryLabel->setObjectName(QStringLiteral("label_query"));
     m_query = new QPlainTextEdit(this);
@@ -176,6 +188,7 @@ void SetsDialog::fill(const WorkstationSettings& s) {
     if (QAbstractButton* client = m_valuta->button(s.valuta)) client->setChecked(true);
     m_query->setPlainText(s.query);
     m_mailexe->setText(s.mailexe);
+    m_expformat->setCurrentIndex(qMax(0, m_expformat->findData(s.expformat)));
 }
 
 WorkstationSettings SetsDialog::edited() const {
@@ -191,6 +204,7 @@ WorkstationSettings SetsDialog::edited() const {
     if (s.valuta < 0) s.valuta = m_infoBase.memory() ? int(m_infoBase.memory()->integer(QStringLiteral("valuta"))) : 0;
     s.query = m_query->toPlainText();
     s.mailexe = m_mailexe->text().trimmed();
+    s.expformat = m_expformat->currentData().toInt();
     return s;
 }
 

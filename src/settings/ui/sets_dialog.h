@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,7 @@ private:
     QButtonGroup* m_valuta = nullptr;
     QPlainTextEdit* m_query = nullptr;
     QLineEdit* m_mailexe = nullptr;
+    QComboBox* m_expformat = nullptr;
     QPushButton* m_exit = nullptr;
     bool m_stored = false;
 };

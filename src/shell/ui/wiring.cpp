@@ -1,7 +1,10 @@
 #include "shell/ui/wiring.h"
 
+#include "calls/ui/agenda_form.h"
 #include "cards/email_cart.h"
 #include "cards/mail_handover.h"
+#include "access/rights.h"
+#include "access/ui/users_form.h"
 #include "cards/ui/card_copy_dialog.h"
 #include "cards/ui/card_form.h"
 #include "cards/ui/card_notes_dialog.h"
@@ -14,6 +17,8 @@
 #include "platform/desktop_shell.h"
 #include "platform/mail_client.h"
 #include "platform/ui/qt_clipboard.h"
+#include "printing/ui/print_services.h"
+#include "reflists/ui/ref_list_dialog.h"
 #include "settings/workstation_settings.h"
 #include "shell/menu_model.h"
 #include "shell/session_start.h"
@@ -34,6 +39,7 @@ struct WiredServices {
     DesktopMail mail;
     MailDiagnostics mailDiagnostics;
     ApiEnv api;
+    std::unique_ptr<PrintServices> printing; // made once the information base is open
 };
 
 void WiredServicesDeleter::operator()(WiredServices* services) const { delete services; }
@@ -45,6 +51,68 @@ void wireSettings(SessionRunner& runner) {
         QWidget* parent = runner.window();
         openGsets(parent, runner.session(), runner.infoBase(), runner.prompter(),
                   [&runner, parent](const QString& question) { return decision(parent, question, runner.session()); });
+    });
+}
+
+// The Stampa pad's lists; the call list's command has closed the manager form already (the menu does it).
+void wirePrinting(SessionRunner& runner, WiredServices& services) {
+    Session& session = runner.session();
+    services.printing = std::make_unique<PrintServices>(
+        session, runner.infoBase(), runner.prompter(), runner.clock(), &services.shell,
+        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
+        [] { closeInfomsg(); });
+    PrintContext& context = services.printing->context();
+    const std::pair<const char*, void (*)(QWidget*, PrintContext&)> commands[] = {
+        {command_id::print03_lista_etichette, print03_lista_etichette},
+        {command_id::print02_lista_evento_semplice, print02_lista_evento_semplice},
+        {command_id::print02_lista_evento, print02_lista_evento},
+        {command_id::print04_lista_contatti, print04_lista_contatti},
+        {command_id::print05_lista_telefonate, print05_lista_telefonate},
+    };
+    for (const auto& [id, open] : commands)
+        runner.commands().set(QString::fromLatin1(id), [&runner, &context, open = open] { open(runner.window(), context); });
+}
+
+// One of the lists the printing subsystem knows, through the session's report runner.
+std::function<void(bool)> printHook(WiredServices& services, printing::ReportKind kind) {
+    return [&services, kind](bool preview) {
+        if (!services.printing) return;
+        printing::ReportRequest request;
+        request.kind = kind;
+        request.channel = preview ? printing::Channel::Preview : printing::Channel::Printer;
+        services.printing->context().run(request);
+    };
+}
+
+// "Archivi di Base" (the menu has closed the manager form already) and the user administration.
+void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
+    const auto hooks = [&runner, &services](printing::ReportKind kind) {
+        RefListHooks h;
+        h.decision = [&runner](const QString& question) {
+            return decision(runner.window(), question, runner.session());
+        };
+        h.print = printHook(services, kind);
+        return h;
+    };
+    runner.commands().set(QString::fromLatin1(command_id::usm_category), [&runner, hooks] {
+        usm_category(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
+                     hooks(printing::ReportKind::Categories));
+    });
+    runner.commands().set(QString::fromLatin1(command_id::usm_classify), [&runner, hooks] {
+        usm_classify(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
+                     hooks(printing::ReportKind::Classes));
+    });
+    runner.commands().set(QString::fromLatin1(command_id::users), [&runner, &services] {
+        // Only the administrator's bar offers it; the command itself asks again, whoever runs it.
+        const Session& session = runner.session();
+        if (session.gs_viewonly || !isAdministratorRole(session.gs_ruolo)) return;
+        UsersFormHooks h;
+        h.decision = [&runner](const QString& question) {
+            return decision(runner.window(), question, runner.session());
+        };
+        const std::function<void(bool)> print = printHook(services, printing::ReportKind::Users);
+        h.print = [print] { print(true); };
+        users(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), runner.clock(), std::move(h));
     });
 }
 
@@ -73,9 +141,24 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
+    h.printCard = [form, &services] {
+        if (services.printing) print06_schedacorrente(*form, services.printing->context());
+    };
     h.closingCheck = [&infoBase] {
         if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
     };
+    return h;
+}
+
+CallHooks callHooks(SessionRunner& runner) {
+    CallHooks h;
+    Session& session = runner.session();
+    InfoBase& infoBase = runner.infoBase();
+    Prompter& prompter = runner.prompter();
+    h.nameLookup = [&session, &infoBase, &prompter](QWidget* parent, const QString& v1Key) {
+        return runNameLookup(parent, session, infoBase, prompter, kLookupByName, v1Key).result;
+    };
+    h.decision = [&session](QWidget* parent, const QString& question) { return decision(parent, question, session); };
     return h;
 }
 
@@ -87,6 +170,8 @@ Wiring wireSubsystems(SessionRunner& runner) {
     runner.onCommandsReady = [&runner, s] {
         s->api = GetAPIEnv(s->shell);
         wireSettings(runner);
+        wirePrinting(runner, *s);
+        wireReferenceLists(runner, *s);
         runner.forms().set(QString::fromLatin1(kContextCards), [&runner, s](QWidget* parent) -> QWidget* {
             auto* holder = new QPointer<QWidget>();
             auto* form = new CardForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
@@ -96,6 +181,10 @@ Wiring wireSubsystems(SessionRunner& runner) {
             QObject::connect(form, &CardForm::commandsChanged, runner.window(), &MainWindow::commandsChanged);
             QObject::connect(runner.menu(), &MenuBar::commandDone, form, &CardForm::refreshCard);
             return form;
+        });
+        runner.forms().set(QString::fromLatin1(kContextCalls), [&runner](QWidget* parent) -> QWidget* {
+            return new AgendaForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
+                                  runner.clock(), callHooks(runner));
         });
     };
     runner.getCard = [&runner] {

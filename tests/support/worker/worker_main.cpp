@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/session.h"
+#include "worker_lists.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -14,6 +15,10 @@
 #include <cstdio>
 
 using namespace zev;
+
+namespace zev {
+int runCallCommand(const QString& command, const QStringList& args, DataSession& data, InfoBase& infoBase);
+}
 
 namespace {
 
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     }
     cards->setOrder(QStringLiteral("v0"));
 
+    if (int exitCode = 0; runListCommand(command, args, infoBase, exitCode)) return exitCode;
     if (command == QLatin1String("hold")) {
         // Keeps the base open, as a workstation in the middle of its day, until told to stop.
         say(QStringLiteral("READY"));
@@ -275,6 +281,7 @@ int main(int argc, char** argv) {
             say(QStringLiteral("ACK %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
         }
     }
+    if (const int calls = runCallCommand(command, args, session, infoBase); calls >= 0) return calls;
     say(QStringLiteral("ERROR unknown command %1").arg(command));
     return 2;
 }

@@ -1,0 +1,234 @@
+#include "access/user_admin.h"
+
+#include "access/password_store.h"
+#include "access/rights.h"
+#include "core/decision_result.h"
+#include "core/save_messages.h"
+#include "infobase/infobase.h"
+#include "infobase/save_pattern.h"
+#include "infobase/table.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "utilities/texts.h"
+
+#include <optional>
+
+namespace zev {
+
+namespace {
+
+const QString kAttention = QStringLiteral("ATTENZIONE !!!");
+const QString kAdministratorProtected = QStringLiteral("L'AMMINISTRATORE non può essere eliminato !");
+
+void information(Prompter& prompter, const QString& text) {
+    prompter.message(PromptIcon::Information, kAttention, text);
+}
+
+QString storedRights(const QString& fromRecord) {
+    return fitWidth(fromRecord, kRightsLength).leftJustified(kRightsLength, QLatin1Char(' '));
+}
+
+} // namespace
+
+UserAdministration::UserAdministration(const Session& session, InfoBase& infoBase, Prompter& prompter,
+                                       const Clock& clock, std::function<int(const QString&)> decision)
+    : m_session(session), m_infoBase(infoBase), m_data(infoBase.session()), m_prompter(prompter), m_clock(clock),
+      m_decision(std::move(decision)) {
+    m_users = m_infoBase.open(QStringLiteral("users"));
+    if (!m_users) return;
+    m_users->setOrder(QString());
+    m_users->first();
+}
+
+QList<Row> UserAdministration::rows() {
+    QList<Row> out;
+    std::unique_ptr<Table> cursor = m_infoBase.openCursor(QStringLiteral("users"));
+    if (!cursor) return out;
+    for (bool on = cursor->first(); on; on = cursor->next())
+        out << cursor->row();
+    return out;
+}
+
+qint64 UserAdministration::currentRid() const {
+    return m_users ? m_users->rid() : 0;
+}
+
+void UserAdministration::select(qint64 rid) {
+    if (m_users && rid) m_users->gotoRid(rid);
+}
+
+std::array<bool, 6> UserAdministration::currentRights() const {
+    std::array<bool, 6> granted{};
+    if (!m_users || !m_users->onRow()) return granted;
+    const QString rights = m_users->text(QStringLiteral("urights"));
+    for (int i = 0; i < kNamedRights; ++i)
+        granted[i] = hasRight(rights, static_cast<Right>(i + 1));
+    return granted;
+}
+
+bool UserAdministration::codeAndRoleTaken(const QString& code, const QString& role, qint64 exceptRid) {
+    for (const Row& row : rows())
+        if (row.rid != exceptRid && sameText(row.text(QStringLiteral("uname")), code) &&
+            sameText(row.text(QStringLiteral("uprofile")), role))
+            return true;
+    return false;
+}
+
+bool UserAdministration::anotherAdministrator(qint64 exceptRid) {
+    for (const Row& row : rows())
+        if (row.rid != exceptRid && isAdministratorRole(row.text(QStringLiteral("uprofile")))) return true;
+    return false;
+}
+
+bool UserAdministration::isLoggedInUser(const Row& row) const {
+    return !m_session.gs_username.trimmed().isEmpty() &&
+           sameText(row.text(QStringLiteral("uname")), m_session.gs_username) &&
+           sameText(row.text(QStringLiteral("uprofile")), m_session.gs_ruolo);
+}
+
+void UserAdministration::setFields(const UserEditorRecord& r) {
+    m_users->setValue(QStringLiteral("uprofile"), upperTrim(r.role));
+    m_users->setValue(QStringLiteral("uname"), upperTrim(r.userCode));
+    m_users->setValue(QStringLiteral("luname"), upperTrim(r.fullName));
+    m_users->setValue(QStringLiteral("sigla"), r.initials.trimmed());
+    m_users->setValue(QStringLiteral("vdal"), r.validFrom);
+    m_users->setValue(QStringLiteral("val"), r.validTo);
+    m_users->setValue(QStringLiteral("clist"), r.classList.trimmed());
+    m_users->setValue(QStringLiteral("urights"), storedRights(r.rights));
+}
+
+void UserAdministration::add(const UserEditor& editor) {
+    if (!m_users || !editor) return;
+    UserEditorRequest request;
+    request.caption = QString::fromUtf8(kAddUserCaption);
+    request.rights = QString(kRightsLength, QLatin1Char(' '));
+    const UserEditorRecord r = UserEditorRecord::fromText(editor(request));
+    if (r.status == DialogStatus::Refused) {
+        m_prompter.stop(QStringLiteral("Le due Chiavi di Accesso NON SONO UGUALI !"));
+        return;
+    }
+    if (r.status != DialogStatus::Confirmed) return;
+    if (codeAndRoleTaken(r.userCode, r.role, 0)) {
+        information(m_prompter, QStringLiteral("Utente Autorizzato già presente !"));
+        return;
+    }
+    const std::optional<QString> upass = hashPassword(r.password);
+    if (!upass) {
+        showSaveFailure(m_prompter, SaveOperation::Change, DbResult::error(QStringLiteral("digest")));
+        return;
+    }
+    const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
+        m_users->append();
+        setFields(r);
+        m_users->setValue(QStringLiteral("upass"), *upass);
+        m_users->setValue(QStringLiteral("udata"), m_clock.today());
+        m_users->setValue(QStringLiteral("utime"), passwordTimeText(m_clock));
+        return true;
+    });
+    reportSave(m_prompter, saved);
+    if (!m_users->onRow()) m_users->first();
+}
+
+void UserAdministration::modify(const UserEditor& editor) {
+    if (!m_users || !editor || !m_users->onRow()) return;
+    const Row chosen = m_users->row();
+    UserEditorRequest request;
+    request.caption = QString::fromUtf8(kModifyUserCaption);
+    request.userCode = chosen.text(QStringLiteral("uname")).trimmed();
+    request.fullName = chosen.text(QStringLiteral("luname")).trimmed();
+    request.rights = chosen.text(QStringLiteral("urights"));
+    request.role = chosen.text(QStringLiteral("uprofile")).trimmed();
+    request.initials = chosen.text(QStringLiteral("sigla")).trimmed();
+    request.validFrom = chosen.date(QStringLiteral("vdal"));
+    request.validTo = chosen.date(QStringLiteral("val"));
+    request.classList = chosen.text(QStringLiteral("clist"));
+    const UserEditorRecord r = UserEditorRecord::fromText(editor(request));
+    if (r.status == DialogStatus::Refused) {
+        m_prompter.stop(QStringLiteral("Le due PassWord di Accesso non sono uguali !"));
+        return;
+    }
+    if (r.status != DialogStatus::Confirmed) return;
+
+    // The row chosen in the list is the one written, found again by its identity.
+    if (!m_users->gotoRid(chosen.rid)) {
+        information(m_prompter, QStringLiteral("Utente Autorizzato non presente !"));
+        m_users->first();
+        return;
+    }
+    if (codeAndRoleTaken(r.userCode, r.role, chosen.rid)) {
+        information(m_prompter, QStringLiteral("Utente Autorizzato già presente !"));
+        return;
+    }
+    // The information base always keeps somebody who can administer it.
+    if (isAdministratorRole(chosen.text(QStringLiteral("uprofile"))) && !isAdministratorRole(r.role) &&
+        !anotherAdministrator(chosen.rid)) {
+        m_prompter.stop(kAdministratorProtected);
+        return;
+    }
+    // Both password fields left empty keep the password; anything typed sets a new one.
+    std::optional<QString> upass;
+    if (!r.password.isEmpty()) {
+        upass = hashPassword(r.password);
+        if (!upass) {
+            showSaveFailure(m_prompter, SaveOperation::Change, DbResult::error(QStringLiteral("digest")));
+            return;
+        }
+    }
+    DbResult changedElsewhere;
+    const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
+        if (!m_users->gotoRid(chosen.rid)) {
+            changedElsewhere = DbResult::conflict(QStringLiteral("user deleted meanwhile"));
+            return false;
+        }
+        // What another workstation stored since the editor was opened is not written over.
+        if (m_users->row().version != chosen.version) {
+            changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
+            return false;
+        }
+        setFields(r);
+        if (upass) {
+            m_users->setValue(QStringLiteral("upass"), *upass);
+            m_users->setValue(QStringLiteral("udata"), m_clock.today());
+            m_users->setValue(QStringLiteral("utime"), passwordTimeText(m_clock));
+        }
+        return true;
+    });
+    if (!changedElsewhere.ok())
+        showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
+    else
+        reportSave(m_prompter, saved);
+    if (!m_users->gotoRid(chosen.rid)) m_users->first();
+}
+
+void UserAdministration::remove() {
+    if (!m_users) return;
+    if (m_users->onRow()) {
+        const Row row = m_users->row();
+        const bool lastAdministrator =
+            isAdministratorRole(row.text(QStringLiteral("uprofile"))) && !anotherAdministrator(row.rid);
+        if (sameText(row.text(QStringLiteral("uname")), administratorRole()) || lastAdministrator ||
+            isLoggedInUser(row)) {
+            m_prompter.stop(kAdministratorProtected);
+            return;
+        }
+        const QString question = QStringLiteral("Conferma l'eliminazione di ") +
+                                 row.text(QStringLiteral("uname")).trimmed() + QStringLiteral(" ? ");
+        if (m_decision && m_decision(question) == SUCCESS) {
+            DbResult changedElsewhere;
+            const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
+                if (!m_users->gotoRid(row.rid) || m_users->row().version != row.version) {
+                    changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
+                    return false;
+                }
+                return m_users->markDeleted();
+            });
+            if (!changedElsewhere.ok())
+                showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
+            else
+                reportSave(m_prompter, saved);
+        }
+    }
+    m_users->first();
+}
+
+} // namespace zev

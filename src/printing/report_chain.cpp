@@ -1,0 +1,391 @@
+#include "printing/report_chain.h"
+
+#include "utilities/dates.h"
+
+namespace zev::printing {
+
+namespace {
+
+using report_work::Condition;
+using report_work::SortKey;
+
+QString upperTrim(const QString& text) { return text.trimmed().toUpper(); }
+
+QString slot(int event) { return QStringLiteral("%1").arg(event, 2, 10, QLatin1Char('0')); }
+
+Condition flagSet(const QString& field) {
+    Condition c;
+    c.kind = Condition::Kind::NumberEquals;
+    c.field = field;
+    c.number = 1;
+    return c;
+}
+
+// The title as the steps build it: the category step replaces it, the class piece goes after it as it stands,
+// every later piece after the title without its surrounding blanks.
+class Title {
+public:
+    explicit Title(QString start) : m_text(std::move(start)) {}
+    void replace(const QString& text) { m_text = text; }
+    void appendAsItStands(const QString& piece) { m_text += piece; }
+    void append(const QString& piece) { m_text = m_text.trimmed() + piece; }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+class Builder {
+public:
+    Builder(ReportChain& chain, Title& title) : m_chain(chain), m_title(title) {}
+    void step(const QString& result, const QString& what, bool active, QList<Condition> conditions = {}) {
+        FilterStep s;
+        s.result = result;
+        s.what = what;
+        s.active = active;
+        if (active) s.conditions = std::move(conditions);
+        s.titleAfter = m_title.text();
+        m_chain.steps << s;
+    }
+
+private:
+    ReportChain& m_chain;
+    Title& m_title;
+};
+
+report_work::Source cardsAsWorkTable(int howmanyEvent) {
+    report_work::Source s;
+    s.table = QStringLiteral("contatto");
+    s.upperFields = {QStringLiteral("cognome"), QStringLiteral("nome"), QStringLiteral("titolo"),
+                     QStringLiteral("categoria")};
+    s.keyFields = {QStringLiteral("categoria"), QStringLiteral("classea"), QStringLiteral("classeb")};
+    if (howmanyEvent > 0) s.howmanyFrom = QStringLiteral("np") + slot(howmanyEvent);
+    return s;
+}
+
+report_work::Source cardsAsStored() {
+    report_work::Source s;
+    s.table = QStringLiteral("contatto");
+    s.keyFields = {QStringLiteral("categoria")};
+    return s;
+}
+
+void categoryStep(Builder& b, Title& title, const ReportRequest& r, const QString& result) {
+    if (r.categoryFilter) {
+        title.replace(QStringLiteral("Lista Categoria: ") + upperTrim(r.category));
+        Condition c;
+        c.kind = Condition::Kind::KeyEquals;
+        c.field = QStringLiteral("categoria");
+        c.text = upperTrim(r.category);
+        b.step(result, QStringLiteral("categoria"), true, {c});
+    } else {
+        title.replace(QStringLiteral("Lista Completa "));
+        b.step(result, QStringLiteral("categoria"), false);
+    }
+}
+
+void classStep(Builder& b, Title& title, const ReportRequest& r, const QString& result) {
+    if (r.classFilter) {
+        title.appendAsItStands(QStringLiteral(" Classe: ") + upperTrim(r.classe));
+        Condition c;
+        c.kind = Condition::Kind::AnyKeyEquals;
+        c.fields = {QStringLiteral("classea"), QStringLiteral("classeb")};
+        c.text = upperTrim(r.classe);
+        b.step(result, QStringLiteral("classe"), true, {c});
+    } else {
+        b.step(result, QStringLiteral("classe"), false);
+    }
+}
+
+void sortStep(ReportChain& chain, Title& title, int order, const QString& result) {
+    title.append(orderTitlePiece(order));
+    chain.sort = sortKeys(order);
+    chain.sortResult = result;
+}
+
+QString eventName(const ChainContext& context, int event) {
+    return event >= 1 && event <= context.eventNames.size() ? context.eventNames.at(event - 1).trimmed() : QString();
+}
+
+void headerAndFooter(ReportChain& chain, const ChainContext& context) {
+    chain.variables.insert(QStringLiteral("HeaderLabel"), context.pheader);
+    chain.variables.insert(QStringLiteral("FooterLabel"), context.pfooter);
+}
+
+ReportChain contacts(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("xcontatto");
+    chain.source = cardsAsWorkTable(0);
+    Title title(QStringLiteral(" "));
+    Builder b(chain, title);
+    categoryStep(b, title, r, QStringLiteral("ZEVList000"));
+    classStep(b, title, r, QStringLiteral("ZEVList00"));
+    if (r.vip) title.append(QStringLiteral(" VIP "));
+    b.step(QStringLiteral("ZEVList00a"), QStringLiteral("vip"), r.vip, {flagSet(QStringLiteral("vip"))});
+    if (r.svip) title.append(QStringLiteral(" SVIP "));
+    b.step(QStringLiteral("ZEVList01"), QStringLiteral("svip"), r.svip, {flagSet(QStringLiteral("svip"))});
+    sortStep(chain, title, r.order, QStringLiteral("ZEVList02"));
+    chain.layout = layoutName(r);
+    chain.exportPiece = QStringLiteral("Exporting Lista del ");
+    chain.variables.insert(QStringLiteral("DynaTitle"), title.text());
+    headerAndFooter(chain, context);
+    chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
+    chain.variables.insert(QStringLiteral("pca_classe"), r.classe);
+    return chain;
+}
+
+ReportChain participants(const ReportRequest& r, const ChainContext& context) {
+    const bool simple = r.kind == ReportKind::ParticipantsSimple;
+    const bool chosen = r.eventFilter && r.event >= 1 && r.event <= 10;
+    ReportChain chain;
+    chain.workTable = QStringLiteral("xcontatto");
+    chain.source = cardsAsWorkTable(chosen ? r.event : 0);
+    Title title{QString()};
+    QString subtitle;
+    Builder b(chain, title);
+    categoryStep(b, title, r, QStringLiteral("EList01a"));
+    classStep(b, title, r, QStringLiteral("EList01"));
+    if (r.eventFilter) {
+        // With no event ticked, event 1 stands in; the subtitle says that none was chosen.
+        const int event = chosen ? r.event : 1;
+        const QString nn = slot(event);
+        title.append(QStringLiteral(" ") + eventName(context, event));
+        subtitle = chosen ? eventName(context, event) : QStringLiteral("?");
+        if (simple) {
+            b.step(QStringLiteral("Elist02"), QStringLiteral("e") + nn, chosen, {flagSet(QStringLiteral("e") + nn)});
+        } else {
+            QList<Condition> invited{flagSet(QStringLiteral("e") + nn)};
+            if (r.confirmed) invited << flagSet(QStringLiteral("ce") + nn);
+            b.step(QStringLiteral("Elist02"), r.confirmed ? QStringLiteral("e%1 ce%1").arg(nn) : QStringLiteral("e") + nn,
+                   true, invited);
+            const bool present = chosen && r.present;
+            if (present) title.append(QStringLiteral(" Presenti"));
+            Condition took;
+            took.kind = Condition::Kind::NumberAbove;
+            took.field = QStringLiteral("np") + nn;
+            took.number = 0;
+            b.step(QStringLiteral("Elist03"), QStringLiteral("np") + nn, present, {took});
+            b.step(QStringLiteral("Elist03a"), QStringLiteral("svip"), r.svip, {flagSet(QStringLiteral("svip"))});
+            b.step(QStringLiteral("Elist04"), QStringLiteral("vip"), r.vip, {flagSet(QStringLiteral("vip"))});
+        }
+    } else if (simple) {
+        b.step(QStringLiteral("Elist02"), QStringLiteral("evento"), false);
+    } else {
+        b.step(QStringLiteral("Elist04"), QStringLiteral("evento"), false);
+    }
+    sortStep(chain, title, simple ? 1 : r.order, QStringLiteral("Elist05"));
+    chain.layout = layoutName(r);
+    chain.exportPiece = QStringLiteral("Exporting Lista del ");
+    const bool names = !simple && r.reportType == 2;
+    chain.variables.insert(QStringLiteral("DynaTitle"), names ? QStringLiteral("Lista Nominativi") : title.text());
+    chain.variables.insert(QStringLiteral("DynaSubTitle"), subtitle);
+    chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
+    chain.variables.insert(QStringLiteral("pca_classe"), r.classe);
+    return chain;
+}
+
+ReportChain labels(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("LBLList0");
+    chain.source = cardsAsStored();
+    Title title{QString()};
+    Builder b(chain, title);
+    Condition category;
+    category.kind = Condition::Kind::KeyEquals;
+    category.field = QStringLiteral("categoria");
+    category.text = upperTrim(r.category);
+    b.step(QStringLiteral("LBLList"), QStringLiteral("categoria"), r.categoryFilter, {category});
+    const bool event = r.event >= 1 && r.event <= 10;
+    b.step(QStringLiteral("LBLList"), QStringLiteral("e") + slot(r.event), event,
+           {flagSet(QStringLiteral("e") + slot(r.event))});
+    chain.sortResult = QStringLiteral("LBLList");
+    chain.sort = {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}};
+    chain.layout = layoutName(r);
+    chain.variables.insert(QStringLiteral("DynaTitle"), QString());
+    headerAndFooter(chain, context);
+    chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
+    return chain;
+}
+
+ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("xinviti");
+    chain.source = cardsAsStored();
+    chain.source.cardKeys = true;
+    Title title{QString()};
+    Builder b(chain, title);
+    Condition category;
+    category.kind = Condition::Kind::KeyEquals;
+    category.field = QStringLiteral("categoria");
+    category.text = upperTrim(r.viewFilter);
+    b.step(QStringLiteral("xinviti"), QStringLiteral("categoria"), !r.viewFilter.trimmed().isEmpty(), {category});
+    chain.sortResult = QStringLiteral("inviti");
+    if (r.viewOrder == QLatin1String("v0"))
+        chain.sort = {{QStringLiteral("cnt_ide"), false}};
+    else if (r.viewOrder == QLatin1String("v2"))
+        chain.sort = {{report_work::kOrganisationKey, false}};
+    else
+        chain.sort = {{report_work::kNameKey, false}};
+    chain.layout = layoutName(r);
+    chain.checkEmpty = false;
+    headerAndFooter(chain, context);
+    return chain;
+}
+
+ReportChain calls(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("cagenda");
+    chain.source.table = QStringLiteral("cagenda");
+    Title title(QStringLiteral("Telefonate/Note dal ") + dateText(r.from) + QStringLiteral(" al ") + dateText(r.to) +
+                QStringLiteral("."));
+    Builder b(chain, title);
+    QList<Condition> period;
+    if (r.from.isValid()) {
+        Condition c;
+        c.kind = Condition::Kind::DayFrom;
+        c.field = QStringLiteral("when");
+        c.text = r.from.toString(QStringLiteral("yyyyMMdd"));
+        period << c;
+    }
+    if (r.to.isValid()) {
+        Condition c;
+        c.kind = Condition::Kind::DayTo;
+        c.field = QStringLiteral("when");
+        c.text = r.to.toString(QStringLiteral("yyyyMMdd"));
+        period << c;
+    }
+    b.step(QStringLiteral("xcagenda"), QStringLiteral("when"), !period.isEmpty(), period);
+    chain.sortResult = QStringLiteral("xcagenda");
+    chain.sort = {{QStringLiteral("when"), true}};
+    chain.layout = layoutName(r);
+    chain.exportPiece = QStringLiteral("Exporting Lista Telefonate del ");
+    chain.variables.insert(QStringLiteral("DynaTitle"), title.text());
+    headerAndFooter(chain, context);
+    chain.variables.insert(QStringLiteral("pca_dal"), dateText(r.from));
+    chain.variables.insert(QStringLiteral("pca_al"), dateText(r.to));
+    return chain;
+}
+
+ReportChain card(const ReportRequest& r) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("cCard0");
+    chain.source = cardsAsStored();
+    // No current card is number 0, which no card carries: the sheet is printed empty.
+    chain.source.onlyCard = r.card > 0 ? r.card : 0;
+    chain.sortResult = QStringLiteral("cCard");
+    chain.layout = layoutName(r);
+    chain.blankRowWhenEmpty = true;
+    chain.checkEmpty = false;
+    chain.variables.insert(QStringLiteral("DynaTitle01"), QStringLiteral("ZEV"));
+    chain.variables.insert(QStringLiteral("DynaTitle02"), QString());
+    chain.variables.insert(QStringLiteral("xPage"), QStringLiteral("0"));
+    return chain;
+}
+
+// The category and class lists: every row, code and description, in description order.
+ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
+    const bool categories = r.kind == ReportKind::Categories;
+    ReportChain chain;
+    chain.workTable = categories ? QStringLiteral("xcategory") : QStringLiteral("xclassify");
+    chain.source.table = categories ? QStringLiteral("category") : QStringLiteral("classify");
+    chain.source.fields = {QStringLiteral("hcode"), QStringLiteral("hdesc")};
+    chain.sortResult = categories ? QStringLiteral("CatList") : QStringLiteral("ClaList");
+    chain.sort = {{QStringLiteral("hdesc"), false}};
+    chain.layout = layoutName(r);
+    // An empty list still gives its page, with the headings over no rows.
+    chain.checkEmpty = false;
+    headerAndFooter(chain, context);
+    return chain;
+}
+
+// The authorised users by role and user code. Every field of users but the password: a digest has no place in
+// the workstation's work files.
+ReportChain userList(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("xusers");
+    chain.source.table = QStringLiteral("users");
+    chain.source.fields = {QStringLiteral("uname"),   QStringLiteral("luname"),   QStringLiteral("udata"),
+                           QStringLiteral("utime"),   QStringLiteral("urights"),  QStringLiteral("uprofile"),
+                           QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
+                           QStringLiteral("clist")};
+    chain.sortResult = QStringLiteral("LUsers");
+    chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
+    chain.layout = layoutName(r);
+    headerAndFooter(chain, context);
+    return chain;
+}
+
+} // namespace
+
+QList<report_work::Condition> ReportChain::allConditions() const {
+    QList<report_work::Condition> all;
+    for (const FilterStep& s : steps)
+        if (s.active) all << s.conditions;
+    return all;
+}
+
+QList<report_work::SortKey> sortKeys(int order) {
+    switch (order) {
+    case 2:
+        return {{QStringLiteral("categoria"), false},
+                {QStringLiteral("cognome"), false},
+                {QStringLiteral("nome"), false},
+                {QStringLiteral("titolo"), false}};
+    case 3:
+        return {{QStringLiteral("categoria"), false}, {QStringLiteral("ente"), false}, {QStringLiteral("carica"), true}};
+    default:
+        return {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}, {QStringLiteral("titolo"), false}};
+    }
+}
+
+QString orderTitlePiece(int order) {
+    switch (order) {
+    case 2: return QStringLiteral(" per Categoria, Cognome, Nome e Titolo");
+    case 3: return QStringLiteral(" per Categoria, Ente, Carica (Disc.)");
+    default: return QStringLiteral(" per Cognome, Nome e Titolo");
+    }
+}
+
+QString layoutName(const ReportRequest& r) {
+    switch (r.kind) {
+    case ReportKind::Contacts:
+        return r.printType == PrintType::Rubrica ? QStringLiteral("r04_lista_riferimenti")
+                                                 : QStringLiteral("r01_listacontatti_simple");
+    case ReportKind::Participants:
+        switch (r.reportType) {
+        case 2: return QStringLiteral("r02_listapartecipanti_semplice");
+        case 3: return QStringLiteral("r02_listapartecipanti_elenco");
+        case 4: return QStringLiteral("r02_listapartecipantinew_se");
+        default: return QStringLiteral("r02_listapartecipantinew");
+        }
+    case ReportKind::ParticipantsSimple:
+        return QStringLiteral("r02_listapartecipantisimple") +
+               slot(r.eventFilter && r.event >= 1 && r.event <= 10 ? r.event : 1);
+    case ReportKind::Labels: return QStringLiteral("labelx");
+    case ReportKind::Invitations: return QStringLiteral("labelx_inviti_barcode");
+    case ReportKind::Calls: return QStringLiteral("r05_lista_telefonate");
+    case ReportKind::Card: return QStringLiteral("r06_schedacontatto");
+    case ReportKind::Categories: return QStringLiteral("r06_lista_categorie");
+    case ReportKind::Classes: return QStringLiteral("r06_lista_classi");
+    case ReportKind::Users: return QStringLiteral("r02_listautenti");
+    }
+    return {};
+}
+
+ReportChain chainFor(const ReportRequest& request, const ChainContext& context) {
+    switch (request.kind) {
+    case ReportKind::Contacts: return contacts(request, context);
+    case ReportKind::Participants:
+    case ReportKind::ParticipantsSimple: return participants(request, context);
+    case ReportKind::Labels: return labels(request, context);
+    case ReportKind::Invitations: return invitations(request, context);
+    case ReportKind::Calls: return calls(request, context);
+    case ReportKind::Card: return card(request);
+    case ReportKind::Categories:
+    case ReportKind::Classes: return referenceList(request, context);
+    case ReportKind::Users: return userList(request, context);
+    }
+    return {};
+}
+
+} // namespace zev::printing

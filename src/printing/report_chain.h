@@ -1,0 +1,59 @@
+#pragma once
+// The chain of a list: where its rows come from, its filter steps in the order they run (each with the name its
+// rows stand under and the title as it stands after it), its order, its layout, the report variables it sets and
+// its export file. Built from the options of a print dialog; a list of a later dialog builds its own chain and
+// hands it to the same runner.
+#include "infobase/report_work.h"
+#include "printing/report_renderer.h"
+#include "printing/report_request.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zev::printing {
+
+struct FilterStep {
+    QString result; // the name the rows kept by this step stand under ("ZEVList000", "Elist02", ...)
+    QString what;   // what it filters on, for a person reading a test: "categoria", "vip", "e03 ce03", ...
+    bool active = false;                       // false: every row passes
+    QList<report_work::Condition> conditions;  // this step's own conditions, on top of those before it
+    QString titleAfter;                        // DynaTitle once this step has added its piece
+};
+
+struct ReportChain {
+    QString workTable;          // the copy of the shared table in the work file ("xcontatto")
+    report_work::Source source; // what it is copied from
+    QList<FilterStep> steps;    // in the order they run
+    QString sortResult;         // the final result ("ZEVList02")
+    QList<report_work::SortKey> sort;
+    QString layout;                  // the layout's name in the program folder's layouts/
+    ReportVariables variables;       // set by the run (DynaTitle, HeaderLabel, ...)
+    QString exportPiece;             // "Exporting Lista del "; empty when the list has no export
+    bool blankRowWhenEmpty = false;  // the card sheet: an empty sheet, no message
+    bool checkEmpty = true;          // false: no empty-result message (the barcode labels)
+
+    // The conditions of every step, for the final result.
+    QList<report_work::Condition> allConditions() const;
+    QString title() const { return variables.value(QStringLiteral("DynaTitle")); }
+};
+
+// What the options alone do not say: the event names (gmemory.de01..de10) and the workstation's print header
+// and footer (MEMORY.pheader, MEMORY.pfooter).
+struct ChainContext {
+    QStringList eventNames; // index 0 is event 1
+    QString pheader;
+    QString pfooter;
+};
+
+// The three orders of `OrderType`: the keys and the piece each adds to the title.
+QList<report_work::SortKey> sortKeys(int order);
+QString orderTitlePiece(int order);
+
+// The layout of each list for its options ("r04_lista_riferimenti", "r02_listapartecipantisimple03", ...).
+QString layoutName(const ReportRequest& request);
+
+// The chain of a dialog's list for its options.
+ReportChain chainFor(const ReportRequest& request, const ChainContext& context);
+
+} // namespace zev::printing

@@ -1,0 +1,34 @@
+#include "printing/report_context.h"
+
+#include "infobase/infobase.h"
+#include "infobase/schema.h"
+
+namespace zev::printing {
+
+ChainContext chainContextOf(InfoBase& infoBase) {
+    ChainContext context;
+    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
+    if (gmemory && !gmemory->onRow()) gmemory->first();
+    for (int e = 1; e <= 10; ++e)
+        context.eventNames << (gmemory && gmemory->onRow()
+                                   ? gmemory->text(QStringLiteral("de") + schema::slotNumber(e)).trimmed()
+                                   : QString());
+    if (Table* memory = infoBase.memory(); memory && memory->onRow()) {
+        context.pheader = memory->text(QStringLiteral("pheader"));
+        context.pfooter = memory->text(QStringLiteral("pfooter"));
+    }
+    return context;
+}
+
+SpreadsheetFormat exportFormatOf(InfoBase& infoBase) {
+    Table* memory = infoBase.memory();
+    return memory && memory->onRow() && memory->integer(QStringLiteral("expformat")) == 1 ? SpreadsheetFormat::Xlsx
+                                                                                         : SpreadsheetFormat::Xls;
+}
+
+QString workingFolderOf(InfoBase& infoBase) {
+    Table* memory = infoBase.memory();
+    return memory && memory->onRow() ? memory->text(QStringLiteral("garbage")).trimmed() : QString();
+}
+
+} // namespace zev::printing

@@ -1,0 +1,424 @@
+#include "printing/report_runner.h"
+
+#include "infobase/database.h"
+#include "infobase/report_work.h"
+#include "platform/prompter.h"
+#include "platform/shell.h"
+#include "printing/layout_parser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSet>
+#include <filesystem>
+
+namespace zev::printing {
+
+namespace {
+
+// Rows read back from the final result per statement.
+constexpr int kReadBatch = 500;
+
+// The final result, read back a batch at a time in its order.
+class ResultRows : public RowSource {
+public:
+    ResultRows(Database& work, QString table, QString result, report_work::Source source, qint64 count)
+        : m_work(work), m_table(std::move(table)), m_result(std::move(result)), m_source(std::move(source)),
+          m_count(count) {
+        for (const FieldDef& f : report_work::fieldsOf(m_source)) m_fields << f.name;
+    }
+    QStringList fields() const override { return m_fields; }
+    qint64 count() const override { return m_count; }
+    bool rewind() override {
+        m_batch.clear();
+        m_next = 0;
+        m_last = 0;
+        m_end = false;
+        m_error.clear();
+        return true;
+    }
+    bool next(QVariantList& values) override {
+        if (m_next >= m_batch.size()) {
+            if (m_end) return false;
+            m_batch.clear();
+            m_next = 0;
+            const DbResult r = report_work::readResult(m_work, m_table, m_result, m_source, m_last, kReadBatch,
+                                                       [this](QVariantList&& v) { m_batch << std::move(v); });
+            if (!r) m_error = r.text;
+            m_last += m_batch.size();
+            if (m_batch.size() < kReadBatch) m_end = true;
+            if (m_batch.isEmpty()) return false;
+        }
+        values = std::move(m_batch[m_next++]);
+        return true;
+    }
+    // The result's rows are numbered 1, 2, ... in its order: a jump is a new starting number.
+    bool skip(qint64 n) override {
+        const qint64 inBatch = m_batch.size() - m_next;
+        if (n <= inBatch) {
+            m_next += n;
+            return true;
+        }
+        const qint64 target = m_last + (n - inBatch);
+        if (target > m_count) return false;
+        m_batch.clear();
+        m_next = 0;
+        m_last = target;
+        m_end = target >= m_count;
+        return true;
+    }
+    QString error() const override { return m_error; }
+
+private:
+    Database& m_work;
+    QString m_table;
+    QString m_result;
+    report_work::Source m_source;
+    qint64 m_count;
+    QStringList m_fields;
+    QList<QVariantList> m_batch;
+    qsizetype m_next = 0;
+    qint64 m_last = 0;
+    bool m_end = false;
+    QString m_error;
+};
+
+class Pages : public ReportPages {
+public:
+    Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options)
+        : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)) {}
+    const Layout& layout() const override { return m_layout; }
+    qint64 rows() const override { return m_rows.count(); }
+    RenderResult render(PageCanvas& canvas) override {
+        return renderReport(m_layout, m_rows, m_variables, canvas, m_options);
+    }
+    RenderResult render(PageCanvas& canvas, int knownPageCount) override {
+        RenderOptions options = m_options;
+        options.knownPageCount = knownPageCount;
+        return renderReport(m_layout, m_rows, m_variables, canvas, options);
+    }
+    RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
+    QString title() const override {
+        const QString title = m_variables.value(QStringLiteral("DynaTitle")).trimmed();
+        return title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : title;
+    }
+
+private:
+    Layout m_layout;
+    RowSource& m_rows;
+    const ReportVariables& m_variables;
+    RenderOptions m_options;
+};
+
+// Runs the end of the sequence however `printing` leaves it.
+class Sequence {
+public:
+    explicit Sequence(const RunHooks& hooks) : m_hooks(hooks) {
+        if (m_hooks.hideWindows) m_hooks.hideWindows();
+        if (m_hooks.showWait) m_hooks.showWait(kWaitText);
+    }
+    ~Sequence() {
+        if (m_hooks.closeWait) m_hooks.closeWait();
+        if (m_hooks.showWindows) m_hooks.showWindows();
+    }
+
+private:
+    const RunHooks& m_hooks;
+};
+
+// The rows as a layout reads them: only the fields its texts name, so that a long list does not carry the other
+// hundred fields of every card through the engine.
+std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain, const Layout& layout, qint64 count) {
+    QSet<QString> names;
+    for (const TextTemplate* t : layout.templates()) names.unite(t->names());
+    report_work::Source source;
+    source.table = chain.source.table;
+    for (const FieldDef& f : report_work::fieldsOf(chain.source))
+        if (names.contains(f.name)) source.fields << f.name;
+    if (source.fields.isEmpty()) source.fields = chain.source.fields.isEmpty()
+                                                     ? QStringList{report_work::fieldsOf(chain.source).value(0).name}
+                                                     : chain.source.fields.mid(0, 1);
+    return std::make_unique<ResultRows>(work, chain.workTable, chain.sortResult, source, count);
+}
+
+QString cacheFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("cache")); }
+
+} // namespace
+
+struct ReportRunner::Built {
+    std::unique_ptr<Database> work;
+    std::unique_ptr<ResultRows> rows;
+    qint64 count = 0;
+};
+
+ReportRunner::ReportRunner(RunEnvironment environment) : m_env(std::move(environment)) {}
+ReportRunner::~ReportRunner() = default;
+
+QString ReportRunner::workFile(const ReportChain& chain) const {
+    return QDir(cacheFolder(m_env.programFolder)).filePath(chain.workTable + QStringLiteral(".db"));
+}
+
+RunOutcome ReportRunner::fail(const QString& message, bool show) {
+    RunOutcome out;
+    out.status = RunOutcome::Status::Failed;
+    out.message = message;
+    if (show && m_env.prompter) m_env.prompter->message(PromptIcon::Exclamation, kEmptyResultTitle, message);
+    return out;
+}
+
+std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chain, QString& error) {
+    if (!m_env.container) {
+        error = QStringLiteral("La base di informazioni non è aperta.");
+        return nullptr;
+    }
+    const QString file = workFile(chain);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        error = QStringLiteral("La cartella di lavoro %1 non si può creare.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+        return nullptr;
+    }
+    auto built = std::make_unique<Built>();
+    DbResult r;
+    built->work = report_work::open(file, &r);
+    qint64 written = 0;
+    if (r) r = report_work::rebuild(*m_env.container, *built->work, chain.workTable, chain.source, written);
+    if (r)
+        r = report_work::writeResult(*built->work, chain.workTable, chain.source, chain.allConditions(), chain.sort,
+                                     chain.sortResult, built->count);
+    if (r && built->count == 0 && chain.blankRowWhenEmpty) {
+        r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, chain.source);
+        built->count = 1;
+    }
+    if (!r) {
+        error = QStringLiteral("La lista non si può preparare nella cartella di lavoro %1: %2")
+                    .arg(QDir::toNativeSeparators(file), r.text);
+        return nullptr;
+    }
+    built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, chain.source,
+                                               built->count);
+    return built;
+}
+
+QList<qint64> ReportRunner::stepCounts(const ReportChain& chain, QString* error) {
+    QList<qint64> counts;
+    QString e;
+    std::unique_ptr<Built> built = build(chain, e);
+    if (!built) {
+        if (error) *error = e;
+        return counts;
+    }
+    QList<report_work::Condition> so;
+    for (const FilterStep& s : chain.steps) {
+        if (s.active) so << s.conditions;
+        DbResult r;
+        counts << report_work::count(*built->work, chain.workTable, chain.source, so, &r);
+        if (!r) {
+            if (error) *error = r.text;
+            return {};
+        }
+    }
+    return counts;
+}
+
+namespace {
+// The result together with the work file it is read from.
+class OwnedResult : public RowSource {
+public:
+    OwnedResult(std::unique_ptr<Database> work, std::unique_ptr<RowSource> rows)
+        : m_work(std::move(work)), m_rows(std::move(rows)) {}
+    QStringList fields() const override { return m_rows->fields(); }
+    qint64 count() const override { return m_rows->count(); }
+    bool rewind() override { return m_rows->rewind(); }
+    bool next(QVariantList& values) override { return m_rows->next(values); }
+    QString error() const override { return m_rows->error(); }
+
+private:
+    std::unique_ptr<Database> m_work;
+    std::unique_ptr<RowSource> m_rows;
+};
+} // namespace
+
+std::unique_ptr<RowSource> ReportRunner::result(const ReportChain& chain, QString* error) {
+    QString e;
+    std::unique_ptr<Built> built = build(chain, e);
+    if (!built) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    // The rows are destroyed before the work file they read.
+    return std::make_unique<OwnedResult>(std::move(built->work), std::move(built->rows));
+}
+
+RunOutcome ReportRunner::runChannel(const ReportRequest& request, const ChainContext& context) {
+    const Sequence sequence(m_env.hooks);
+    return printing(chainFor(request, context), request.channel, request.destination);
+}
+
+QString exportPath(const ReportChain& chain, const QString& destination, const QString& workingFolder,
+                   const QString& programFolder, SpreadsheetFormat format, const QDate& today) {
+    const QString folder = exportFolder(destination, workingFolder, cacheFolder(programFolder));
+    return QDir(QDir::fromNativeSeparators(folder)).filePath(exportFileName(chain.exportPiece, today, format));
+}
+
+RunOutcome ReportRunner::exportTo(Built& built, const ReportChain& chain, const QString& path, bool show) {
+    const SpreadsheetFormat format = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+                                         ? SpreadsheetFormat::Xlsx
+                                         : SpreadsheetFormat::Xls;
+    const ExportResult e = exportRows(path, format, *built.rows, m_env.hooks.progress);
+    RunOutcome out;
+    out.file = path;
+    if (e.stopped) {
+        out.status = RunOutcome::Status::Stopped;
+        out.message = e.error;
+        return out;
+    }
+    if (!e.ok) return fail(e.error, show);
+    out.status = RunOutcome::Status::Done;
+    out.rows = e.rows;
+    out.sheets = e.sheets;
+    out.cutCells = e.cutCells;
+    out.message = cutCellsNotice(e.cutCells, format);
+    if (show && m_env.prompter && !out.message.isEmpty())
+        m_env.prompter->message(PromptIcon::Information, kEmptyResultTitle, out.message);
+    if (show && m_env.shell) m_env.shell->openFile(path); // the shell's answer is not checked
+    Q_UNUSED(chain);
+    return out;
+}
+
+RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, const QString& destination) {
+    // 1. The report variables of the list; the others keep what earlier runs gave them.
+    for (auto it = chain.variables.begin(); it != chain.variables.end(); ++it) m_variables.insert(it.key(), it.value());
+
+    // 2, 3. The work table, the filter steps and the order.
+    QString error;
+    std::unique_ptr<Built> built = build(chain, error);
+    if (!built) return fail(error, true);
+
+    // 5. Nothing to output.
+    if (built->count == 0 && chain.checkEmpty) {
+        if (m_env.prompter) m_env.prompter->message(PromptIcon::Information, kEmptyResultTitle, kEmptyResultText);
+        RunOutcome out;
+        out.status = RunOutcome::Status::Empty;
+        out.message = kEmptyResultText;
+        return out;
+    }
+    if (m_env.hooks.hideWindows) m_env.hooks.hideWindows();
+
+    const QDate today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
+    if (channel == Channel::Export) {
+        if (chain.exportPiece.isEmpty()) return fail(QStringLiteral("Questa lista non si esporta."), true);
+        return exportTo(*built, chain,
+                        exportPath(chain, destination, m_env.workingFolder, m_env.programFolder, m_env.format, today),
+                        true);
+    }
+
+    // 4. The layout: one that cannot be read prints nothing.
+    const LayoutResult layout =
+        loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
+    if (!layout) return fail(layout.error, true);
+    if (!m_env.display) return fail(QStringLiteral("Nessuna anteprima o stampante disponibile."), true);
+    RenderOptions options;
+    options.programFolder = m_env.programFolder;
+    options.today = today;
+    options.progress = m_env.hooks.progress;
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options);
+    RunOutcome out;
+    out.rows = built->count;
+    if (channel == Channel::Preview) {
+        m_env.display->preview(pages);
+        out.status = RunOutcome::Status::Done;
+        return out;
+    }
+    QString printError;
+    if (!m_env.display->print(pages, &printError)) {
+        if (!printError.isEmpty()) return fail(printError, true);
+        out.status = RunOutcome::Status::Cancelled;
+        return out;
+    }
+    out.status = RunOutcome::Status::Done;
+    return out;
+}
+
+RenderResult ReportPages::count() {
+    // A canvas that wants no page: the bands are placed and nothing is drawn.
+    class Counting final : public PageCanvas {
+    public:
+        bool begin(const Layout&, QString*) override { return true; }
+        QPainter* beginPage(int) override { return nullptr; }
+        void endPage() override {}
+        bool finish(QString*) override { return true; }
+        double dotsPerMm() const override { return 1; }
+    } counting;
+    return render(counting);
+}
+
+RenderResult renderPdf(ReportPages& pages, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("ZEV"));
+    PagedDeviceCanvas canvas(writer);
+    return pages.render(canvas);
+}
+
+RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file) {
+    for (auto it = chain.variables.begin(); it != chain.variables.end(); ++it) m_variables.insert(it.key(), it.value());
+    const QString lower = file.toLower();
+    const bool pdf = lower.endsWith(QStringLiteral(".pdf"));
+    const bool sheet = lower.endsWith(QStringLiteral(".xls")) || lower.endsWith(QStringLiteral(".xlsx"));
+    if (!pdf && !sheet)
+        return fail(QStringLiteral("Il file %1 deve finire in .pdf, .xls o .xlsx.").arg(file), false);
+    if (sheet && chain.exportPiece.isEmpty()) return fail(QStringLiteral("Questa lista non si esporta."), false);
+
+    QString error;
+    std::unique_ptr<Built> built = build(chain, error);
+    if (!built) return fail(error, false);
+    if (built->count == 0 && chain.checkEmpty) {
+        RunOutcome out;
+        out.status = RunOutcome::Status::Empty;
+        out.message = kEmptyResultText;
+        return out;
+    }
+    if (sheet) return exportTo(*built, chain, QFileInfo(file).absoluteFilePath(), false);
+
+    const LayoutResult layout =
+        loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
+    if (!layout) return fail(layout.error, false);
+    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
+        return fail(QStringLiteral("La cartella %1 non esiste.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())),
+                    false);
+    RenderOptions options;
+    options.programFolder = m_env.programFolder;
+    options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
+    options.progress = m_env.hooks.progress;
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options);
+    // Written beside its place and renamed over, as the exports are.
+    const QString temporary = file + QStringLiteral(".part");
+    const RenderResult r = renderPdf(pages, temporary);
+    RunOutcome out;
+    out.file = file;
+    out.rows = r.rows;
+    out.pages = r.pages;
+    if (!r.ok || r.stopped) {
+        QFile::remove(temporary);
+        if (r.stopped) {
+            out.status = RunOutcome::Status::Stopped;
+            return out;
+        }
+        return fail(QStringLiteral("Il file %1 non si può scrivere: %2").arg(QDir::toNativeSeparators(file), r.error),
+                    false);
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
+                            std::filesystem::path(QFile::encodeName(file).toStdString()), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("Il file %1 non si può sostituire.").arg(QDir::toNativeSeparators(file)), false);
+    }
+    out.status = RunOutcome::Status::Done;
+    return out;
+}
+
+} // namespace zev::printing

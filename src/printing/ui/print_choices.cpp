@@ -1,0 +1,78 @@
+#include "printing/ui/print_choices.h"
+
+#include "infobase/infobase.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+
+namespace zev {
+
+namespace {
+
+QComboBox* listOf(InfoBase& infoBase, const QString& tableName, const QString& order, QWidget* parent,
+                  const QString& name) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false); // a choice from the rows only, never a typed text
+    if (std::unique_ptr<Table> rows = infoBase.openCursor(tableName)) {
+        if (!order.isEmpty()) rows->setOrder(order);
+        for (bool on = rows->first(); on; on = rows->next())
+            list->addItem(rows->text(QStringLiteral("hdesc")).trimmed());
+    }
+    QString current;
+    if (Table* table = infoBase.table(tableName); table && table->onRow())
+        current = table->text(QStringLiteral("hdesc")).trimmed();
+    list->setCurrentIndex(list->findText(current));
+    return list;
+}
+
+} // namespace
+
+QComboBox* makeCategoryList(InfoBase& infoBase, QWidget* parent, const QString& name) {
+    const QString order = QStringLiteral("hdesc");
+    // The order stays on the session's category table, which keeps its current row.
+    if (Table* categories = infoBase.table(QStringLiteral("category"))) categories->setOrder(order);
+    return listOf(infoBase, QStringLiteral("category"), order, parent, name);
+}
+
+QComboBox* makeClassList(InfoBase& infoBase, QWidget* parent, const QString& name) {
+    Table* classes = infoBase.table(QStringLiteral("classify"));
+    return listOf(infoBase, QStringLiteral("classify"), classes ? classes->order() : QString(), parent, name);
+}
+
+QString chosenText(const QComboBox* list) {
+    return list->currentIndex() < 0 ? QString() : list->currentText().trimmed();
+}
+
+EventBoxes::EventBoxes(QWidget* parent) : QObject(parent) {
+    for (int i = 0; i < kEventCount; ++i) {
+        auto* box = new QCheckBox(QStringLiteral(" Evento %1").arg(i + 1), parent);
+        box->setObjectName(QStringLiteral("e%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        m_boxes[i] = box;
+        connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+            if (!on) return;
+            for (QCheckBox* other : m_boxes)
+                if (other != box) other->setChecked(false);
+        });
+    }
+}
+
+void EventBoxes::addTo(QGridLayout* grid, int row, int column) {
+    for (int i = 0; i < kEventCount; ++i)
+        grid->addWidget(m_boxes[i], row + i % 5, column + i / 5);
+}
+
+void EventBoxes::showEventNames(InfoBase& infoBase) {
+    Table* settings = infoBase.table(QStringLiteral("gmemory"));
+    if (!settings || !settings->onRow()) return;
+    for (int i = 0; i < kEventCount; ++i)
+        m_boxes[i]->setText(settings->text(QStringLiteral("de%1").arg(i + 1, 2, 10, QLatin1Char('0'))).trimmed());
+}
+
+int EventBoxes::firstTicked() const {
+    for (int i = 0; i < kEventCount; ++i)
+        if (m_boxes[i]->isChecked()) return i + 1;
+    return 0;
+}
+
+} // namespace zev

@@ -1,0 +1,28 @@
+#pragma once
+// Small pieces the print dialogs are built from: a framed group under its heading and a check box by name.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QStringList>
+
+namespace zev {
+
+// A frame headed by the system's label text (" Categoria ", " Ordinamento ", ...).
+inline QGroupBox* headedGroup(const QString& name, const QString& heading, QWidget* parent) {
+    auto* group = new QGroupBox(heading, parent);
+    group->setObjectName(name);
+    return group;
+}
+
+inline QCheckBox* namedCheckBox(const QString& name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// The captions of the three sort orders.
+inline QStringList orderCaptions() {
+    return {QStringLiteral("Cognome, Nome e Titolo"), QStringLiteral("Categoria, Cognome, Nome e Titolo"),
+            QStringLiteral("Categoria, Ente e Carica ( in modo discendente )")};
+}
+
+} // namespace zev

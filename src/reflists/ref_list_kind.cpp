@@ -1,0 +1,26 @@
+#include "reflists/ref_list_kind.h"
+
+namespace zev {
+
+const RefListTraits& refListTraits(RefList list) {
+    static const RefListTraits category{QStringLiteral("usm_category"),
+                                        QStringLiteral("category"),
+                                        QStringLiteral("Categoria"),
+                                        QStringLiteral(" Codice"),
+                                        QStringLiteral("Codice già presente."),
+                                        QStringLiteral("Codice già presente."),
+                                        QStringLiteral("CatList"),
+                                        QStringLiteral("r06_lista_categorie")};
+    // The class list writes one of its messages without the accent, and its heading with two blanks.
+    static const RefListTraits classify{QStringLiteral("usm_classify"),
+                                        QStringLiteral("classify"),
+                                        QStringLiteral("Classe"),
+                                        QStringLiteral("  Codice"),
+                                        QStringLiteral("Codice gia' presente."),
+                                        QStringLiteral("Codice già presente."),
+                                        QStringLiteral("ClaList"),
+                                        QStringLiteral("r06_lista_classi")};
+    return list == RefList::Category ? category : classify;
+}
+
+} // namespace zev

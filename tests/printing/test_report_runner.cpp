@@ -1,0 +1,345 @@
+// The runner's channels: the run sequence, the empty-result message on each channel, the preview and the printer
+// through the display, the export's file name and folder, the layout that cannot be read, the report variables.
+#include "printing/printing_fixture.h"
+#include "printing/report_fixture.h"
+
+#include <QTest>
+
+using namespace zev;
+using namespace zev::printing;
+using zev::testing::ReportPlace;
+
+Q_DECLARE_METATYPE(zev::printing::Channel)
+
+namespace {
+
+ReportRequest emptyContacts(Channel channel) {
+    ReportRequest r;
+    r.channel = channel;
+    r.classFilter = true;
+    r.classe = QStringLiteral("NESSUNA CLASSE");
+    return r;
+}
+
+} // namespace
+
+class TestReportRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anEmptyResultOutputsNothing_data() {
+        QTest::addColumn<Channel>("channel");
+        QTest::newRow("preview") << Channel::Preview;
+        QTest::newRow("printer") << Channel::Printer;
+        QTest::newRow("export") << Channel::Export;
+    }
+    void anEmptyResultOutputsNothing() {
+        QFETCH(Channel, channel);
+        ReportPlace f;
+        QVERIFY(f.open());
+        f.makeRunner(f.out.path());
+        f.prompter.expect(PromptIcon::Information, QStringLiteral("ATTENZIONE !!!"),
+                          QStringLiteral("Non ci sono informazioni\nrelative a quanto specificato."));
+        const RunOutcome out = f.runner->runChannel(emptyContacts(channel), f.context());
+        QCOMPARE(out.status, RunOutcome::Status::Empty);
+        QCOMPARE(f.display->previews + f.display->printChoices, 0);
+        QVERIFY(f.shell.calls().isEmpty());
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList{});
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // Windows hidden, the wait message, then everything shown again, however the run ends.
+    void theRunSequence() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        QStringList steps;
+        RunEnvironment env;
+        env.container = f.place.infoBase().container();
+        env.programFolder = f.place.programFolder();
+        env.prompter = &f.prompter;
+        env.display = f.display.get();
+        env.hooks.hideWindows = [&] { steps << "hide"; };
+        env.hooks.showWait = [&](const QString& text) { steps << "wait " + text; };
+        env.hooks.closeWait = [&] { steps << "close"; };
+        env.hooks.showWindows = [&] { steps << "show"; };
+        ReportRunner runner(env);
+        ReportRequest r;
+        QVERIFY(runner.runChannel(r, f.context()).ok());
+        QCOMPARE(steps, (QStringList{"hide", "wait Operazioni in corso ...", "hide", "close", "show"}));
+        steps.clear();
+        f.prompter.expectAny();
+        QCOMPARE(runner.runChannel(emptyContacts(Channel::Preview), f.context()).status, RunOutcome::Status::Empty);
+        QCOMPARE(steps, (QStringList{"hide", "wait Operazioni in corso ...", "close", "show"}));
+    }
+
+    // The preview gets the layout over the final result; pdftotext reads back what the pages show.
+    void previewShowsTheList() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        r.order = 3;
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 5);
+        QCOMPARE(f.display->previews, 1);
+        QVERIFY2(f.display->last.ok, qPrintable(f.display->last.error));
+        const QString text = zev::testing::pdfText(f.display->file());
+        QVERIFY2(text.contains(QStringLiteral("Lista Completa per Categoria, Ente, Carica (Disc.)")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Prefettura di Zevaria - Ufficio Protocollo")));
+        QVERIFY(text.contains(QStringLiteral("ÀLFIERI")));
+        QVERIFY(text.contains(QStringLiteral("Pagina 1 di 1")));
+        QVERIFY(!text.contains(QStringLiteral("ZETA")));
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // A cancelled printer choice prints nothing and says nothing.
+    void aCancelledPrinterChoice() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        f.display->cancel = true;
+        ReportRequest r;
+        r.kind = ReportKind::Labels;
+        r.channel = Channel::Printer;
+        QCOMPARE(f.runner->runChannel(r, f.context()).status, RunOutcome::Status::Cancelled);
+        QCOMPARE(f.display->printChoices, 1);
+        QVERIFY(!QFile::exists(f.display->file()));
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // A layout that is missing or broken is named in the message, and nothing reaches the display.
+    void aLayoutThatCannotBeRead_data() {
+        QTest::addColumn<QByteArray>("contents"); // empty: the file is removed
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("broken") << QByteArray("{ \"page\": ");
+    }
+    void aLayoutThatCannotBeRead() {
+        QFETCH(QByteArray, contents);
+        ReportPlace f;
+        QVERIFY(f.open());
+        const QString file = f.place.programFolder() + QStringLiteral("layouts/r01_listacontatti_simple.json");
+        QVERIFY(QFile::remove(file));
+        if (!contents.isEmpty()) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(contents);
+        }
+        ReportRequest r;
+        r.printType = PrintType::Elenco;
+        f.prompter.expectAny();
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QCOMPARE(out.status, RunOutcome::Status::Failed);
+        QVERIFY2(out.message.contains(QStringLiteral("r01_listacontatti_simple.json")), qPrintable(out.message));
+        QCOMPARE(f.prompter.prompts().size(), 1);
+        QCOMPARE(f.prompter.prompts().first().text, out.message);
+        QCOMPARE(f.display->previews, 0);
+    }
+
+    // The file name rule, the folder rule, the shell opening the file, and the call list's own name.
+    void exportFileAndFolder_data() {
+        QTest::addColumn<QString>("destination"); // "out": the test's folder
+        QTest::addColumn<QString>("working");
+        QTest::addColumn<QString>("folder"); // where the file lands: "out", "work" or "cache"
+        QTest::newRow("the destination") << " out " << "work" << "out";
+        QTest::newRow("empty destination: the working folder") << "  " << "work" << "work";
+        QTest::newRow("neither: the program folder's cache") << "" << "" << "cache";
+    }
+    void exportFileAndFolder() {
+        QFETCH(QString, destination);
+        QFETCH(QString, working);
+        QFETCH(QString, folder);
+        ReportPlace f;
+        QVERIFY(f.open());
+        const QString outFolder = f.out.path();
+        const QString workFolder = f.out.filePath(QStringLiteral("lavoro"));
+        QVERIFY(QDir().mkpath(workFolder));
+        f.makeRunner(working == QLatin1String("work") ? workFolder : QString());
+        const QString expectedFolder = folder == QLatin1String("out")    ? outFolder
+                                       : folder == QLatin1String("work") ? workFolder
+                                                                         : f.place.programFolder() + "cache";
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.destination = destination.trimmed() == QLatin1String("out") ? " " + outFolder + " " : destination;
+        for (int run = 0; run < 2; ++run) {
+            const RunOutcome out = f.runner->runChannel(r, f.context());
+            QVERIFY2(out.ok(), qPrintable(out.message));
+            QCOMPARE(QFileInfo(out.file).absoluteFilePath(),
+                     QDir(expectedFolder).filePath(QStringLiteral("Exporting Lista del 19-12-2018.XLS")));
+            QCOMPARE(out.rows, 5);
+        }
+        // Two exports of the day leave one file, opened each time.
+        QCOMPARE(QDir(expectedFolder).entryList({QStringLiteral("Exporting*")}, QDir::Files),
+                 QStringList{"Exporting Lista del 19-12-2018.XLS"});
+        QCOMPARE(f.shell.calls().size(), 2);
+        QCOMPARE(f.shell.calls().last().target, QDir(expectedFolder).filePath("Exporting Lista del 19-12-2018.XLS"));
+        // The call list's export does not replace the contact list's.
+        f.addCall(QDateTime(QDate(2018, 12, 19), QTime(9, 30)), QStringLiteral("Chiamante"));
+        ReportRequest calls;
+        calls.kind = ReportKind::Calls;
+        calls.channel = Channel::Export;
+        calls.from = calls.to = QDate(2018, 12, 19);
+        calls.destination = r.destination;
+        QVERIFY(f.runner->runChannel(calls, f.context()).ok());
+        QCOMPARE(QDir(expectedFolder).entryList({QStringLiteral("Exporting*")}, QDir::Files, QDir::Name),
+                 (QStringList{"Exporting Lista Telefonate del 19-12-2018.XLS", "Exporting Lista del 19-12-2018.XLS"}));
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // The workstation's choice of .XLSX names the file so and writes that format, which openpyxl reads.
+    void theWorkstationsExportFormat() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        f.runner->setWorkstation(f.out.path(), SpreadsheetFormat::Xlsx);
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.order = 3;
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.file, f.out.filePath(QStringLiteral("Exporting Lista del 19-12-2018.XLSX")));
+        const auto read = zev::testing::runTool(
+            zev::testing::debianPython(),
+            {"-c",
+             "import sys, openpyxl\n"
+             "rows = list(openpyxl.load_workbook(sys.argv[1], read_only=True).active.iter_rows(values_only=True))\n"
+             "print(len(rows), rows[0][1], rows[0][19], rows[1][1], rows[1][19], sep='|')\n",
+             out.file});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QCOMPARE(read.out.trimmed(), QStringLiteral("6|cognome|categoria|ÀLFIERI|CULTURA"));
+    }
+
+    // A folder that is not there, or a file that cannot be replaced, is told; the previous export stays.
+    void anExportThatCannotBeWritten() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.destination = f.out.filePath(QStringLiteral("non/esiste"));
+        f.prompter.expectAny();
+        RunOutcome out = f.runner->runChannel(r, f.context());
+        QCOMPARE(out.status, RunOutcome::Status::Failed);
+        QVERIFY2(out.message.contains(QStringLiteral("non esiste")), qPrintable(out.message));
+        QCOMPARE(f.prompter.prompts().last().text, out.message);
+        // Where the file should go stands a folder with a file in it: the rename cannot replace it.
+        r.destination = f.out.path();
+        const QString target = f.out.filePath(QStringLiteral("Exporting Lista del 19-12-2018.XLS"));
+        QVERIFY(QDir().mkpath(target));
+        QFile keep(target + QStringLiteral("/previous"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        f.prompter.expectAny();
+        out = f.runner->runChannel(r, f.context());
+        QCOMPARE(out.status, RunOutcome::Status::Failed);
+        QVERIFY2(out.message.contains(QStringLiteral("non si può sostituire")), qPrintable(out.message));
+        QVERIFY(QFile::exists(target + QStringLiteral("/previous")));
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QVERIFY(f.shell.calls().isEmpty());
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // Texts longer than a cell holds are cut and counted, and the person is told after the export.
+    void cutCellsAreTold() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        Table& cards = f.place.cards();
+        cards.setOrder(QStringLiteral("v0"));
+        QVERIFY(cards.seek(f.numbers.value(QStringLiteral("Verdi"))));
+        cards.setValue(QStringLiteral("note"), QString(400, QLatin1Char('n')));
+        QVERIFY(cards.commit());
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.destination = f.out.path();
+        f.prompter.expect(PromptIcon::Information, QStringLiteral("ATTENZIONE !!!"),
+                          QStringLiteral("Un testo era più lungo di 255 caratteri ed è stato accorciato nel foglio."));
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.cutCells, 1);
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // The report variables live through the session: a list that does not set the header keeps the last one.
+    void reportVariablesStayForTheSession() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest contacts;
+        QVERIFY(f.runner->runChannel(contacts, f.context()).ok());
+        QCOMPARE(f.runner->variables().value(QStringLiteral("HeaderLabel")),
+                 QStringLiteral("Prefettura di Zevaria - Ufficio Protocollo"));
+        ReportRequest participants;
+        participants.kind = ReportKind::Participants;
+        participants.eventFilter = true;
+        participants.event = 3;
+        QVERIFY(f.runner->runChannel(participants, f.context()).ok());
+        QCOMPARE(f.runner->variables().value(QStringLiteral("DynaSubTitle")), QStringLiteral("CONCERTO"));
+        QCOMPARE(f.runner->variables().value(QStringLiteral("HeaderLabel")),
+                 QStringLiteral("Prefettura di Zevaria - Ufficio Protocollo"));
+        QCOMPARE(f.runner->variables().value(QStringLiteral("DynaTitle")),
+                 QStringLiteral("Lista Completa CONCERTO per Cognome, Nome e Titolo"));
+        const QString text = zev::testing::pdfText(f.display->file());
+        QVERIFY2(text.contains(QStringLiteral("Prefettura di Zevaria")), qPrintable(text));
+    }
+
+    // A list of a later dialog is a chain of its own on the same runner: the categories by description, the users
+    // without their password digests.
+    void aLaterListRunsOnTheSameRunner() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        Table& categories = f.place.table(QStringLiteral("category"));
+        for (const auto& [code, desc] : {std::pair{"SP", "Sport"}, std::pair{"CU", "Cultura"}}) {
+            categories.append();
+            categories.setValue(QStringLiteral("hcode"), QString::fromLatin1(code));
+            categories.setValue(QStringLiteral("hdesc"), QString::fromLatin1(desc));
+            QVERIFY(categories.commit());
+        }
+        ReportChain chain;
+        chain.workTable = QStringLiteral("xcategory");
+        chain.source.table = QStringLiteral("category");
+        chain.source.upperFields = {QStringLiteral("hdesc")};
+        chain.sortResult = QStringLiteral("categorie");
+        chain.sort = {{QStringLiteral("hdesc"), false}};
+        chain.layout = QStringLiteral("r06_lista_categorie");
+        chain.variables.insert(QStringLiteral("DynaTitle"), QStringLiteral("Lista Categorie"));
+        QCOMPARE(f.column(chain, QStringLiteral("hdesc")), (QStringList{"CULTURA", "SPORT"}));
+        const QString pdf = f.out.filePath(QStringLiteral("categorie.pdf"));
+        const RunOutcome out = f.runner->runToFile(chain, pdf);
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 2);
+        const QString text = zev::testing::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Elenco Categorie")) && text.contains(QStringLiteral("CU       CULTURA")),
+                 qPrintable(text));
+
+        ReportChain users;
+        users.workTable = QStringLiteral("xusers");
+        users.source.table = QStringLiteral("users");
+        users.source.fields = {QStringLiteral("uname"), QStringLiteral("luname"), QStringLiteral("urights")};
+        users.sortResult = QStringLiteral("utenti");
+        users.sort = {{QStringLiteral("uname"), false}};
+        std::unique_ptr<RowSource> rows = f.runner->result(users);
+        QVERIFY(rows);
+        QCOMPARE(rows->fields(), (QStringList{"uname", "luname", "urights"}));
+        // A field the table does not have is refused, not guessed.
+        users.source.fields << QStringLiteral("nonesiste");
+        QString error;
+        QVERIFY(!f.runner->result(users, &error));
+        QVERIFY2(error.contains(QStringLiteral("nonesiste")), qPrintable(error));
+    }
+
+    // The barcode labels have no empty-result message: an empty card file gives no message and an empty sheet
+    // of nothing; the card sheet prints an empty sheet.
+    void listsWithoutTheEmptyCheck() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        r.kind = ReportKind::Card;
+        r.card = 0;
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 1);
+        QCOMPARE(zev::testing::pdfPages(f.display->file()), 1);
+        r.kind = ReportKind::Invitations;
+        r.viewFilter = QStringLiteral("NESSUNA");
+        QVERIFY(f.runner->runChannel(r, f.context()).ok());
+        QVERIFY(f.prompter.verifyDone());
+    }
+};
+
+QTEST_MAIN(TestReportRunner)
+#include "test_report_runner.moc"

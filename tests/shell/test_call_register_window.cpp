@@ -1,0 +1,197 @@
+// The call register in the real main window, as the session driver and the wiring build it: switched to from the
+// manager pad, a call tied to a card through the name lookup, a new card made from a call, both seen in the card
+// file afterwards; the list's buttons own their keys.
+#include "access/login_rules.h"
+#include "calls/call_register.h"
+#include "calls/ui/agenda_form.h"
+#include "cards/ui/card_form.h"
+#include "infobase/infobase.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/menu_bar.h"
+#include "shell/ui/session_runner.h"
+#include "shell/ui/wiring.h"
+#include "support/fakes.h"
+#include "support/test_prompter.h"
+#include "support/workplace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace zev;
+
+namespace {
+
+class Admitted : public SessionDialogs {
+public:
+    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
+    void settings(Session&, InfoBase&) override {}
+    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
+    void showTopgate(const Session&) override {}
+    void hideTopgate() override {}
+    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
+        LoginRecord r;
+        r.status = DialogStatus::Confirmed;
+        r.userCode = QStringLiteral("ROSSI");
+        r.role = QStringLiteral("UTENTE OPERATIVO");
+        r.rights = QStringLiteral("111000");
+        return r.text();
+    }
+};
+
+// Runs `act` on the next modal window of that name once it is shown (the caller then opens it and waits in it).
+void onModal(const QString& name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != name || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        // The window manager of a desktop gives a new modal window the keyboard; the test platform does not.
+        QApplication::setActiveWindow(modal);
+        act(modal);
+    });
+    timer->start();
+}
+
+// Runs `act` once `ready` holds, looking again at every turn of the event loop that is running then.
+void whenTrue(std::function<bool()> ready, std::function<void()> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
+        if (!ready()) return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start();
+}
+
+QString status(QWidget* card) { return card->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text().trimmed(); }
+
+void alt(QWidget* window, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, Qt::AltModifier);
+}
+
+} // namespace
+
+class TestCallRegisterWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void recordCallsAndSeeTheirCardsInTheCardFile();
+};
+
+void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
+    test::Workplace place;
+    QVERIFY(place.open());
+    Table* memory = place.infoBase().memory();
+    memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
+    QVERIFY(memory->commit());
+    Table& users = place.table(QStringLiteral("users"));
+    users.append();
+    users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
+    QVERIFY(users.commit());
+    for (const char* name : {"ALFA", "BETA", "GAMMA"}) QVERIFY(place.addCard(QString::fromLatin1(name), QStringLiteral("Anna")));
+    place.close();
+
+    Admitted dialogs;
+    TestPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
+    SessionRunner runner(dialogs, prompter, clock);
+    Wiring wiring = wireSubsystems(runner);
+    QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+    MainWindow* window = runner.window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    // "2  >> Telefonate ..." on the manager pad.
+    QAction* toCalls = runner.menu()->pad(QStringLiteral("manager"))->findChild<QAction*>(QStringLiteral("manager_ucm_agenda"));
+    QVERIFY(toCalls);
+    toCalls->trigger();
+    QTRY_VERIFY(qobject_cast<AgendaForm*>(window->managerForm()));
+    auto* list = qobject_cast<AgendaForm*>(window->managerForm());
+    auto* grid = list->findChild<QTableView*>(QStringLiteral("Grid1"));
+    QCOMPARE(grid->model()->rowCount(), 0);
+    // The list's buttons own their letters: the Archivi di Base pad gives up its A.
+    QTRY_COMPARE(runner.menu()->pad(QStringLiteral("archivi"))->title(), QStringLiteral("Archivi di Base"));
+
+    // A call tied to BETA through the name lookup, opened with F11 (Aggiungi). Access keys click their buttons a
+    // moment later, as a person sees them pressed: every step waits for what the one before did.
+    onModal(QStringLiteral("ucm_scheda_evento"), [](QWidget* card) {
+        QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("titolo")), QStringLiteral("Sig.ra"));
+        onModal(QStringLiteral("fis_anagrafico"), [card](QWidget* lookup) {
+            QWidget* box = lookup->findChild<QLineEdit*>(QStringLiteral("SearchNames"));
+            QTest::keyClicks(box, QStringLiteral("BET"));
+            QTest::keyClick(box, Qt::Key_Return);
+            whenTrue([card] { return QApplication::activeModalWidget() == card; }, [card] {
+                QApplication::setActiveWindow(card);
+                QTest::keyClicks(card->findChild<QPlainTextEdit*>(QStringLiteral("forwhat")), QStringLiteral("Conferma"));
+                alt(card, Qt::Key_C); // Conferma e Registra
+                whenTrue([card] { return status(card) == QLatin1String("Visione"); }, [card] { alt(card, Qt::Key_X); });
+            });
+        });
+        alt(card, Qt::Key_R); // Ricerca
+    });
+    QTest::keyClick(window, Qt::Key_F11);
+    QTRY_COMPARE(grid->model()->rowCount(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // The tie copied the card's title (none) over the one typed.
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("BETA Anna"));
+
+    // A new card from a call.
+    clock.advanceSeconds(60);
+    onModal(QStringLiteral("ucm_scheda_evento"), [](QWidget* card) {
+        QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("cognome")), QStringLiteral("NUOVI"));
+        QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("nome")), QStringLiteral("Lia"));
+        card->findChild<QCheckBox*>(QStringLiteral("newguy"))->click();
+        alt(card, Qt::Key_C);
+        whenTrue([card] { return status(card) == QLatin1String("Visione"); }, [card] { alt(card, Qt::Key_X); });
+    });
+    QApplication::setActiveWindow(window);
+    alt(window, Qt::Key_A);
+    QTRY_COMPARE(grid->model()->rowCount(), 2);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("NUOVI Lia"));
+
+    // Another period; the form made afresh by the manager loop (here: "2  >> Telefonate ..." again) is back at today.
+    auto* from = list->findChild<QLineEdit*>(QStringLiteral("dal"));
+    from->setText(QStringLiteral("01-12-2026"));
+    QMetaObject::invokeMethod(from, "editingFinished");
+    QCOMPARE(list->callRegister()->from(), QDate(2026, 12, 1));
+    QPointer<QWidget> old = list;
+    // The bar is built anew for every manager form: its commands are looked up again.
+    runner.menu()->pad(QStringLiteral("manager"))->findChild<QAction*>(QStringLiteral("manager_ucm_agenda"))->trigger();
+    QTRY_VERIFY(old.isNull() && qobject_cast<AgendaForm*>(window->managerForm()));
+    list = qobject_cast<AgendaForm*>(window->managerForm());
+    QCOMPARE(list->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("22-12-2026"));
+    QCOMPARE(list->findChild<QTableView*>(QStringLiteral("Grid1"))->model()->rowCount(), 2);
+
+    // Back in the card file, the new card is the one shown, and BETA is there with its number.
+    QAction* toCards = runner.menu()->pad(QStringLiteral("manager"))->findChild<QAction*>(QStringLiteral("manager_ucm_zev"));
+    toCards->trigger();
+    QTRY_VERIFY(qobject_cast<CardForm*>(window->managerForm()));
+    QWidget* cards = window->managerForm();
+    QTRY_COMPARE(cards->findChild<QLineEdit*>(QStringLiteral("cognome"))->text(), QStringLiteral("NUOVI"));
+    QCOMPARE(cards->findChild<QLabel*>(QStringLiteral("CardCode"))->text().trimmed(), QStringLiteral("4"));
+    Table* calls = runner.infoBase().table(QStringLiteral("cagenda"));
+    QVERIFY(calls->first());
+    QCOMPARE(calls->integer(QStringLiteral("cnt_rif")), qint64(2));
+    QVERIFY(calls->next());
+    QCOMPARE(calls->integer(QStringLiteral("cnt_rif")), qint64(4));
+    QVERIFY(prompter.verifyDone());
+}
+
+QTEST_MAIN(TestCallRegisterWindow)
+#include "test_call_register_window.moc"

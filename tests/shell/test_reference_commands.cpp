@@ -1,0 +1,233 @@
+// Through the real session driver and main window with every subsystem wired: "Categoria Contatto ..." and
+// "Classe Contatto ..." close the card form, open their list, and the card form that comes back offers what was
+// added; "Sicurezza e Privatezza ..." opens the user administration, whose editor stores a new user.
+#include "access/login_rules.h"
+#include "access/password_store.h"
+#include "infobase/infobase.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/session_runner.h"
+#include "shell/ui/wiring.h"
+#include "support/fakes.h"
+#include "support/test_prompter.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace zev;
+
+namespace {
+
+class Administrator : public SessionDialogs {
+public:
+    QString role = QStringLiteral("AMMINISTRATORE");
+    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
+    void settings(Session&, InfoBase&) override {}
+    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
+    void showTopgate(const Session&) override {}
+    void hideTopgate() override {}
+    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
+        LoginRecord r;
+        r.status = DialogStatus::Confirmed;
+        r.userCode = QStringLiteral("CAPO");
+        r.role = role;
+        r.rights = QStringLiteral("111111");
+        return r.text();
+    }
+};
+
+void prepareFolder(const QString& folder) {
+    DataSession data;
+    InfoBase ib(data);
+    QVERIFY(ib.openProgramFolder(folder));
+    QVERIFY(ib.memory()->commit());
+    // The layouts a program folder gets from the program (the tests are not built with them inside).
+    const QString layouts = folder + QStringLiteral("/layouts/");
+    QDir().mkpath(layouts);
+    for (const QString& f : QDir(QStringLiteral(ZEV_SOURCE_DIR "/layouts")).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(ZEV_SOURCE_DIR "/layouts/") + f, layouts + f);
+    QVERIFY(ib.openContainer(ib.infoPathFromMemory(), InfoBase::Opening::Create));
+    Table* users = ib.open(QStringLiteral("users"));
+    users->append();
+    users->setValue(QStringLiteral("uname"), QStringLiteral("CAPO"));
+    users->setValue(QStringLiteral("uprofile"), QStringLiteral("AMMINISTRATORE"));
+    QVERIFY(users->commit());
+}
+
+QAction* action(SessionRunner& runner, const QString& id) {
+    for (QAction* a : runner.window()->menuBar()->findChildren<QAction*>())
+        if (a->objectName() == id) return a;
+    return nullptr;
+}
+
+QWidget* cardForm(SessionRunner& runner) {
+    return runner.window()->findChild<QWidget*>(QStringLiteral("ucm_zev"));
+}
+
+void typeInto(QWidget* window, const char* name, const QString& text) {
+    auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY2(edit, name);
+    QTest::keyClicks(edit, text);
+}
+
+void press(QWidget* window, const char* name) {
+    auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QVERIFY2(b && b->isVisibleTo(window), name);
+    b->click();
+}
+
+struct Desk {
+    QTemporaryDir dir;
+    Administrator dialogs;
+    TestPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+    std::unique_ptr<SessionRunner> runner;
+    Wiring wiring;
+    bool start(const QString& role = QStringLiteral("AMMINISTRATORE")) {
+        dialogs.role = role;
+        prepareFolder(dir.path());
+        runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);
+        wiring = wireSubsystems(*runner);
+        return runner->start(dir.path()) == SessionRunner::Start::Running;
+    }
+};
+
+} // namespace
+
+class TestReferenceCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void listCommandsOpenTheirDialogs_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("Categoria Contatto ...") << "usm_category"
+                                                << "categoria";
+        QTest::newRow("Classe Contatto ...") << "usm_classify"
+                                             << "classea";
+    }
+
+    void listCommandsOpenTheirDialogs() {
+        QFETCH(QString, command);
+        QFETCH(QString, list);
+        Desk d;
+        QVERIFY(d.start());
+        const QPointer<QWidget> before = cardForm(*d.runner);
+        QVERIFY(before);
+        QAction* bar = action(*d.runner, command);
+        QVERIFY(bar);
+        QString seen;
+        bool cardFormGone = false;
+        bool stillOpenAfterPrint = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            seen = modal->objectName();
+            cardFormGone = !before || !before->isVisible();
+            press(modal, "AddEntity");
+            typeInto(modal, "Codice", QStringLiteral("nw"));
+            typeInto(modal, "ALabel", QStringLiteral("nuova voce"));
+            press(modal, "Confirm");
+            // The print runs through the report runner into the preview.
+            modal->findChild<QCheckBox*>(QStringLiteral("PPreview"))->setChecked(true);
+            d.prompter.expectPreview();
+            press(modal, "PrintCategoryList");
+            // The run hid the windows while it lasted; back in the event loop, the list is open again, waiting.
+            const QPointer<QWidget> list = modal;
+            QTimer::singleShot(0, qApp, [&, list] {
+                stillOpenAfterPrint = list && list->isVisible() && QApplication::activeModalWidget() == list;
+                if (list) press(list, "Close_Select");
+            });
+        });
+        bar->trigger();
+        QCOMPARE(seen, command);
+        QVERIFY(cardFormGone);
+        QVERIFY(stillOpenAfterPrint);
+        QCOMPARE(d.prompter.previews().size(), 1);
+        // The card file is opened afresh, and its list offers the new description.
+        QTRY_VERIFY(cardForm(*d.runner) && cardForm(*d.runner)->isVisible());
+        QVERIFY(before.isNull());
+        auto* choices = cardForm(*d.runner)->findChild<QComboBox*>(list);
+        QVERIFY(choices);
+        QVERIFY(choices->findText(QStringLiteral("NUOVA VOCE")) >= 0);
+        QVERIFY(d.prompter.verifyDone());
+    }
+
+    void userAdministrationOnlyForTheAdministrator() {
+        Desk d;
+        QVERIFY(d.start(QStringLiteral("SUPER UTENTE")));
+        QVERIFY(!action(*d.runner, QStringLiteral("users")));
+        // Run by whatever way, the command opens nothing for another role.
+        bool opened = false;
+        QTimer::singleShot(0, qApp, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        QVERIFY(d.runner->commands().run(QStringLiteral("users")));
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QVERIFY(d.prompter.verifyDone());
+    }
+
+    void securityCommandOpensTheUserAdministration() {
+        Desk d;
+        QVERIFY(d.start());
+        QAction* bar = action(*d.runner, QStringLiteral("users"));
+        QVERIFY(bar);
+        QString seen;
+        QString editorCaption;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* form = QApplication::activeModalWidget();
+            if (!form) return;
+            seen = form->objectName();
+            // The editor comes up over the form: it is filled in and confirmed.
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* editor = QApplication::activeModalWidget();
+                if (!editor || editor->objectName() != QLatin1String("logauth")) return;
+                editorCaption = editor->windowTitle();
+                typeInto(editor, "ucode", QStringLiteral("bianchi"));
+                typeInto(editor, "uname", QStringLiteral("gino bianchi"));
+                typeInto(editor, "upass", QStringLiteral("chiave"));
+                typeInto(editor, "upass2", QStringLiteral("chiave"));
+                editor->findChild<QComboBox*>(QStringLiteral("ruolo"))->setCurrentIndex(1);
+                typeInto(editor, "sigla", QStringLiteral("gb"));
+                typeInto(editor, "vdal", QStringLiteral("01012018"));
+                typeInto(editor, "val", QStringLiteral("31122030"));
+                editor->findChild<QCheckBox*>(QStringLiteral("right1"))->setChecked(true);
+                press(editor, "confirm");
+            });
+            press(form, "AddUser");
+            press(form, "CloseUsers");
+        });
+        bar->trigger();
+        QCOMPARE(seen, QStringLiteral("users"));
+        QCOMPARE(editorCaption, QStringLiteral("Inserimento Nuovo Utente Autorizzato"));
+        std::unique_ptr<Table> users = d.runner->infoBase().openCursor(QStringLiteral("users"));
+        bool found = false;
+        for (bool on = users->first(); on; on = users->next()) {
+            if (users->text(QStringLiteral("uname")).trimmed() != QLatin1String("BIANCHI")) continue;
+            found = true;
+            QCOMPARE(users->text(QStringLiteral("uprofile")).trimmed(), QStringLiteral("UTENTE OPERATIVO"));
+            QCOMPARE(users->text(QStringLiteral("urights")), QStringLiteral("100000    "));
+            QCOMPARE(users->date(QStringLiteral("val")), QDate(2030, 12, 31));
+            QVERIFY(isArgon2idDigest(users->text(QStringLiteral("upass"))));
+        }
+        QVERIFY(found);
+        QVERIFY(d.prompter.verifyDone());
+    }
+};
+
+QTEST_MAIN(TestReferenceCommands)
+#include "test_reference_commands.moc"
