@@ -207,16 +207,14 @@ void TestCallCard::failedStoreOfCallAndCardStoresNeither() {
     c.type("cognome", QStringLiteral("GIALLI"));
     c.type("nome", QStringLiteral("Ugo"));
     c.w<QCheckBox>("newguy")->click();
-    DbResult opened;
-    auto other = Database::openSqlite(d.place.infoFolder() + QStringLiteral("INFOBASE.db"), {false, false, 2}, &opened);
-    QVERIFY2(other, qPrintable(opened.text));
-    QVERIFY(other->beginWrite());
+    auto other = std::make_unique<WriteLock>(d.place.infoFolder());
+    QVERIFY(other->held());
     d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
                       QStringLiteral("Aggiunta momentaneamente non possibile.\rRiprovare più tardi ...\r"
                                      "Motivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
     c.click("PreviousEntity");
     QCOMPARE(c.card.state(), CallCardState::Adding);
-    other->rollbackWrite();
+    other.reset();
     QCOMPARE(d.stored(QStringLiteral("cagenda")), qint64(0));
     QCOMPARE(d.stored(QStringLiteral("contatto")), qint64(0));
     // Confirmed again: one call, one card, tied.
@@ -234,13 +232,11 @@ void TestCallCard::untickedAfterAFailedStoreMakesNoCard() {
     Card c(d, kCallAdd);
     c.type("cognome", QStringLiteral("RIPENSATO"));
     c.w<QCheckBox>("newguy")->click();
-    DbResult opened;
-    auto other = Database::openSqlite(d.place.infoFolder() + QStringLiteral("INFOBASE.db"), {false, false, 2}, &opened);
-    QVERIFY2(other, qPrintable(opened.text));
-    QVERIFY(other->beginWrite());
+    auto other = std::make_unique<WriteLock>(d.place.infoFolder());
+    QVERIFY(other->held());
     d.prompter.expectAny();
     c.click("PreviousEntity");
-    other->rollbackWrite();
+    other.reset();
     // The card waiting with the call goes when the box is unticked before confirming again.
     c.w<QCheckBox>("newguy")->click();
     c.click("PreviousEntity");

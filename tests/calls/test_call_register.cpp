@@ -109,6 +109,7 @@ void TestCallRegister::neighboursOfACallOutsideThePeriod() {
 void TestCallRegister::periodIsFoundThroughTheDayIndex() {
     CallDesk d;
     QVERIFY(d.valid);
+    if (d.place.onServer()) QSKIP("the query plans of the file store; the server plans its own");
     for (int i = 0; i < 60; ++i) d.addCall(at(1 + i % 28, 9 + i % 8));
     DbResult opened;
     auto db = Database::openSqlite(paths::infoBaseFile(d.place.infoFolder()), {false, false, 2}, &opened);

@@ -18,6 +18,7 @@
 #include <QTest>
 
 using namespace zev;
+using zev::test::WriteLock;
 
 namespace {
 
@@ -148,23 +149,6 @@ void retype(QLineEdit* edit, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
 }
-
-// Another connection that holds the information base's write lock, as a workstation in the middle of a commit.
-// Another workstation holding the base for writing, whichever store it is.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& infoFolder) : m_station(infoFolder) {
-        m_held = m_station.valid() && m_station.table(QStringLiteral("contatto")).database().beginWrite();
-    }
-    ~WriteLock() {
-        if (m_held) m_station.table(QStringLiteral("contatto")).database().rollbackWrite();
-    }
-    bool held() const { return m_held; }
-
-private:
-    test::Station m_station;
-    bool m_held = false;
-};
 
 } // namespace
 

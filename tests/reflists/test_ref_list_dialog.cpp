@@ -25,28 +25,6 @@ void bothLists() {
 }
 
 // Another connection holding the information base's write lock, as a workstation in the middle of a commit.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& infoFolder) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(paths::infoBaseFile(infoFolder));
-        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~WriteLock() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(kName);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
-    bool held() const { return m_held; }
-
-private:
-    static inline const QString kName = QStringLiteral("writelock");
-    bool m_held = false;
-};
-
 const QStringList kAllButtons{"AddEntity", "ModifyEntity", "DeleteEntity", "PrintCategoryList", "PPreview",
                               "Confirm",   "Annul",        "Exit_Close",   "Close_Select"};
 

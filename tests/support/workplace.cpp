@@ -99,6 +99,14 @@ QVariant Station::storedCard(qint64 number, const QString& field) {
     return t.value(field);
 }
 
+WriteLock::WriteLock(const QString& infoFolder) : m_station(infoFolder) {
+    m_held = m_station.valid() && m_station.table(QStringLiteral("contatto")).database().beginWrite();
+}
+
+WriteLock::~WriteLock() {
+    if (m_held) m_station.table(QStringLiteral("contatto")).database().rollbackWrite();
+}
+
 Worker::Worker(const QStringList& arguments) {
 #ifdef ZEV_TESTWORKER
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

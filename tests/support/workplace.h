@@ -64,6 +64,21 @@ private:
     bool m_valid = false;
 };
 
+// Another workstation holding the information base for writing, as one in the middle of a commit, whichever store
+// the base is on; released when it goes.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& infoFolder);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    Station m_station;
+    bool m_held = false;
+};
+
 // The second workstation: the test worker program, started on the same information base.
 class Worker {
 public:
