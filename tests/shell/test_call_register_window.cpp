@@ -1,11 +1,13 @@
 // The call register in the real main window, as the session driver and the wiring build it: switched to from the
 // manager pad, a call tied to a card through the name lookup, a new card made from a call, both seen in the card
-// file afterwards; the list's buttons own their keys.
+// file afterwards; the list's buttons own their keys; the Stampa pad's "Elenco Telefonate ..." and the other
+// commands that close the register bring it back at today, and the call list prints the register's calls.
 #include "access/login_rules.h"
 #include "calls/call_register.h"
 #include "calls/ui/agenda_form.h"
 #include "cards/ui/card_form.h"
 #include "infobase/infobase.h"
+#include "printing/printing_fixture.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
@@ -17,13 +19,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -84,12 +90,67 @@ void alt(QWidget* window, Qt::Key key) {
     QTest::keyClick(target, key, Qt::AltModifier);
 }
 
+// A workstation's program folder and information base with the user ROSSI and the layouts a program folder gets
+// from the program (the tests are not built with them inside).
+bool prepare(test::Workplace& place) {
+    if (!place.open()) return false;
+    Table* memory = place.infoBase().memory();
+    memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
+    if (!memory->commit()) return false;
+    Table& users = place.table(QStringLiteral("users"));
+    users.append();
+    users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
+    if (!users.commit()) return false;
+    const QString layouts = place.programFolder() + QStringLiteral("layouts/");
+    QDir().mkpath(layouts);
+    for (const QString& f : QDir(QStringLiteral(ZEV_SOURCE_DIR "/layouts")).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(ZEV_SOURCE_DIR "/layouts/") + f, layouts + f);
+    return true;
+}
+
+bool addCall(test::Workplace& place, const QDateTime& when, const QString& cognome, const QString& forwhat) {
+    Table& calls = place.table(QStringLiteral("cagenda"));
+    calls.append();
+    calls.setValue(QStringLiteral("when"), when);
+    calls.setValue(QStringLiteral("cognome"), cognome);
+    calls.setValue(QStringLiteral("forwhat"), forwhat);
+    return bool(calls.commit());
+}
+
+QAction* command(SessionRunner& runner, const QString& id) {
+    for (QAction* a : runner.window()->menuBar()->findChildren<QAction*>())
+        if (a->objectName() == id) return a;
+    return nullptr;
+}
+
+// Switches the session to the call register with "2  >> Telefonate ..." and answers its list.
+AgendaForm* toCallRegister(SessionRunner& runner) {
+    QAction* toCalls = command(runner, QStringLiteral("manager_ucm_agenda"));
+    if (!toCalls) return nullptr;
+    toCalls->trigger();
+    if (!QTest::qWaitFor([&runner] { return qobject_cast<AgendaForm*>(runner.window()->managerForm()) != nullptr; }))
+        return nullptr;
+    return qobject_cast<AgendaForm*>(runner.window()->managerForm());
+}
+
+// The list's period typed into "Dal" as a person does.
+void typeFrom(AgendaForm* list, const QString& day) {
+    auto* from = list->findChild<QLineEdit*>(QStringLiteral("dal"));
+    from->setText(day);
+    QMetaObject::invokeMethod(from, "editingFinished");
+}
+
+int listed(AgendaForm* list) { return list->findChild<QTableView*>(QStringLiteral("Grid1"))->model()->rowCount(); }
+
 } // namespace
 
 class TestCallRegisterWindow : public QObject {
     Q_OBJECT
 private slots:
     void recordCallsAndSeeTheirCardsInTheCardFile();
+    void commandsClosingTheRegisterBringItBackAtToday_data();
+    void commandsClosingTheRegisterBringItBackAtToday();
+    void callListPrintsTheRegistersCalls();
 };
 
 void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
@@ -191,6 +252,120 @@ void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
     QVERIFY(calls->next());
     QCOMPARE(calls->integer(QStringLiteral("cnt_rif")), qint64(4));
     QVERIFY(prompter.verifyDone());
+}
+
+void TestCallRegisterWindow::commandsClosingTheRegisterBringItBackAtToday_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("closeButton");
+    QTest::newRow("Elenco Telefonate ...") << "print05_lista_telefonate"
+                                           << "ExitClose";
+    QTest::newRow("Categoria Contatto ...") << "usm_category"
+                                            << "Close_Select";
+    QTest::newRow("Classe Contatto ...") << "usm_classify"
+                                         << "Close_Select";
+}
+
+void TestCallRegisterWindow::commandsClosingTheRegisterBringItBackAtToday() {
+    QFETCH(QString, command);
+    QFETCH(QString, closeButton);
+    test::Workplace place;
+    QVERIFY(prepare(place));
+    QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 21), QTime(18, 0)), QStringLiteral("IERI"), QString()));
+    QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 22), QTime(8, 30)), QStringLiteral("OGGI"), QString()));
+    place.close();
+
+    Admitted dialogs;
+    TestPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
+    SessionRunner runner(dialogs, prompter, clock);
+    Wiring wiring = wireSubsystems(runner);
+    QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+    AgendaForm* list = toCallRegister(runner);
+    QVERIFY(list);
+    typeFrom(list, QStringLiteral("21-12-2026"));
+    QCOMPARE(listed(list), 2);
+
+    // The command closes the register before its dialog opens, and the register comes back when it closes.
+    QPointer<QWidget> before = list;
+    QString seen;
+    bool registerGone = false;
+    onModal(command, [&](QWidget* modal) {
+        seen = modal->objectName();
+        registerGone = before.isNull() || !before->isVisible();
+        auto* close = modal->findChild<QPushButton*>(closeButton);
+        QVERIFY(close);
+        close->click();
+    });
+    QAction* bar = ::command(runner, command);
+    QVERIFY(bar);
+    bar->trigger();
+    QCOMPARE(seen, command);
+    QVERIFY(registerGone);
+    QTRY_VERIFY(before.isNull() && qobject_cast<AgendaForm*>(runner.window()->managerForm()));
+    list = qobject_cast<AgendaForm*>(runner.window()->managerForm());
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("22-12-2026"));
+    QCOMPARE(list->findChild<QLineEdit*>(QStringLiteral("al"))->text(), QStringLiteral("22-12-2026"));
+    QCOMPARE(listed(list), 1);
+    QVERIFY(prompter.verifyDone());
+}
+
+void TestCallRegisterWindow::callListPrintsTheRegistersCalls() {
+    test::Workplace place;
+    QVERIFY(prepare(place));
+    QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 20), QTime(10, 0)), QStringLiteral("AVANTIERI"), QStringLiteral("invito")));
+    QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 21), QTime(23, 59)), QStringLiteral("IERISERA"), QStringLiteral("invito")));
+    QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 22), QTime(8, 30)), QStringLiteral("STAMANE"), QStringLiteral("auguri")));
+    place.close();
+
+    Admitted dialogs;
+    TestPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
+    SessionRunner runner(dialogs, prompter, clock);
+    Wiring wiring = wireSubsystems(runner);
+    QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+    MainWindow* window = runner.window();
+    window->show();
+    AgendaForm* list = toCallRegister(runner);
+    QVERIFY(list);
+    // The list restricted to the day before yesterday: the print does not inherit the list's period.
+    typeFrom(list, QStringLiteral("20-12-2026"));
+    list->findChild<QLineEdit*>(QStringLiteral("al"))->setText(QStringLiteral("20-12-2026"));
+    QMetaObject::invokeMethod(list->findChild<QLineEdit*>(QStringLiteral("al")), "editingFinished");
+    QCOMPARE(listed(list), 1);
+
+    // The dialog opens at today; the print is asked from yesterday, to the printer (a PDF here).
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("telefonate.pdf"));
+    QString periodShown;
+    onModal(QStringLiteral("print05_lista_telefonate"), [&](QWidget* modal) {
+        auto* from = modal->findChild<QLineEdit*>(QStringLiteral("dal"));
+        periodShown = from->text() + QLatin1Char(' ') + modal->findChild<QLineEdit*>(QStringLiteral("al"))->text();
+        from->setText(QStringLiteral("21/12/2026"));
+        prompter.queuePrinter(pdf);
+        const QPointer<QWidget> dialog = modal;
+        modal->findChild<QPushButton*>(QStringLiteral("PrintInfo"))->click();
+        // The output hid the dialog while it ran; once it is shown again, Chiude.
+        whenTrue([dialog] { return !dialog || dialog->isVisible(); }, [dialog] {
+            if (dialog) dialog->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
+        });
+    });
+    command(runner, QStringLiteral("print05_lista_telefonate"))->trigger();
+    QTRY_VERIFY(qobject_cast<AgendaForm*>(window->managerForm()) && window->managerForm()->isVisible());
+    QVERIFY(prompter.verifyDone());
+    QCOMPARE(periodShown, QStringLiteral("22/12/2026 22/12/2026"));
+    QCOMPARE(prompter.printings().size(), 1);
+
+    // pdftotext reads the page: the title with the period, yesterday at 23:59 and today, newest first.
+    const QString text = testing::pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Telefonate/Note dal 21-12-2026 al 22-12-2026.")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("AVANTIERI")), qPrintable(text));
+    const qsizetype today = text.indexOf(QStringLiteral("STAMANE"));
+    const qsizetype yesterday = text.indexOf(QStringLiteral("IERISERA"));
+    QVERIFY2(today >= 0 && yesterday > today, qPrintable(text));
+    // The register is back at today.
+    QCOMPARE(listed(qobject_cast<AgendaForm*>(window->managerForm())), 1);
+    QCOMPARE(window->managerForm()->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("22-12-2026"));
 }
 
 QTEST_MAIN(TestCallRegisterWindow)
