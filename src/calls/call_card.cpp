@@ -113,11 +113,24 @@ bool CallCard::setField(const QString& field, const QString& value) {
     return calls().setValue(field, value);
 }
 
+void CallCard::dropWaitingCard() {
+    if (m_newCard == 0) return;
+    const qint64 shown = m_cards.onRow() ? m_cards.rid() : 0;
+    if (m_cards.gotoRid(m_newCard)) m_cards.markDeleted();
+    if (shown != 0 && shown != m_newCard) m_cards.gotoRid(shown);
+    calls().dropNumberLink(kLink);
+    calls().setValue(kLink, 0);
+    m_newCard = 0;
+}
+
 void CallCard::search(const Lookup& lookup) {
     if (m_state == CallCardState::Looking || !lookup) return;
     const QString key = m_cards.onRow() ? keys::nameKey(m_cards.text(QStringLiteral("cognome")), m_cards.text(QStringLiteral("nome")))
                                         : QString();
     const bool chosen = lookup(key) == SUCCESS && m_cards.onRow() && !m_cards.row().deleted && m_cards.rid() > 0;
+    // A card made for this call by a failed store goes: the call now takes the tie Ricerca gives it, and the
+    // number of the waiting card would otherwise overwrite it when the call is stored.
+    dropWaitingCard();
     calls().setValue(kLink, chosen ? m_cards.integer(QStringLiteral("cnt_ide")) : 0);
     for (const QString& field : kCopied) calls().setValue(field, chosen ? m_cards.text(field) : QString());
 }
@@ -157,12 +170,9 @@ CallCard::Confirmed CallCard::confirmAddition() {
             showSaveFailure(m_prompter, SaveOperation::Addition, DbResult::error(QStringLiteral("no card to tie the call to")));
             return Confirmed::Failed;
         }
-    } else if (m_newCard != 0) {
-        // Unticked after a failed store that had made a card: the card goes, and the call keeps the tie it has.
-        if (m_cards.gotoRid(m_newCard)) m_cards.markDeleted();
-        calls().dropNumberLink(kLink);
-        calls().setValue(kLink, 0);
-        m_newCard = 0;
+    } else {
+        // Unticked after a failed store that had made a card: the card goes, and with it the call's tie to it.
+        dropWaitingCard();
     }
     // The call and its new card wait in the transaction and are stored together by its end: both or neither.
     DbResult r = calls().commit();

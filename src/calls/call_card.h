@@ -96,6 +96,8 @@ public:
 private:
     Confirmed confirmAddition();
     bool makeCard();
+    // The card made for the call by a failed store, and the call's tie to it, go.
+    void dropWaitingCard();
     bool callShown();
 
     CallRegister& m_register;

@@ -77,6 +77,7 @@ private slots:
     void cancelledAdditionLeavesTheRegisterAsItWas();
     void failedStoreOfCallAndCardStoresNeither();
     void untickedAfterAFailedStoreMakesNoCard();
+    void searchAfterAFailedStoreKeepsItsTie();
     void modifyingNeverChangesWhen();
     void newContactRefusedForANameInTheCardFile_data();
     void newContactRefusedForANameInTheCardFile();
@@ -244,6 +245,41 @@ void TestCallCard::untickedAfterAFailedStoreMakesNoCard() {
     QCOMPARE(d.stored(QStringLiteral("cagenda")), qint64(1));
     QCOMPARE(d.stored(QStringLiteral("contatto")), qint64(0));
     QCOMPARE(d.calls().integer(QStringLiteral("cnt_rif")), qint64(0));
+    QVERIFY(d.prompter.verifyDone());
+}
+
+void TestCallCard::searchAfterAFailedStoreKeepsItsTie() {
+    // A card made by "Nuovo Contatto" waits with the call after a failed store; tying the call to an existing card
+    // with Ricerca drops it, and the call is stored tied to the card chosen.
+    CallDesk d;
+    QVERIFY(d.valid);
+    const qint64 anna = d.place.addCard(QStringLiteral("ALFA"), QStringLiteral("Anna"));
+    Card c(d, kCallAdd);
+    c.type("cognome", QStringLiteral("NUOVA"));
+    c.w<QCheckBox>("newguy")->click();
+    auto other = std::make_unique<WriteLock>(d.place.infoFolder());
+    QVERIFY(other->held());
+    d.prompter.expectAny();
+    c.click("PreviousEntity");
+    QCOMPARE(c.card.state(), CallCardState::Adding);
+    other.reset();
+    c.pick = [&] { return d.cards().seek(anna) ? SUCCESS : FAIL; };
+    QVERIFY(d.cards().setOrder(QStringLiteral("v0")));
+    c.click("SelectGuy");
+    QCOMPARE(c.text("cognome"), QStringLiteral("ALFA"));
+    // Still ticked, the person chosen is in the card file: refused, as for any name the card file holds.
+    d.prompter.expect(PromptIcon::Exclamation, QString::fromLatin1(call_texts::kDuplicateTitle), kDuplicate);
+    c.click("PreviousEntity");
+    QCOMPARE(c.card.state(), CallCardState::Adding);
+    c.w<QCheckBox>("newguy")->click();
+    c.click("PreviousEntity");
+    QCOMPARE(c.card.state(), CallCardState::Looking);
+    QCOMPARE(d.stored(QStringLiteral("contatto")), qint64(1));
+    QCOMPARE(d.stored(QStringLiteral("cagenda")), qint64(1));
+    auto reader = d.place.infoBase().openCursor(QStringLiteral("cagenda"));
+    QVERIFY(reader->first());
+    QCOMPARE(reader->integer(QStringLiteral("cnt_rif")), anna);
+    QCOMPARE(reader->text(QStringLiteral("cognome")), QStringLiteral("ALFA"));
     QVERIFY(d.prompter.verifyDone());
 }
 
