@@ -76,7 +76,11 @@ AgendaForm::AgendaForm(QWidget* parent, Session& session, InfoBase& infoBase, Da
     refreshList();
 }
 
-AgendaForm::~AgendaForm() = default;
+AgendaForm::~AgendaForm() {
+    // The grid and its model read the register: they go before it does, not with the form's children after it.
+    delete m_grid;
+    delete m_model;
+}
 
 QWidget* AgendaForm::buildHeader() {
     auto* header = new QWidget(this);
