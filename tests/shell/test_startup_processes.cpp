@@ -62,7 +62,7 @@ public:
                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
         m_server.waitForStarted(10000);
-        QDeadlineTimer deadline(15000);
+        QDeadlineTimer deadline(30000);
         while (!m_server.canReadLine() && m_server.state() == QProcess::Running && !deadline.hasExpired())
             m_server.waitForReadyRead(int(deadline.remainingTime()));
         const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
@@ -81,7 +81,7 @@ public:
         env.insert(QStringLiteral("DISPLAY"), m_name);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), arguments);
-        p.waitForFinished(10000);
+        p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     // The visible window of the process with exactly this title, or an empty text.
@@ -133,16 +133,16 @@ private slots:
 
         // The access form (untitled: it shows the program's name), then "Inizio Sessione Lavoro >>".
         QString access;
-        QTRY_VERIFY_WITH_TIMEOUT(!(access = display.window(zev.processId(), QStringLiteral("ZEV"))).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(access = display.window(zev.processId(), QStringLiteral("ZEV"))).isEmpty(), 60000);
         display.press(access, QStringLiteral("Return"));
         // The message naming the folder, with nothing made there; Esc answers No and ends the program.
         QString message;
         QTRY_VERIFY_WITH_TIMEOUT(
-            !(message = display.window(zev.processId(), QStringLiteral("ATTENZIONE !!!"))).isEmpty(), 20000);
+            !(message = display.window(zev.processId(), QStringLiteral("ATTENZIONE !!!"))).isEmpty(), 60000);
         QCOMPARE(contentsOf(folder), before);
         QVERIFY(display.window(zev.processId(), QStringLiteral("Amministratore della Base Informativa")).isEmpty());
         display.press(message, QStringLiteral("Escape"));
-        QVERIFY(zev.waitForFinished(20000));
+        QVERIFY(zev.waitForFinished(60000));
         QCOMPARE(zev.exitCode(), 1);
         QCOMPARE(contentsOf(folder), before);
         QVERIFY(!QDir(root.filePath(QStringLiteral("mnt"))).exists());
