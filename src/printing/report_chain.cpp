@@ -266,7 +266,7 @@ ReportChain calls(const ReportRequest& r, const ChainContext& context) {
     return chain;
 }
 
-ReportChain card(const ReportRequest& r) {
+ReportChain card(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("cCard0");
     chain.source = cardsAsStored();
@@ -279,6 +279,9 @@ ReportChain card(const ReportRequest& r) {
     chain.variables.insert(QStringLiteral("DynaTitle01"), QStringLiteral("ZEV"));
     chain.variables.insert(QStringLiteral("DynaTitle02"), QString());
     chain.variables.insert(QStringLiteral("xPage"), QStringLiteral("0"));
+    // The sheet names the ten events as the office calls them (evento01..evento10); a blank name leaves the
+    // layout's "Evento N".
+    for (int e = 1; e <= 10; ++e) chain.variables.insert(QStringLiteral("evento") + slot(e), eventName(context, e));
     return chain;
 }
 
@@ -380,7 +383,7 @@ ReportChain chainFor(const ReportRequest& request, const ChainContext& context) 
     case ReportKind::Labels: return labels(request, context);
     case ReportKind::Invitations: return invitations(request, context);
     case ReportKind::Calls: return calls(request, context);
-    case ReportKind::Card: return card(request);
+    case ReportKind::Card: return card(request, context);
     case ReportKind::Categories:
     case ReportKind::Classes: return referenceList(request, context);
     case ReportKind::Users: return userList(request, context);
