@@ -202,6 +202,7 @@ ReportChain labels(const ReportRequest& r, const ChainContext& context) {
     chain.sort = {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}};
     chain.layout = layoutName(r);
     chain.variables.insert(QStringLiteral("DynaTitle"), QString());
+    chain.caption = QStringLiteral("Etichette");
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
     return chain;
@@ -227,6 +228,7 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
     else
         chain.sort = {{report_work::kNameKey, false}};
     chain.layout = layoutName(r);
+    chain.caption = QStringLiteral("Etichette Inviti");
     chain.checkEmpty = false;
     headerAndFooter(chain, context);
     return chain;
@@ -274,6 +276,7 @@ ReportChain card(const ReportRequest& r, const ChainContext& context) {
     chain.source.onlyCard = r.card > 0 ? r.card : 0;
     chain.sortResult = QStringLiteral("cCard");
     chain.layout = layoutName(r);
+    chain.caption = QStringLiteral("Scheda Contatto");
     chain.blankRowWhenEmpty = true;
     chain.checkEmpty = false;
     chain.variables.insert(QStringLiteral("DynaTitle01"), QStringLiteral("ZEV"));
@@ -293,6 +296,7 @@ ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
     chain.source.table = categories ? QStringLiteral("category") : QStringLiteral("classify");
     chain.source.fields = {QStringLiteral("hcode"), QStringLiteral("hdesc")};
     chain.sortResult = categories ? QStringLiteral("CatList") : QStringLiteral("ClaList");
+    chain.caption = categories ? QStringLiteral("Elenco Categorie") : QStringLiteral("Elenco Classi");
     chain.sort = {{QStringLiteral("hdesc"), false}};
     chain.layout = layoutName(r);
     // An empty list still gives its page, with the headings over no rows.
@@ -312,6 +316,7 @@ ReportChain userList(const ReportRequest& r, const ChainContext& context) {
                            QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
                            QStringLiteral("clist")};
     chain.sortResult = QStringLiteral("LUsers");
+    chain.caption = QStringLiteral("Elenco Utenti");
     chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
     chain.layout = layoutName(r);
     headerAndFooter(chain, context);

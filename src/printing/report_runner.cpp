@@ -85,8 +85,9 @@ private:
 
 class Pages : public ReportPages {
 public:
-    Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options)
-        : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)) {}
+    Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options, QString title)
+        : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)),
+          m_title(std::move(title)) {}
     const Layout& layout() const override { return m_layout; }
     qint64 rows() const override { return m_rows.count(); }
     RenderResult render(PageCanvas& canvas) override {
@@ -99,8 +100,7 @@ public:
     }
     RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
     QString title() const override {
-        const QString title = m_variables.value(QStringLiteral("DynaTitle")).trimmed();
-        return title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : title;
+        return m_title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : m_title;
     }
 
 private:
@@ -108,6 +108,7 @@ private:
     RowSource& m_rows;
     const ReportVariables& m_variables;
     RenderOptions m_options;
+    QString m_title;
 };
 
 // Runs the end of the sequence however `printing` leaves it.
@@ -365,7 +366,7 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     options.today = today;
     options.progress = m_env.hooks.progress;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
-    Pages pages(*layout.layout, *rows, m_variables, options);
+    Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     RunOutcome out;
     out.rows = built->count;
     if (channel == Channel::Preview) {
@@ -439,7 +440,7 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
     options.progress = m_env.hooks.progress;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
-    Pages pages(*layout.layout, *rows, m_variables, options);
+    Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     // Written beside its place and renamed over, as the exports are.
     const QString temporary = file + QStringLiteral(".part");
     const RenderResult r = renderPdf(pages, temporary);

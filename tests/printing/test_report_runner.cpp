@@ -90,6 +90,13 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("ÀLFIERI")));
         QVERIFY(text.contains(QStringLiteral("Pagina 1 di 1")));
         QVERIFY(!text.contains(QStringLiteral("ZETA")));
+        QCOMPARE(f.display->title, QStringLiteral("Lista Completa per Categoria, Ente, Carica (Disc.)"));
+        // A list without a title of its own is called by its caption, not by the title the last list left.
+        ReportRequest card;
+        card.kind = ReportKind::Card;
+        card.card = f.numbers.value(QStringLiteral("rossi"));
+        QVERIFY(f.runner->runChannel(card, f.context()).ok());
+        QCOMPARE(f.display->title, QStringLiteral("Scheda Contatto"));
         QVERIFY(f.prompter.verifyDone());
     }
 

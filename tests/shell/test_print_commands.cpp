@@ -217,18 +217,18 @@ private slots:
     void aPreviewFromEachDialogThroughTheMainWindow_data() {
         QTest::addColumn<QString>("manager"); // the manager context the command is chosen from
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("title"); // the preview's: the list title, or the layout's name
+        QTest::addColumn<QString>("title"); // the preview's: the list title, or the caption of a list without one
         const struct {
             const char* manager;
             const char* command;
             const char* title;
         } rows[] = {
-            {"UCM_ZEV", "print03_lista_etichette", "labelx"},
+            {"UCM_ZEV", "print03_lista_etichette", "Etichette"},
             {"UCM_ZEV", "print02_lista_evento_semplice", "Lista Completa per Cognome, Nome e Titolo"},
             {"UCM_ZEV", "print02_lista_evento", "Lista Completa per Cognome, Nome e Titolo"},
             {"UCM_ZEV", "print04_lista_contatti", "Lista Completa per Cognome, Nome e Titolo"},
             {"UCM_ZEV", "print05_lista_telefonate", "Telefonate/Note dal 19-12-2018 al 19-12-2018."},
-            {"UCM_ZEV", "PrintEntity", "r06_schedacontatto"},
+            {"UCM_ZEV", "PrintEntity", "Scheda Contatto"},
             {"UCM_AGENDA", "print05_lista_telefonate", "Telefonate/Note dal 19-12-2018 al 19-12-2018."},
             {"UCM_AGENDA", "print04_lista_contatti", "Lista Completa per Cognome, Nome e Titolo"},
         };
