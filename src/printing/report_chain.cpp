@@ -284,7 +284,8 @@ ReportChain card(const ReportRequest& r, const ChainContext& context) {
     chain.variables.insert(QStringLiteral("xPage"), QStringLiteral("0"));
     // The sheet names the ten events as the office calls them (evento01..evento10); a blank name leaves the
     // layout's "Evento N".
-    for (int e = 1; e <= 10; ++e) chain.variables.insert(QStringLiteral("evento") + slot(e), eventName(context, e));
+    for (int e = 1; e <= 10; ++e)
+        chain.variables.insert(QStringLiteral("evento") + slot(e), eventName(context, e));
     return chain;
 }
 

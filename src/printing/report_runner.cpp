@@ -99,9 +99,7 @@ public:
         return renderReport(m_layout, m_rows, m_variables, canvas, options);
     }
     RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
-    QString title() const override {
-        return m_title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : m_title;
-    }
+    QString title() const override { return m_title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : m_title; }
 
 private:
     Layout m_layout;
@@ -132,12 +130,15 @@ private:
 // export keeps every field.
 report_work::Source sourceForLayout(const ReportChain& chain, const Layout& layout) {
     QSet<QString> names;
-    for (const TextTemplate* t : layout.templates()) names.unite(t->names());
+    for (const TextTemplate* t : layout.templates())
+        names.unite(t->names());
     for (const report_work::Condition& c : chain.allConditions()) {
         names.insert(c.field);
-        for (const QString& f : c.fields) names.insert(f);
+        for (const QString& f : c.fields)
+            names.insert(f);
     }
-    for (const report_work::SortKey& k : chain.sort) names.insert(k.field);
+    for (const report_work::SortKey& k : chain.sort)
+        names.insert(k.field);
     report_work::Source source = chain.source;
     if (source.cardKeys) names << QStringLiteral("cognome") << QStringLiteral("nome") << QStringLiteral("ente");
     if (!source.howmanyFrom.isEmpty()) {

@@ -219,8 +219,8 @@ private slots:
         const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
         QPdfWriter writer(pdf);
         PagedDeviceCanvas canvas(writer);
-        const RenderResult r = renderReport(*layout.layout, rows, {{QStringLiteral("DynaTitle"), QStringLiteral("T")}},
-                                            canvas);
+        const RenderResult r =
+            renderReport(*layout.layout, rows, {{QStringLiteral("DynaTitle"), QStringLiteral("T")}}, canvas);
         QVERIFY2(r.ok, qPrintable(r.error));
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("47121 FORLI'")), qPrintable(text));

@@ -7,8 +7,8 @@
 #include "infobase/default_layouts.h"
 #include "infobase/infobase.h"
 #include "platform/paged_document.h"
-#include "shell/ui/menu_bar.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
 #include "support/fakes.h"
@@ -21,10 +21,10 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 
 using namespace zev;
@@ -251,7 +251,10 @@ private slots:
         QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
         MainWindow* window = runner.window();
         if (manager == QLatin1String("UCM_AGENDA")) {
-            runner.menu()->pad(QStringLiteral("manager"))->findChild<QAction*>(QStringLiteral("manager_ucm_agenda"))->trigger();
+            runner.menu()
+                ->pad(QStringLiteral("manager"))
+                ->findChild<QAction*>(QStringLiteral("manager_ucm_agenda"))
+                ->trigger();
             QTRY_VERIFY(qobject_cast<AgendaForm*>(window->managerForm()));
         }
         Run run;
@@ -267,7 +270,8 @@ private slots:
         }
         QTRY_VERIFY(!run.dialog.isEmpty());
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(run.dialog, command == QLatin1String("PrintEntity") ? QStringLiteral("print06_schedacorrente") : command);
+        QCOMPARE(run.dialog,
+                 command == QLatin1String("PrintEntity") ? QStringLiteral("print06_schedacorrente") : command);
         QVERIFY(run.managerHiddenWhileOpen || command == QLatin1String("PrintEntity"));
         QVERIFY2(run.openAfterRun, "the dialog ended with its run");
         QCOMPARE(prompter.previews().size(), 1);
