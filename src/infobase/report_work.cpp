@@ -281,7 +281,9 @@ DbResult rebuildAttached(Database& container, Database& work, const QString& tab
                                 .arg(d.quote(fresh), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                                      shared, d.quote(p.table->name), condition)
                                 .arg(kCopyBatch);
-    const QString lastSql = QStringLiteral("SELECT coalesce(max(rid), 0), count(*) FROM %1").arg(d.quote(fresh));
+    // The last row id copied is a seek on the new table's key; counting its rows after every batch would read the
+    // whole table again each time, so they are counted once at the end.
+    const QString lastSql = QStringLiteral("SELECT coalesce(max(rid), 0) FROM %1").arg(d.quote(fresh));
     qint64 last = 0;
     for (;;) {
         QVariantList params{last};
@@ -289,13 +291,13 @@ DbResult rebuildAttached(Database& container, Database& work, const QString& tab
         r = work.exec(copySql, params);
         if (!r) break;
         qint64 now = 0;
-        r = work.select(lastSql, {}, [&](const Database::RowReader& row) {
-            now = row.integer(0);
-            written = row.integer(1);
-        });
+        r = work.select(lastSql, {}, [&](const Database::RowReader& row) { now = row.integer(0); });
         if (!r || now == last) break;
         last = now;
     }
+    if (r)
+        r = work.select(QStringLiteral("SELECT count(*) FROM %1").arg(d.quote(fresh)), {},
+                        [&](const Database::RowReader& row) { written = row.integer(0); });
     const DbResult detached = work.exec(QStringLiteral("DETACH DATABASE %1").arg(shared));
     if (r) r = detached;
     if (r)

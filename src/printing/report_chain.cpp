@@ -202,6 +202,7 @@ ReportChain labels(const ReportRequest& r, const ChainContext& context) {
     chain.sort = {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}};
     chain.layout = layoutName(r);
     chain.variables.insert(QStringLiteral("DynaTitle"), QString());
+    chain.caption = QStringLiteral("Etichette");
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
     return chain;
@@ -227,6 +228,7 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
     else
         chain.sort = {{report_work::kNameKey, false}};
     chain.layout = layoutName(r);
+    chain.caption = QStringLiteral("Etichette Inviti");
     chain.checkEmpty = false;
     headerAndFooter(chain, context);
     return chain;
@@ -266,7 +268,7 @@ ReportChain calls(const ReportRequest& r, const ChainContext& context) {
     return chain;
 }
 
-ReportChain card(const ReportRequest& r) {
+ReportChain card(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("cCard0");
     chain.source = cardsAsStored();
@@ -274,11 +276,16 @@ ReportChain card(const ReportRequest& r) {
     chain.source.onlyCard = r.card > 0 ? r.card : 0;
     chain.sortResult = QStringLiteral("cCard");
     chain.layout = layoutName(r);
+    chain.caption = QStringLiteral("Scheda Contatto");
     chain.blankRowWhenEmpty = true;
     chain.checkEmpty = false;
     chain.variables.insert(QStringLiteral("DynaTitle01"), QStringLiteral("ZEV"));
     chain.variables.insert(QStringLiteral("DynaTitle02"), QString());
     chain.variables.insert(QStringLiteral("xPage"), QStringLiteral("0"));
+    // The sheet names the ten events as the office calls them (evento01..evento10); a blank name leaves the
+    // layout's "Evento N".
+    for (int e = 1; e <= 10; ++e)
+        chain.variables.insert(QStringLiteral("evento") + slot(e), eventName(context, e));
     return chain;
 }
 
@@ -290,6 +297,7 @@ ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
     chain.source.table = categories ? QStringLiteral("category") : QStringLiteral("classify");
     chain.source.fields = {QStringLiteral("hcode"), QStringLiteral("hdesc")};
     chain.sortResult = categories ? QStringLiteral("CatList") : QStringLiteral("ClaList");
+    chain.caption = categories ? QStringLiteral("Elenco Categorie") : QStringLiteral("Elenco Classi");
     chain.sort = {{QStringLiteral("hdesc"), false}};
     chain.layout = layoutName(r);
     // An empty list still gives its page, with the headings over no rows.
@@ -309,6 +317,7 @@ ReportChain userList(const ReportRequest& r, const ChainContext& context) {
                            QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
                            QStringLiteral("clist")};
     chain.sortResult = QStringLiteral("LUsers");
+    chain.caption = QStringLiteral("Elenco Utenti");
     chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
     chain.layout = layoutName(r);
     headerAndFooter(chain, context);
@@ -380,7 +389,7 @@ ReportChain chainFor(const ReportRequest& request, const ChainContext& context) 
     case ReportKind::Labels: return labels(request, context);
     case ReportKind::Invitations: return invitations(request, context);
     case ReportKind::Calls: return calls(request, context);
-    case ReportKind::Card: return card(request);
+    case ReportKind::Card: return card(request, context);
     case ReportKind::Categories:
     case ReportKind::Classes: return referenceList(request, context);
     case ReportKind::Users: return userList(request, context);

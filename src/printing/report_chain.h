@@ -36,6 +36,10 @@ struct ReportChain {
     // The conditions of every step, for the final result.
     QList<report_work::Condition> allConditions() const;
     QString title() const { return variables.value(QStringLiteral("DynaTitle")); }
+    // What the preview window and the print job are called: the list's own caption, else its title. Never a title
+    // an earlier list left in the session's variables.
+    QString caption;
+    QString documentTitle() const { return caption.isEmpty() ? title().trimmed() : caption; }
 };
 
 // What the options alone do not say: the event names (gmemory.de01..de10) and the workstation's print header

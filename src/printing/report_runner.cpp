@@ -85,8 +85,9 @@ private:
 
 class Pages : public ReportPages {
 public:
-    Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options)
-        : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)) {}
+    Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options, QString title)
+        : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)),
+          m_title(std::move(title)) {}
     const Layout& layout() const override { return m_layout; }
     qint64 rows() const override { return m_rows.count(); }
     RenderResult render(PageCanvas& canvas) override {
@@ -98,16 +99,14 @@ public:
         return renderReport(m_layout, m_rows, m_variables, canvas, options);
     }
     RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
-    QString title() const override {
-        const QString title = m_variables.value(QStringLiteral("DynaTitle")).trimmed();
-        return title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : title;
-    }
+    QString title() const override { return m_title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : m_title; }
 
 private:
     Layout m_layout;
     RowSource& m_rows;
     const ReportVariables& m_variables;
     RenderOptions m_options;
+    QString m_title;
 };
 
 // Runs the end of the sequence however `printing` leaves it.
@@ -126,18 +125,55 @@ private:
     const RunHooks& m_hooks;
 };
 
+// The work table a layout run needs: the fields its texts name, those the steps filter on and those the order
+// reads. A preview of the whole card file then copies a fifth of each card instead of its hundred fields; the
+// export keeps every field.
+report_work::Source sourceForLayout(const ReportChain& chain, const Layout& layout) {
+    QSet<QString> names;
+    for (const TextTemplate* t : layout.templates())
+        names.unite(t->names());
+    for (const report_work::Condition& c : chain.allConditions()) {
+        names.insert(c.field);
+        for (const QString& f : c.fields)
+            names.insert(f);
+    }
+    for (const report_work::SortKey& k : chain.sort)
+        names.insert(k.field);
+    report_work::Source source = chain.source;
+    if (source.cardKeys) names << QStringLiteral("cognome") << QStringLiteral("nome") << QStringLiteral("ente");
+    if (!source.howmanyFrom.isEmpty()) {
+        if (names.contains(QStringLiteral("howmany")))
+            names.insert(source.howmanyFrom);
+        else
+            source.howmanyFrom.clear();
+    }
+    const QList<FieldDef> all = report_work::fieldsOf(chain.source);
+    source.fields.clear();
+    for (const FieldDef& f : all)
+        if (names.contains(f.name)) source.fields << f.name;
+    if (source.fields.isEmpty() && !all.isEmpty()) source.fields << all.first().name;
+    const auto kept = [&source](const QStringList& list) {
+        QStringList out;
+        for (const QString& f : list)
+            if (source.fields.contains(f, Qt::CaseInsensitive)) out << f;
+        return out;
+    };
+    source.upperFields = kept(source.upperFields);
+    source.keyFields = kept(source.keyFields);
+    return source;
+}
+
 // The rows as a layout reads them: only the fields its texts name, so that a long list does not carry the other
-// hundred fields of every card through the engine.
-std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain, const Layout& layout, qint64 count) {
+// fields of every card through the engine.
+std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain, const report_work::Source& built,
+                                       const Layout& layout, qint64 count) {
     QSet<QString> names;
     for (const TextTemplate* t : layout.templates()) names.unite(t->names());
     report_work::Source source;
-    source.table = chain.source.table;
-    for (const FieldDef& f : report_work::fieldsOf(chain.source))
+    source.table = built.table;
+    for (const FieldDef& f : report_work::fieldsOf(built))
         if (names.contains(f.name)) source.fields << f.name;
-    if (source.fields.isEmpty()) source.fields = chain.source.fields.isEmpty()
-                                                     ? QStringList{report_work::fieldsOf(chain.source).value(0).name}
-                                                     : chain.source.fields.mid(0, 1);
+    if (source.fields.isEmpty()) source.fields = QStringList{report_work::fieldsOf(built).value(0).name};
     return std::make_unique<ResultRows>(work, chain.workTable, chain.sortResult, source, count);
 }
 
@@ -167,6 +203,11 @@ RunOutcome ReportRunner::fail(const QString& message, bool show) {
 }
 
 std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chain, QString& error) {
+    return build(chain, chain.source, error);
+}
+
+std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chain, const report_work::Source& source,
+                                                         QString& error) {
     if (!m_env.container) {
         error = QStringLiteral("La base di informazioni non è aperta.");
         return nullptr;
@@ -181,12 +222,12 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
     DbResult r;
     built->work = report_work::open(file, &r);
     qint64 written = 0;
-    if (r) r = report_work::rebuild(*m_env.container, *built->work, chain.workTable, chain.source, written);
+    if (r) r = report_work::rebuild(*m_env.container, *built->work, chain.workTable, source, written);
     if (r)
-        r = report_work::writeResult(*built->work, chain.workTable, chain.source, chain.allConditions(), chain.sort,
+        r = report_work::writeResult(*built->work, chain.workTable, source, chain.allConditions(), chain.sort,
                                      chain.sortResult, built->count);
     if (r && built->count == 0 && chain.blankRowWhenEmpty) {
-        r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, chain.source);
+        r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, source);
         built->count = 1;
     }
     if (!r) {
@@ -194,8 +235,7 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
                     .arg(QDir::toNativeSeparators(file), r.text);
         return nullptr;
     }
-    built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, chain.source,
-                                               built->count);
+    built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, source, built->count);
     return built;
 }
 
@@ -289,9 +329,18 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     // 1. The report variables of the list; the others keep what earlier runs gave them.
     for (auto it = chain.variables.begin(); it != chain.variables.end(); ++it) m_variables.insert(it.key(), it.value());
 
+    // 4. The layout of the preview and the printer: one that cannot be read prints nothing. Read first, since it
+    // says which fields the work table needs.
+    LayoutResult layout;
+    if (channel != Channel::Export) {
+        layout = loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
+        if (!layout) return fail(layout.error, true);
+    }
+    const report_work::Source source = layout ? sourceForLayout(chain, *layout.layout) : chain.source;
+
     // 2, 3. The work table, the filter steps and the order.
     QString error;
-    std::unique_ptr<Built> built = build(chain, error);
+    std::unique_ptr<Built> built = build(chain, source, error);
     if (!built) return fail(error, true);
 
     // 5. Nothing to output.
@@ -312,17 +361,13 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
                         true);
     }
 
-    // 4. The layout: one that cannot be read prints nothing.
-    const LayoutResult layout =
-        loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
-    if (!layout) return fail(layout.error, true);
     if (!m_env.display) return fail(QStringLiteral("Nessuna anteprima o stampante disponibile."), true);
     RenderOptions options;
     options.programFolder = m_env.programFolder;
     options.today = today;
     options.progress = m_env.hooks.progress;
-    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
-    Pages pages(*layout.layout, *rows, m_variables, options);
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     RunOutcome out;
     out.rows = built->count;
     if (channel == Channel::Preview) {
@@ -370,8 +415,14 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
         return fail(QStringLiteral("Il file %1 deve finire in .pdf, .xls o .xlsx.").arg(file), false);
     if (sheet && chain.exportPiece.isEmpty()) return fail(QStringLiteral("Questa lista non si esporta."), false);
 
+    LayoutResult layout;
+    if (pdf) {
+        layout = loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
+        if (!layout) return fail(layout.error, false);
+    }
+    const report_work::Source source = layout ? sourceForLayout(chain, *layout.layout) : chain.source;
     QString error;
-    std::unique_ptr<Built> built = build(chain, error);
+    std::unique_ptr<Built> built = build(chain, source, error);
     if (!built) return fail(error, false);
     if (built->count == 0 && chain.checkEmpty) {
         RunOutcome out;
@@ -381,9 +432,6 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     }
     if (sheet) return exportTo(*built, chain, QFileInfo(file).absoluteFilePath(), false);
 
-    const LayoutResult layout =
-        loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
-    if (!layout) return fail(layout.error, false);
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
         return fail(QStringLiteral("La cartella %1 non esiste.")
                         .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())),
@@ -392,8 +440,8 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     options.programFolder = m_env.programFolder;
     options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
     options.progress = m_env.hooks.progress;
-    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, *layout.layout, built->count);
-    Pages pages(*layout.layout, *rows, m_variables, options);
+    const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
+    Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     // Written beside its place and renamed over, as the exports are.
     const QString temporary = file + QStringLiteral(".part");
     const RenderResult r = renderPdf(pages, temporary);

@@ -145,6 +145,7 @@ public:
 private:
     struct Built;
     std::unique_ptr<Built> build(const ReportChain& chain, QString& error);
+    std::unique_ptr<Built> build(const ReportChain& chain, const report_work::Source& source, QString& error);
     RunOutcome fail(const QString& message, bool show);
     RunOutcome exportTo(Built& built, const ReportChain& chain, const QString& path, bool show);
 

@@ -19,6 +19,7 @@ public:
     explicit PdfDisplay(QString file) : m_file(std::move(file)) {}
     void preview(printing::ReportPages& pages) override {
         ++previews;
+        title = pages.title();
         last = printing::renderPdf(pages, m_file);
     }
     bool print(printing::ReportPages& pages, QString*) override {
@@ -30,6 +31,7 @@ public:
     int previews = 0;
     int printChoices = 0;
     bool cancel = false;
+    QString title; // of the last preview
     printing::RenderResult last;
     const QString& file() const { return m_file; }
 

@@ -208,6 +208,9 @@ private slots:
         r.card = f.numbers.value(QStringLiteral("rossi"));
         const ReportChain chain = f.chain(r);
         QCOMPARE(chain.variables.value(QStringLiteral("DynaTitle01")), QStringLiteral("ZEV"));
+        // The sheet's slots carry the event names, without their surrounding blanks.
+        QCOMPARE(chain.variables.value(QStringLiteral("evento01")), QStringLiteral("Inaugurazione"));
+        QCOMPARE(chain.variables.value(QStringLiteral("evento03")), QStringLiteral("CONCERTO"));
         QCOMPARE(f.column(chain, QStringLiteral("cognome")), QStringList{"rossi"});
         r.card = 0;
         QCOMPARE(f.column(f.chain(r), QStringLiteral("cognome")), QStringList{""});

@@ -1,5 +1,6 @@
 // The runner's channels: the run sequence, the empty-result message on each channel, the preview and the printer
 // through the display, the export's file name and folder, the layout that cannot be read, the report variables.
+#include "infobase/database.h"
 #include "printing/printing_fixture.h"
 #include "printing/report_fixture.h"
 
@@ -89,7 +90,55 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("ÀLFIERI")));
         QVERIFY(text.contains(QStringLiteral("Pagina 1 di 1")));
         QVERIFY(!text.contains(QStringLiteral("ZETA")));
+        QCOMPARE(f.display->title, QStringLiteral("Lista Completa per Categoria, Ente, Carica (Disc.)"));
+        // A list without a title of its own is called by its caption, not by the title the last list left.
+        ReportRequest card;
+        card.kind = ReportKind::Card;
+        card.card = f.numbers.value(QStringLiteral("rossi"));
+        QVERIFY(f.runner->runChannel(card, f.context()).ok());
+        QCOMPARE(f.display->title, QStringLiteral("Scheda Contatto"));
         QVERIFY(f.prompter.verifyDone());
+    }
+
+    // A preview copies into its work table only the fields its layout and its steps read; the list is the same, and
+    // an export of the same options still writes every field of the card.
+    void aPreviewCopiesOnlyWhatItReads() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        r.kind = ReportKind::Participants;
+        r.classFilter = true;
+        r.classe = QStringLiteral("SCUOLA");
+        r.eventFilter = true;
+        r.event = 3;
+        r.order = 3;
+        const auto columns = [&f] {
+            DbResult opened;
+            std::unique_ptr<Database> work =
+                Database::openSqlite(f.place.programFolder() + QStringLiteral("cache/xcontatto.db"), {}, &opened);
+            int n = 0;
+            if (work)
+                work->select(QStringLiteral("SELECT count(*) FROM pragma_table_info('xcontatto')"), {},
+                             [&n](const Database::RowReader& row) { n = int(row.integer(0)); });
+            return n;
+        };
+        RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 2);
+        // Both cards of the class invited to event 3, by category: CULTURA before SPORT.
+        const QString text = zev::testing::pdfText(f.display->file());
+        QVERIFY2(text.indexOf(QStringLiteral("BIANCHI")) >= 0 &&
+                     text.indexOf(QStringLiteral("BIANCHI")) < text.indexOf(QStringLiteral("VERDI")) &&
+                     !text.contains(QStringLiteral("ROSSI")),
+                 qPrintable(text));
+        const int narrow = columns();
+        QVERIFY(narrow > 5);
+        r.channel = Channel::Export;
+        r.destination = f.out.path();
+        out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 2);
+        QVERIFY2(columns() > narrow + 50, qPrintable(QString::number(narrow)));
     }
 
     // A cancelled printer choice prints nothing and says nothing.

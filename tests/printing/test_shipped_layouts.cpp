@@ -7,6 +7,7 @@
 #include "seed/seed_data.h"
 
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +188,48 @@ private slots:
         QVERIFY(first.contains(QStringLiteral("mercoledì 19 dicembre 2018")));
         QVERIFY(first.contains(QStringLiteral("Piazza del Municipio 1")));
         keepForALook(pdf);
+    }
+
+    // A card that lacks the office, the organisation or the street: no line of its block starts with the dash
+    // that joins the missing part to the next.
+    void aMissingPartLeavesNoDash_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"r04_lista_riferimenti", "r02_listapartecipantinew", "r02_listapartecipantinew_se"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void aMissingPartLeavesNoDash() {
+        QFETCH(QString, name);
+        const LayoutResult layout = loadLayout(layoutFile(layoutsFolder(), name));
+        QVERIFY2(layout, qPrintable(layout.error));
+        const QVariantMap card{{QStringLiteral("cnt_ide"), 7},
+                               {QStringLiteral("cognome"), QStringLiteral("NERI")},
+                               {QStringLiteral("nome"), QStringLiteral("ADA")},
+                               {QStringLiteral("ufficio"), QStringLiteral("Segreteria")},
+                               {QStringLiteral("ente"), QStringLiteral("")},
+                               {QStringLiteral("carica"), QStringLiteral("")},
+                               {QStringLiteral("cap"), QStringLiteral("47121")},
+                               {QStringLiteral("citta"), QStringLiteral("FORLI'")}};
+        const QVariantMap other{{QStringLiteral("cnt_ide"), 8},
+                                {QStringLiteral("cognome"), QStringLiteral("BRUNI")},
+                                {QStringLiteral("ente"), QStringLiteral("Comune di Forlì")},
+                                {QStringLiteral("indirizzo"), QStringLiteral("Piazza Saffi, 8")},
+                                {QStringLiteral("cap"), QStringLiteral("47121")}};
+        ListRowSource rows = tableRows(zev::schema::contatto(), {card, other});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        QPdfWriter writer(pdf);
+        PagedDeviceCanvas canvas(writer);
+        const RenderResult r =
+            renderReport(*layout.layout, rows, {{QStringLiteral("DynaTitle"), QStringLiteral("T")}}, canvas);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("47121 FORLI'")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Piazza Saffi, 8 – 47121")), qPrintable(text));
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            // pdftotext may put the boxes of one line side by side: every box starts after a wide gap.
+            for (const QString& box : line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts))
+                QVERIFY2(!box.trimmed().startsWith(QStringLiteral("–")), qPrintable(line));
+        }
     }
 
     void theCardSheet() {

@@ -1,18 +1,27 @@
 // Through the real session driver and main window with every subsystem wired: the Stampa pad's commands and the
 // card form's "Stampa" open their print dialogs, hiding the other windows while they are open, and the call list
-// closes the card form first and brings it back afterwards.
+// closes the card form first and brings it back afterwards. A preview run from each dialog shows its list and
+// leaves the dialog open for the next run, from the card file and from the call register alike.
 #include "access/login_rules.h"
+#include "calls/ui/agenda_form.h"
+#include "infobase/default_layouts.h"
 #include "infobase/infobase.h"
+#include "platform/paged_document.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
+#include "support/workplace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +83,70 @@ QAction* action(SessionRunner& runner, const QString& id) {
     for (QAction* a : runner.window()->menuBar()->findChildren<QAction*>())
         if (a->objectName() == id) return a;
     return nullptr;
+}
+
+// A workstation whose information base holds a card (invited to event 1) and a call of the test's day, with the
+// default layouts in its program folder.
+bool prepareWorkplace(test::Workplace& place) {
+    if (!place.open()) return false;
+    copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"), place.programFolder() + QStringLiteral("layouts"));
+    Table* memory = place.infoBase().memory();
+    memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
+    memory->setValue(QStringLiteral("pheader"), QStringLiteral("Cerimoniale"));
+    if (!memory->commit()) return false;
+    Table& users = place.table(QStringLiteral("users"));
+    users.append();
+    users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
+    if (!users.commit()) return false;
+    if (!place.addCard({{QStringLiteral("cognome"), QStringLiteral("VERDI")},
+                        {QStringLiteral("nome"), QStringLiteral("Lia")},
+                        {QStringLiteral("e01"), 1}}))
+        return false;
+    Table& calls = place.table(QStringLiteral("cagenda"));
+    calls.append();
+    calls.setValue(QStringLiteral("when"), QDateTime(QDate(2018, 12, 19), QTime(8, 30)));
+    calls.setValue(QStringLiteral("cognome"), QStringLiteral("VERDI"));
+    calls.setValue(QStringLiteral("forwhat"), QStringLiteral("Conferma invito"));
+    if (!calls.commit()) return false;
+    place.close();
+    return true;
+}
+
+// What a preview run from a dialog left behind, seen from the event loop once the run has returned.
+struct Run {
+    QString dialog;
+    bool managerHiddenWhileOpen = false;
+    bool openAfterRun = false;
+    bool firstPageDrawn = false;
+};
+
+// On the next modal dialog: press its preview button, look at the first page the preview shows, and once the run
+// is over check that the dialog is still the modal window before closing it with its own button.
+void previewOnceWhenTheDialogShows(Run* run, SessionRunner* runner, TestPrompter* prompter) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->objectName().startsWith(QLatin1String("print"))) return;
+        timer->stop();
+        timer->deleteLater();
+        run->dialog = modal->objectName();
+        QWidget* manager = runner->window()->managerForm();
+        run->managerHiddenWhileOpen = !manager || !manager->isVisible();
+        prompter->expectPreview([run](PagedDocument& doc) {
+            QImage page(400, 566, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            run->firstPageDrawn = doc.paintPage(0, painter, 400 / 210.0);
+        });
+        modal->findChild<QPushButton*>(QStringLiteral("PreviewInfo"))->click();
+        const QPointer<QWidget> dialog = modal;
+        QTimer::singleShot(0, qApp, [run, dialog] {
+            run->openAfterRun = dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+            if (dialog) dialog->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
+        });
+    });
+    timer->start();
 }
 
 } // namespace
@@ -139,6 +212,79 @@ private slots:
         QCOMPARE(seen.dialog, QStringLiteral("print06_schedacorrente"));
         QCOMPARE(seen.title, QStringLiteral(" Stampa Scheda Corrente"));
         prompter.verifyDone();
+    }
+
+    void aPreviewFromEachDialogThroughTheMainWindow_data() {
+        QTest::addColumn<QString>("manager"); // the manager context the command is chosen from
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title"); // the preview's: the list title, or the caption of a list without one
+        const struct {
+            const char* manager;
+            const char* command;
+            const char* title;
+        } rows[] = {
+            {"UCM_ZEV", "print03_lista_etichette", "Etichette"},
+            {"UCM_ZEV", "print02_lista_evento_semplice", "Lista Completa per Cognome, Nome e Titolo"},
+            {"UCM_ZEV", "print02_lista_evento", "Lista Completa per Cognome, Nome e Titolo"},
+            {"UCM_ZEV", "print04_lista_contatti", "Lista Completa per Cognome, Nome e Titolo"},
+            {"UCM_ZEV", "print05_lista_telefonate", "Telefonate/Note dal 19-12-2018 al 19-12-2018."},
+            {"UCM_ZEV", "PrintEntity", "Scheda Contatto"},
+            {"UCM_AGENDA", "print05_lista_telefonate", "Telefonate/Note dal 19-12-2018 al 19-12-2018."},
+            {"UCM_AGENDA", "print04_lista_contatti", "Lista Completa per Cognome, Nome e Titolo"},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("%s %s", r.manager, r.command)
+                << QString::fromLatin1(r.manager) << QString::fromLatin1(r.command) << QString::fromUtf8(r.title);
+    }
+
+    void aPreviewFromEachDialogThroughTheMainWindow() {
+        QFETCH(QString, manager);
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        test::Workplace place;
+        QVERIFY(prepareWorkplace(place));
+        PlayedDialogs dialogs;
+        TestPrompter prompter;
+        FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+        SessionRunner runner(dialogs, prompter, clock);
+        const Wiring wiring = wireSubsystems(runner);
+        QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+        MainWindow* window = runner.window();
+        if (manager == QLatin1String("UCM_AGENDA")) {
+            runner.menu()
+                ->pad(QStringLiteral("manager"))
+                ->findChild<QAction*>(QStringLiteral("manager_ucm_agenda"))
+                ->trigger();
+            QTRY_VERIFY(qobject_cast<AgendaForm*>(window->managerForm()));
+        }
+        Run run;
+        previewOnceWhenTheDialogShows(&run, &runner, &prompter);
+        if (command == QLatin1String("PrintEntity")) {
+            auto* print = window->findChild<QPushButton*>(QStringLiteral("PrintEntity"));
+            QVERIFY(print);
+            print->click();
+        } else {
+            QAction* bar = action(runner, command);
+            QVERIFY(bar);
+            bar->trigger();
+        }
+        QTRY_VERIFY(!run.dialog.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(run.dialog,
+                 command == QLatin1String("PrintEntity") ? QStringLiteral("print06_schedacorrente") : command);
+        QVERIFY(run.managerHiddenWhileOpen || command == QLatin1String("PrintEntity"));
+        QVERIFY2(run.openAfterRun, "the dialog ended with its run");
+        QCOMPARE(prompter.previews().size(), 1);
+        QCOMPARE(prompter.previews().first().title, title);
+        QVERIFY(prompter.previews().first().pages >= 1);
+        QVERIFY(run.firstPageDrawn);
+        // The manager form the command was chosen from is there again.
+        if (manager == QLatin1String("UCM_AGENDA"))
+            QTRY_VERIFY(qobject_cast<AgendaForm*>(window->managerForm()) && window->managerForm()->isVisible());
+        else
+            QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("ucm_zev")) &&
+                        window->findChild<QWidget*>(QStringLiteral("ucm_zev"))->isVisible());
+        QVERIFY(prompter.verifyDone());
     }
 };
 
