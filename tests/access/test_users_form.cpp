@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ private slots:
     void administratorIsKept();
     void deletingAUser();
     void printing();
+    void keyboardComesBackAfterTheEditor();
     void editorDialog();
 };
 
@@ -372,6 +374,29 @@ void TestUsersForm::printing() {
     auto* print = d.form->findChild<QAbstractButton*>(QStringLiteral("PrintUsers"));
     QCOMPARE(print->text(), QStringLiteral("Alt+&P"));
     QCOMPARE(print->toolTip(), QStringLiteral("Stampa la Lista degli Utenti"));
+}
+
+void TestUsersForm::keyboardComesBackAfterTheEditor() {
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.form.get()));
+    // The editor is a window of its own that takes the keyboard while it is open.
+    d.editorAnswers << [](const UserEditorRequest&) {
+        QDialog editor;
+        editor.show();
+        editor.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&editor)); }();
+        editor.close();
+        return QString();
+    };
+    d.click(QStringLiteral("AddUser"));
+    QTRY_VERIFY(d.form->isActiveWindow());
+    // So its access keys answer again.
+    d.editorAnswers << [](const UserEditorRequest&) { return QString(); };
+    QTest::keyClick(d.form.get(), Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(d.requests.size(), 2);
 }
 
 void TestUsersForm::editorDialog() {

@@ -2,6 +2,7 @@
 // forms use:
 //   refdelete FOLDER TABLE CODE        deletes the row of CODE, confirming the question
 //   refadd FOLDER TABLE CODE DESC      adds a row
+//   refrename FOLDER TABLE CODE DESC   gives the row of CODE the description DESC
 //   usermodify FOLDER CODE NAME [wait] modifies the user CODE giving it the full name NAME; with "wait" it says
 //                                      READY once the editor is open and waits for GO before confirming it
 //   login FOLDER CODE PASSWORD         a login attempt: ADMITTED <rights>|<role>, or REFUSED <message>
@@ -79,6 +80,25 @@ int refadd(const QStringList& args, InfoBase& infoBase) {
     return 0;
 }
 
+int refrename(const QStringList& args, InfoBase& infoBase) {
+    const RefList list = args[2] == QLatin1String("classify") ? RefList::Classify : RefList::Category;
+    const Session session = administrator();
+    SayingPrompter prompter;
+    RefListEditor editor(list, session, infoBase, prompter, [](const QString&) { return SUCCESS; });
+    for (const Row& row : editor.rows()) {
+        if (!sameText(row.text(QStringLiteral("hcode")), args[3])) continue;
+        editor.select(row.rid);
+        editor.modify();
+        editor.setDescription(args[4]);
+        editor.confirm();
+        if (editor.state() != ListState::Looking) return 3;
+        say(QStringLiteral("RENAMED"));
+        return 0;
+    }
+    say(QStringLiteral("NOROW"));
+    return 1;
+}
+
 int usermodify(const QStringList& args, InfoBase& infoBase) {
     const Session session = administrator();
     SayingPrompter prompter;
@@ -133,6 +153,8 @@ bool runListCommand(const QString& command, const QStringList& args, InfoBase& i
         exitCode = refdelete(args, infoBase);
     else if (command == QLatin1String("refadd") && args.size() >= 5)
         exitCode = refadd(args, infoBase);
+    else if (command == QLatin1String("refrename") && args.size() >= 5)
+        exitCode = refrename(args, infoBase);
     else if (command == QLatin1String("usermodify") && args.size() >= 4)
         exitCode = usermodify(args, infoBase);
     else if (command == QLatin1String("login") && args.size() >= 4)
