@@ -93,7 +93,7 @@ void UserAdministration::setFields(const UserEditorRecord& r) {
     m_users->setValue(QStringLiteral("sigla"), r.initials.trimmed());
     m_users->setValue(QStringLiteral("vdal"), r.validFrom);
     m_users->setValue(QStringLiteral("val"), r.validTo);
-    m_users->setValue(QStringLiteral("clist"), r.classList.trimmed());
+    m_users->setValue(QStringLiteral("clist"), upperTrim(r.classList));
     m_users->setValue(QStringLiteral("urights"), storedRights(r.rights));
 }
 

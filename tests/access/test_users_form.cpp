@@ -89,7 +89,7 @@ void TestUsersForm::addingAUser() {
             r.initials = QStringLiteral("GB");
             r.validFrom = QDate(2021, 9, 1);
             r.validTo = QDate(2022, 8, 31);
-            r.classList = QStringLiteral("K1");
+            r.classList = QStringLiteral(" k1;k2 ");
         },
         QStringLiteral(" SEGRETA "));
     d.click(QStringLiteral("AddUser"));
@@ -107,7 +107,8 @@ void TestUsersForm::addingAUser() {
     QCOMPARE(row.text(QStringLiteral("sigla")).trimmed(), QStringLiteral("GB"));
     QCOMPARE(row.date(QStringLiteral("vdal")), QDate(2021, 9, 1));
     QCOMPARE(row.date(QStringLiteral("val")), QDate(2022, 8, 31));
-    QCOMPARE(row.text(QStringLiteral("clist")).trimmed(), QStringLiteral("K1"));
+    // The class list no field shows is stored as the other codes are: trimmed, in capitals.
+    QCOMPARE(row.text(QStringLiteral("clist")), QStringLiteral("K1;K2"));
     QCOMPARE(row.date(QStringLiteral("udata")), QDate(2021, 9, 23));
     QCOMPARE(row.text(QStringLiteral("utime")).trimmed(), QStringLiteral("10:00:00"));
     // Stored as its Argon2id string, never as typed.
