@@ -42,6 +42,8 @@ private slots:
     void administratorIsKept_data();
     void administratorIsKept();
     void deletingAUser();
+    void failedCommitsAreTold_data();
+    void failedCommitsAreTold();
     void printing();
     void keyboardComesBackAfterTheEditor();
     void editorDialog();
@@ -364,6 +366,50 @@ void TestUsersForm::deletingAUser() {
     QCOMPARE(d.rowOf(QStringLiteral("VERDI")), -1);
     QCOMPARE(d.grid()->currentRow(), 0);
     QVERIFY(d.prompter.verifyDone());
+}
+
+void TestUsersForm::failedCommitsAreTold_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "AddUser";
+    QTest::newRow("modify") << "ModifyUser";
+    QTest::newRow("delete") << "DeleteUser";
+}
+
+// Another workstation holds the information base while the change is stored: every command says so with the
+// save-failure message of the user administration, and nothing is stored.
+void TestUsersForm::failedCommitsAreTold() {
+    QFETCH(QString, command);
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"));
+    d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
+    const QStringList before = d.stored();
+    const QString upass = d.storedRow(QStringLiteral("ROSSI")).text(QStringLiteral("upass"));
+    if (command == QLatin1String("AddUser"))
+        d.editorConfirms(
+            [](UserEditorRecord& r) {
+                r.userCode = QStringLiteral("VERDI");
+                r.role = QStringLiteral("CONSULTAZIONE");
+                r.initials = QStringLiteral("VE");
+            },
+            QStringLiteral("CHIAVE"));
+    else if (command == QLatin1String("ModifyUser"))
+        d.editorConfirms([](UserEditorRecord& r) { r.fullName = QStringLiteral("ALTRO"); }, QStringLiteral("NUOVA"));
+    d.answers = {SUCCESS};
+    {
+        WriteLock lock(d.place.infoFolder());
+        QVERIFY(lock.held());
+        d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                          QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi "
+                                         "...\rMotivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
+        d.click(command);
+        QVERIFY(d.prompter.verifyDone());
+    }
+    QCOMPARE(d.stored(), before);
+    QCOMPARE(d.storedRow(QStringLiteral("ROSSI")).text(QStringLiteral("upass")), upass);
+    QCOMPARE(d.place.session().depth(), 0);
+    QCOMPARE(d.grid()->rowCount(), 2);
 }
 
 void TestUsersForm::printing() {
