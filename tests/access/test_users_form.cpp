@@ -62,6 +62,9 @@ void TestUsersForm::listAndRightsFollowTheRow() {
     d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"), QStringLiteral("101001"));
     QVERIFY(d.prompter.verifyDone());
     QCOMPARE(d.grid()->rowCount(), 2);
+    // The full name takes the rest of the grid's width, also once the list was filled again.
+    const QHeaderView* header = d.grid()->horizontalHeader();
+    QTRY_COMPARE(header->sectionViewportPosition(5) + header->sectionSize(5), d.grid()->viewport()->width());
     const int rossi = d.rowOf(QStringLiteral("ROSSI"));
     QCOMPARE(d.grid()->item(rossi, 0)->text(), QStringLiteral("UTENTE OPERATIVO"));
     QCOMPARE(d.grid()->item(rossi, 2)->text(), QStringLiteral("RO"));

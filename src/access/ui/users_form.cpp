@@ -173,7 +173,9 @@ void UsersForm::refresh() {
         if (rows[i].rid == current) currentRow = i;
     }
     if (currentRow >= 0) m_grid->setCurrentCell(currentRow, 0);
-    m_grid->resizeColumnsToContents();
+    // Every column but the full name fits its contents; the full name keeps what is left.
+    for (int c = 0; c + 1 < kColumnFields.size(); ++c)
+        m_grid->resizeColumnToContents(int(c));
     m_filling = false;
     showRights();
 }
