@@ -502,6 +502,21 @@ void TestUsersForm::editorDialog() {
         QCOMPARE(dialog.resultText().trimmed(), QStringLiteral("2"));
     }
     {
+        // A date that is no real day is said so, rather than stored as no date (which would make the user invalid).
+        request.initials = QStringLiteral("MR");
+        LogauthDialog dialog(request, prompter, QString());
+        dialog.show();
+        auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("val"));
+        to->clear();
+        QTest::keyClicks(to, QStringLiteral("31022030"));
+        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                        QStringLiteral("Data non valida !"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        QVERIFY(prompter.verifyDone());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(UserEditorRecord::fromText(dialog.resultText()).status, DialogStatus::None);
+    }
+    {
         LogauthDialog dialog(request, prompter, QString());
         dialog.show();
         dialog.findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();

@@ -37,6 +37,8 @@ class TestRefListWorkstations : public QObject {
 private slots:
     void rowDeletedElsewhereIsNotMadeAgain_data() { bothLists(); }
     void rowDeletedElsewhereIsNotMadeAgain();
+    void codeTakenElsewhereMeanwhileIsRefused_data() { bothLists(); }
+    void codeTakenElsewhereMeanwhileIsRefused();
     void listsFollowWhatTheOtherChanged();
 };
 
@@ -63,6 +65,35 @@ void TestRefListWorkstations::rowDeletedElsewhereIsNotMadeAgain() {
     QCOMPARE(d.stored(), QStringList{"A1|PRIMA"});
     QCOMPARE(d.grid()->rowCount(), 1);
     QCOMPARE(d.text(QStringLiteral("Codice")).trimmed(), QStringLiteral("A1"));
+}
+
+void TestRefListWorkstations::codeTakenElsewhereMeanwhileIsRefused() {
+    QFETCH(RefList, list);
+    ListDesk d(list);
+    QVERIFY(d.valid);
+    const RefListTraits& t = refListTraits(list);
+    d.addRow(QStringLiteral("A1"), QStringLiteral("PRIMA"));
+    d.open();
+    // The other workstation stores the code while this one is typing it.
+    d.click(QStringLiteral("AddEntity"));
+    d.type(QStringLiteral("Codice"), QStringLiteral("nw"));
+    QCOMPARE(runWorker({"refadd", d.place.infoFolder(), t.table, "NW", "loro"}), QStringList{"ADDED"});
+    d.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), t.addedCodePresent);
+    d.click(QStringLiteral("Confirm"));
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.dialog->editor().state(), ListState::Adding);
+    d.click(QStringLiteral("Annul"));
+    // The same for a change of code.
+    d.click(QStringLiteral("ModifyEntity"));
+    d.type(QStringLiteral("Codice"), QStringLiteral("b2"));
+    QCOMPARE(runWorker({"refadd", d.place.infoFolder(), t.table, "B2", "altra"}), QStringList{"ADDED"});
+    d.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), t.changedCodePresent);
+    d.click(QStringLiteral("Confirm"));
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.dialog->editor().state(), ListState::Editing);
+    d.click(QStringLiteral("Annul"));
+    QCOMPARE(d.stored(), (QStringList{"A1|PRIMA", "B2|ALTRA", "NW|LORO"}));
+    QCOMPARE(d.place.session().depth(), 0);
 }
 
 void TestRefListWorkstations::listsFollowWhatTheOtherChanged() {
