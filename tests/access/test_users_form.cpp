@@ -403,9 +403,10 @@ void TestUsersForm::failedCommitsAreTold() {
     {
         WriteLock lock(d.place.infoFolder());
         QVERIFY(lock.held());
-        d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                          QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi "
-                                         "...\rMotivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
+        d.prompter.expect(
+            PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+            QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi "
+                           "...\rMotivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
         d.click(command);
         QVERIFY(d.prompter.verifyDone());
     }
