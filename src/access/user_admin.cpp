@@ -59,6 +59,16 @@ SaveResult saveUsers(DataSession& data, Table& users, const std::function<bool()
 
 } // namespace
 
+bool UserAdministration::outsideOtherWork() {
+    // A change made inside another transaction (a card being edited: the editing bar offers this form too) would
+    // be stored only when that one ends, and lost with it when the card is cancelled.
+    if (m_data.depth() == 0) return true;
+    showSaveFailure(
+        m_prompter, SaveOperation::Change,
+        DbResult::error(QStringLiteral("una scheda è in corso di modifica: confermarla o annullarla prima.")));
+    return false;
+}
+
 UserAdministration::UserAdministration(const Session& session, InfoBase& infoBase, Prompter& prompter,
                                        const Clock& clock, std::function<int(const QString&)> decision)
     : m_session(session), m_infoBase(infoBase), m_data(infoBase.session()), m_prompter(prompter), m_clock(clock),
@@ -127,7 +137,7 @@ void UserAdministration::setFields(const UserEditorRecord& r) {
 }
 
 void UserAdministration::add(const UserEditor& editor) {
-    if (!m_users || !editor) return;
+    if (!m_users || !editor || !outsideOtherWork()) return;
     UserEditorRequest request;
     request.caption = QString::fromUtf8(kAddUserCaption);
     request.rights = QString(kRightsLength, QLatin1Char(' '));
@@ -159,7 +169,7 @@ void UserAdministration::add(const UserEditor& editor) {
 }
 
 void UserAdministration::modify(const UserEditor& editor) {
-    if (!m_users || !editor || !m_users->onRow()) return;
+    if (!m_users || !editor || !m_users->onRow() || !outsideOtherWork()) return;
     const Row chosen = m_users->row();
     UserEditorRequest request;
     request.caption = QString::fromUtf8(kModifyUserCaption);
@@ -241,7 +251,7 @@ void UserAdministration::modify(const UserEditor& editor) {
 
 void UserAdministration::remove() {
     if (!m_users) return;
-    if (m_users->onRow()) {
+    if (m_users->onRow() && outsideOtherWork()) {
         const Row row = m_users->row();
         const bool lastAdministrator =
             isAdministratorRole(row.text(QStringLiteral("uprofile"))) && !anotherAdministrator(row.rid);

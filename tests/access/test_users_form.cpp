@@ -42,6 +42,8 @@ private slots:
     void administratorIsKept_data();
     void administratorIsKept();
     void deletingAUser();
+    void nothingIsStoredIntoACardBeingEdited_data();
+    void nothingIsStoredIntoACardBeingEdited();
     void failedCommitsAreTold_data();
     void failedCommitsAreTold();
     void printing();
@@ -369,6 +371,50 @@ void TestUsersForm::deletingAUser() {
     QCOMPARE(d.rowOf(QStringLiteral("VERDI")), -1);
     QCOMPARE(d.grid()->currentRow(), 0);
     QVERIFY(d.prompter.verifyDone());
+}
+
+void TestUsersForm::nothingIsStoredIntoACardBeingEdited_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "AddUser";
+    QTest::newRow("modify") << "ModifyUser";
+    QTest::newRow("delete") << "DeleteUser";
+}
+
+// The editing bar of a card offers the user administration too. A change stored inside the card's transaction
+// would vanish when the card is cancelled: the commands say so before anything is typed, and store nothing.
+void TestUsersForm::nothingIsStoredIntoACardBeingEdited() {
+    QFETCH(QString, command);
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"));
+    d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
+    const int asked = int(d.requests.size());
+    const QStringList before = d.stored();
+    d.place.session().begin();
+    d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                      QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\r"
+                                     "Motivo: una scheda è in corso di modifica: confermarla o annullarla prima."));
+    d.editorConfirms([](UserEditorRecord& r) {
+        if (r.userCode.isEmpty()) {
+            r.userCode = QStringLiteral("NUOVO");
+            r.role = QStringLiteral("CONSULTAZIONE");
+            r.initials = QStringLiteral("NU");
+        }
+        r.fullName = QStringLiteral("ALTRO");
+    });
+    d.answers = {SUCCESS};
+    d.click(command);
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.requests.size(), asked);
+    QVERIFY(d.questions.isEmpty());
+    // The card is cancelled: the users are as they were.
+    QVERIFY(d.place.session().rollback());
+    QCOMPARE(d.stored(), before);
+    // Once the card is done with, the same command works.
+    d.click(command);
+    QVERIFY(d.prompter.verifyDone());
+    QVERIFY(d.stored() != before);
 }
 
 void TestUsersForm::failedCommitsAreTold_data() {
