@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "utilities/texts.h"
 
+#include <memory>
 #include <optional>
 
 namespace zev {
@@ -28,7 +29,45 @@ QString storedRights(const QString& fromRecord) {
     return fitWidth(fromRecord, kRightsLength).leftJustified(kRightsLength, QLatin1Char(' '));
 }
 
+// Another user than `rid` keeps the administrator's role: checked again inside the write that stores the change,
+// since another workstation may remove the other administrator while this one asks or edits. `refused` tells the
+// caller that this rule, and not a conflict, stopped the store; it is shared, as the check lives as long as the
+// transaction that holds the change.
+CommitCheck anotherAdministratorStays(const TableDef& def, qint64 rid, const std::shared_ptr<bool>& refused) {
+    return [&def, rid, refused](Database& db) {
+        if (Table::existsIn(db, def, QStringLiteral("uprofile"), administratorRole(), rid)) return DbResult::success();
+        *refused = true;
+        return DbResult::conflict(QStringLiteral("no other administrator"));
+    };
+}
+
+// The save pattern for one change of the users table, with a rule the write checks again (empty: none).
+SaveResult saveUsers(DataSession& data, Table& users, const std::function<bool()>& change, const CommitCheck& check) {
+    data.begin();
+    if (!change()) {
+        data.rollback();
+        return {SaveResult::Outcome::Abandoned, SaveOperation::Change, {}};
+    }
+    DbResult r = users.commit(check);
+    if (r) r = data.end();
+    if (!r) {
+        data.rollback();
+        return SaveResult::failure(SaveOperation::Change, r);
+    }
+    return {SaveResult::Outcome::Stored, SaveOperation::Change, {}};
+}
+
 } // namespace
+
+bool UserAdministration::outsideOtherWork() {
+    // A change made inside another transaction (a card being edited: the editing bar offers this form too) would
+    // be stored only when that one ends, and lost with it when the card is cancelled.
+    if (m_data.depth() == 0) return true;
+    showSaveFailure(
+        m_prompter, SaveOperation::Change,
+        DbResult::error(QStringLiteral("una scheda è in corso di modifica: confermarla o annullarla prima.")));
+    return false;
+}
 
 UserAdministration::UserAdministration(const Session& session, InfoBase& infoBase, Prompter& prompter,
                                        const Clock& clock, std::function<int(const QString&)> decision)
@@ -93,12 +132,12 @@ void UserAdministration::setFields(const UserEditorRecord& r) {
     m_users->setValue(QStringLiteral("sigla"), r.initials.trimmed());
     m_users->setValue(QStringLiteral("vdal"), r.validFrom);
     m_users->setValue(QStringLiteral("val"), r.validTo);
-    m_users->setValue(QStringLiteral("clist"), r.classList.trimmed());
+    m_users->setValue(QStringLiteral("clist"), upperTrim(r.classList));
     m_users->setValue(QStringLiteral("urights"), storedRights(r.rights));
 }
 
 void UserAdministration::add(const UserEditor& editor) {
-    if (!m_users || !editor) return;
+    if (!m_users || !editor || !outsideOtherWork()) return;
     UserEditorRequest request;
     request.caption = QString::fromUtf8(kAddUserCaption);
     request.rights = QString(kRightsLength, QLatin1Char(' '));
@@ -130,7 +169,7 @@ void UserAdministration::add(const UserEditor& editor) {
 }
 
 void UserAdministration::modify(const UserEditor& editor) {
-    if (!m_users || !editor || !m_users->onRow()) return;
+    if (!m_users || !editor || !m_users->onRow() || !outsideOtherWork()) return;
     const Row chosen = m_users->row();
     UserEditorRequest request;
     request.caption = QString::fromUtf8(kModifyUserCaption);
@@ -175,26 +214,36 @@ void UserAdministration::modify(const UserEditor& editor) {
         }
     }
     DbResult changedElsewhere;
-    const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
-        if (!m_users->gotoRid(chosen.rid)) {
-            changedElsewhere = DbResult::conflict(QStringLiteral("user deleted meanwhile"));
-            return false;
-        }
-        // What another workstation stored since the editor was opened is not written over.
-        if (m_users->row().version != chosen.version) {
-            changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
-            return false;
-        }
-        setFields(r);
-        if (upass) {
-            m_users->setValue(QStringLiteral("upass"), *upass);
-            m_users->setValue(QStringLiteral("udata"), m_clock.today());
-            m_users->setValue(QStringLiteral("utime"), passwordTimeText(m_clock));
-        }
-        return true;
-    });
+    const auto lastAdministrator = std::make_shared<bool>(false);
+    const bool leavesTheRole =
+        isAdministratorRole(chosen.text(QStringLiteral("uprofile"))) && !isAdministratorRole(r.role);
+    const CommitCheck check =
+        leavesTheRole ? anotherAdministratorStays(m_users->def(), chosen.rid, lastAdministrator) : CommitCheck();
+    const SaveResult saved = saveUsers(
+        m_data, *m_users,
+        [&] {
+            if (!m_users->gotoRid(chosen.rid)) {
+                changedElsewhere = DbResult::conflict(QStringLiteral("user deleted meanwhile"));
+                return false;
+            }
+            // What another workstation stored since the editor was opened is not written over.
+            if (m_users->row().version != chosen.version) {
+                changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
+                return false;
+            }
+            setFields(r);
+            if (upass) {
+                m_users->setValue(QStringLiteral("upass"), *upass);
+                m_users->setValue(QStringLiteral("udata"), m_clock.today());
+                m_users->setValue(QStringLiteral("utime"), passwordTimeText(m_clock));
+            }
+            return true;
+        },
+        check);
     if (!changedElsewhere.ok())
         showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
+    else if (saved.failed() && *lastAdministrator)
+        m_prompter.stop(kAdministratorProtected);
     else
         reportSave(m_prompter, saved);
     if (!m_users->gotoRid(chosen.rid)) m_users->first();
@@ -202,7 +251,7 @@ void UserAdministration::modify(const UserEditor& editor) {
 
 void UserAdministration::remove() {
     if (!m_users) return;
-    if (m_users->onRow()) {
+    if (m_users->onRow() && outsideOtherWork()) {
         const Row row = m_users->row();
         const bool lastAdministrator =
             isAdministratorRole(row.text(QStringLiteral("uprofile"))) && !anotherAdministrator(row.rid);
@@ -215,15 +264,24 @@ void UserAdministration::remove() {
                                  row.text(QStringLiteral("uname")).trimmed() + QStringLiteral(" ? ");
         if (m_decision && m_decision(question) == SUCCESS) {
             DbResult changedElsewhere;
-            const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
-                if (!m_users->gotoRid(row.rid) || m_users->row().version != row.version) {
-                    changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
-                    return false;
-                }
-                return m_users->markDeleted();
-            });
+            const auto wasLast = std::make_shared<bool>(false);
+            const CommitCheck check = isAdministratorRole(row.text(QStringLiteral("uprofile")))
+                                          ? anotherAdministratorStays(m_users->def(), row.rid, wasLast)
+                                          : CommitCheck();
+            const SaveResult saved = saveUsers(
+                m_data, *m_users,
+                [&] {
+                    if (!m_users->gotoRid(row.rid) || m_users->row().version != row.version) {
+                        changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
+                        return false;
+                    }
+                    return m_users->markDeleted();
+                },
+                check);
             if (!changedElsewhere.ok())
                 showSaveFailure(m_prompter, SaveOperation::Change, changedElsewhere);
+            else if (saved.failed() && *wasLast)
+                m_prompter.stop(kAdministratorProtected);
             else
                 reportSave(m_prompter, saved);
         }

@@ -55,6 +55,8 @@ public:
     void remove();
 
 private:
+    // False, with the save-failure message, while another transaction of the session is open.
+    bool outsideOtherWork();
     // Another row than `exceptRid` with this user code and role, both upper-trimmed.
     bool codeAndRoleTaken(const QString& code, const QString& role, qint64 exceptRid);
     // Whether a row other than `exceptRid` holds the administrator's role.

@@ -10,6 +10,8 @@ class TestUserWorkstations : public QObject {
 private slots:
     void sameUserChangedOnBoth();
     void loginsSeeChangesOnlyWhenTheyHappen();
+    void lastAdministratorStaysAcrossWorkstations_data();
+    void lastAdministratorStaysAcrossWorkstations();
 };
 
 void TestUserWorkstations::sameUserChangedOnBoth() {
@@ -75,6 +77,53 @@ void TestUserWorkstations::loginsSeeChangesOnlyWhenTheyHappen() {
     QCOMPARE(d.storedRow(QStringLiteral("ROSSI")).rid, 0);
     QCOMPARE(runWorker(login), QStringList{QStringLiteral("REFUSED Nome Utente Errato !!!")});
     QVERIFY(d.prompter.verifyDone());
+}
+
+void TestUserWorkstations::lastAdministratorStaysAcrossWorkstations_data() {
+    QTest::addColumn<bool>("deleting"); // or moving to another role
+    QTest::newRow("deleted here") << true;
+    QTest::newRow("moved to another role here") << false;
+}
+
+// Two administrators, each removed at another workstation while the other is being removed here: the write here
+// finds that nobody else holds the role any more and stores nothing.
+void TestUserWorkstations::lastAdministratorStaysAcrossWorkstations() {
+    QFETCH(bool, deleting);
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.addUser(QStringLiteral("ALTRO"), QStringLiteral("AMMINISTRATORE"));
+    d.clickRow(d.rowOf(QStringLiteral("ALTRO")));
+    const auto otherRemovesCapo = [&d] {
+        QCOMPARE(runWorker({QStringLiteral("userdelete"), d.place.infoFolder(), QStringLiteral("CAPO")}),
+                 QStringList{QStringLiteral("DELETED")});
+    };
+    d.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+                      QStringLiteral("L'AMMINISTRATORE non può essere eliminato !"));
+    if (deleting) {
+        // The other workstation acts while the question is open here.
+        d.hooks.decision = [&](const QString&) {
+            otherRemovesCapo();
+            return SUCCESS;
+        };
+        d.open();
+        d.clickRow(d.rowOf(QStringLiteral("ALTRO")));
+        d.click(QStringLiteral("DeleteUser"));
+    } else {
+        d.editorAnswers << [&](const UserEditorRequest& q) {
+            otherRemovesCapo();
+            UserEditorRecord r;
+            r.status = DialogStatus::Confirmed;
+            r.userCode = q.userCode;
+            r.role = QStringLiteral("UTENTE OPERATIVO");
+            r.initials = q.initials;
+            return r.text();
+        };
+        d.click(QStringLiteral("ModifyUser"));
+    }
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.stored(), QStringList{QStringLiteral("AMMINISTRATORE|ALTRO|ALTRO NOME|110000    ")});
+    QCOMPARE(d.place.session().depth(), 0);
 }
 
 QTEST_MAIN(TestUserWorkstations)

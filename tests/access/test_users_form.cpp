@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,12 @@ private slots:
     void administratorIsKept_data();
     void administratorIsKept();
     void deletingAUser();
+    void nothingIsStoredIntoACardBeingEdited_data();
+    void nothingIsStoredIntoACardBeingEdited();
+    void failedCommitsAreTold_data();
+    void failedCommitsAreTold();
     void printing();
+    void keyboardComesBackAfterTheEditor();
     void editorDialog();
 };
 
@@ -58,6 +64,9 @@ void TestUsersForm::listAndRightsFollowTheRow() {
     d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"), QStringLiteral("101001"));
     QVERIFY(d.prompter.verifyDone());
     QCOMPARE(d.grid()->rowCount(), 2);
+    // The full name takes the rest of the grid's width, also once the list was filled again.
+    const QHeaderView* header = d.grid()->horizontalHeader();
+    QTRY_COMPARE(header->sectionViewportPosition(5) + header->sectionSize(5), d.grid()->viewport()->width());
     const int rossi = d.rowOf(QStringLiteral("ROSSI"));
     QCOMPARE(d.grid()->item(rossi, 0)->text(), QStringLiteral("UTENTE OPERATIVO"));
     QCOMPARE(d.grid()->item(rossi, 2)->text(), QStringLiteral("RO"));
@@ -87,7 +96,7 @@ void TestUsersForm::addingAUser() {
             r.initials = QStringLiteral("GB");
             r.validFrom = QDate(2021, 9, 1);
             r.validTo = QDate(2022, 8, 31);
-            r.classList = QStringLiteral("K1");
+            r.classList = QStringLiteral(" k1;k2 ");
         },
         QStringLiteral(" SEGRETA "));
     d.click(QStringLiteral("AddUser"));
@@ -105,7 +114,8 @@ void TestUsersForm::addingAUser() {
     QCOMPARE(row.text(QStringLiteral("sigla")).trimmed(), QStringLiteral("GB"));
     QCOMPARE(row.date(QStringLiteral("vdal")), QDate(2021, 9, 1));
     QCOMPARE(row.date(QStringLiteral("val")), QDate(2022, 8, 31));
-    QCOMPARE(row.text(QStringLiteral("clist")).trimmed(), QStringLiteral("K1"));
+    // The class list no field shows is stored as the other codes are: trimmed, in capitals.
+    QCOMPARE(row.text(QStringLiteral("clist")), QStringLiteral("K1;K2"));
     QCOMPARE(row.date(QStringLiteral("udata")), QDate(2021, 9, 23));
     QCOMPARE(row.text(QStringLiteral("utime")).trimmed(), QStringLiteral("10:00:00"));
     // Stored as its Argon2id string, never as typed.
@@ -363,6 +373,95 @@ void TestUsersForm::deletingAUser() {
     QVERIFY(d.prompter.verifyDone());
 }
 
+void TestUsersForm::nothingIsStoredIntoACardBeingEdited_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "AddUser";
+    QTest::newRow("modify") << "ModifyUser";
+    QTest::newRow("delete") << "DeleteUser";
+}
+
+// The editing bar of a card offers the user administration too. A change stored inside the card's transaction
+// would vanish when the card is cancelled: the commands say so before anything is typed, and store nothing.
+void TestUsersForm::nothingIsStoredIntoACardBeingEdited() {
+    QFETCH(QString, command);
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"));
+    d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
+    const int asked = int(d.requests.size());
+    const QStringList before = d.stored();
+    d.place.session().begin();
+    d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                      QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\r"
+                                     "Motivo: una scheda è in corso di modifica: confermarla o annullarla prima."));
+    d.editorConfirms([](UserEditorRecord& r) {
+        if (r.userCode.isEmpty()) {
+            r.userCode = QStringLiteral("NUOVO");
+            r.role = QStringLiteral("CONSULTAZIONE");
+            r.initials = QStringLiteral("NU");
+        }
+        r.fullName = QStringLiteral("ALTRO");
+    });
+    d.answers = {SUCCESS};
+    d.click(command);
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.requests.size(), asked);
+    QVERIFY(d.questions.isEmpty());
+    // The card is cancelled: the users are as they were.
+    QVERIFY(d.place.session().rollback());
+    QCOMPARE(d.stored(), before);
+    // Once the card is done with, the same command works.
+    d.click(command);
+    QVERIFY(d.prompter.verifyDone());
+    QVERIFY(d.stored() != before);
+}
+
+void TestUsersForm::failedCommitsAreTold_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "AddUser";
+    QTest::newRow("modify") << "ModifyUser";
+    QTest::newRow("delete") << "DeleteUser";
+}
+
+// Another workstation holds the information base while the change is stored: every command says so with the
+// save-failure message of the user administration, and nothing is stored.
+void TestUsersForm::failedCommitsAreTold() {
+    QFETCH(QString, command);
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"));
+    d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
+    const QStringList before = d.stored();
+    const QString upass = d.storedRow(QStringLiteral("ROSSI")).text(QStringLiteral("upass"));
+    if (command == QLatin1String("AddUser"))
+        d.editorConfirms(
+            [](UserEditorRecord& r) {
+                r.userCode = QStringLiteral("VERDI");
+                r.role = QStringLiteral("CONSULTAZIONE");
+                r.initials = QStringLiteral("VE");
+            },
+            QStringLiteral("CHIAVE"));
+    else if (command == QLatin1String("ModifyUser"))
+        d.editorConfirms([](UserEditorRecord& r) { r.fullName = QStringLiteral("ALTRO"); }, QStringLiteral("NUOVA"));
+    d.answers = {SUCCESS};
+    {
+        WriteLock lock(d.place.infoFolder());
+        QVERIFY(lock.held());
+        d.prompter.expect(
+            PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+            QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi "
+                           "...\rMotivo: la Base Informativa è occupata da un'altra stazione di lavoro."));
+        d.click(command);
+        QVERIFY(d.prompter.verifyDone());
+    }
+    QCOMPARE(d.stored(), before);
+    QCOMPARE(d.storedRow(QStringLiteral("ROSSI")).text(QStringLiteral("upass")), upass);
+    QCOMPARE(d.place.session().depth(), 0);
+    QCOMPARE(d.grid()->rowCount(), 2);
+}
+
 void TestUsersForm::printing() {
     UsersDesk d;
     QVERIFY(d.valid);
@@ -372,6 +471,29 @@ void TestUsersForm::printing() {
     auto* print = d.form->findChild<QAbstractButton*>(QStringLiteral("PrintUsers"));
     QCOMPARE(print->text(), QStringLiteral("Alt+&P"));
     QCOMPARE(print->toolTip(), QStringLiteral("Stampa la Lista degli Utenti"));
+}
+
+void TestUsersForm::keyboardComesBackAfterTheEditor() {
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    d.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.form.get()));
+    // The editor is a window of its own that takes the keyboard while it is open.
+    d.editorAnswers << [](const UserEditorRequest&) {
+        QDialog editor;
+        editor.show();
+        editor.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&editor)); }();
+        editor.close();
+        return QString();
+    };
+    d.click(QStringLiteral("AddUser"));
+    QTRY_VERIFY(d.form->isActiveWindow());
+    // So its access keys answer again.
+    d.editorAnswers << [](const UserEditorRequest&) { return QString(); };
+    QTest::keyClick(d.form.get(), Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(d.requests.size(), 2);
 }
 
 void TestUsersForm::editorDialog() {
@@ -425,6 +547,21 @@ void TestUsersForm::editorDialog() {
         dialog.findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
         QCOMPARE(UserEditorRecord::fromText(dialog.resultText()).status, DialogStatus::Refused);
         QCOMPARE(dialog.resultText().trimmed(), QStringLiteral("2"));
+    }
+    {
+        // A date that is no real day is said so, rather than stored as no date (which would make the user invalid).
+        request.initials = QStringLiteral("MR");
+        LogauthDialog dialog(request, prompter, QString());
+        dialog.show();
+        auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("val"));
+        to->clear();
+        QTest::keyClicks(to, QStringLiteral("31022030"));
+        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                        QStringLiteral("Data non valida !"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        QVERIFY(prompter.verifyDone());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(UserEditorRecord::fromText(dialog.resultText()).status, DialogStatus::None);
     }
     {
         LogauthDialog dialog(request, prompter, QString());

@@ -18,7 +18,7 @@ namespace zev::test {
 
 class ListDesk {
 public:
-    explicit ListDesk(RefList list) : list(list) {
+    explicit ListDesk(RefList which) : list(which) {
         valid = place.open();
         session.gs_username = QStringLiteral("ROSSI");
         session.gs_infopath = place.infoFolder();

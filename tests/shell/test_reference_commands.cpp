@@ -188,6 +188,7 @@ private slots:
         QVERIFY(bar);
         QString seen;
         QString editorCaption;
+        bool stillOpenAfterPrint = false;
         QTimer::singleShot(0, qApp, [&] {
             QWidget* form = QApplication::activeModalWidget();
             if (!form) return;
@@ -209,11 +210,17 @@ private slots:
                 press(editor, "confirm");
             });
             press(form, "AddUser");
+            // The user list goes through the report runner into its preview, and the form waits on.
+            d.prompter.expectPreview();
+            press(form, "PrintUsers");
+            stillOpenAfterPrint = form->isVisible() && QApplication::activeModalWidget() == form;
             press(form, "CloseUsers");
         });
         bar->trigger();
         QCOMPARE(seen, QStringLiteral("users"));
         QCOMPARE(editorCaption, QStringLiteral("Inserimento Nuovo Utente Autorizzato"));
+        QCOMPARE(d.prompter.previews().size(), 1);
+        QVERIFY(stillOpenAfterPrint);
         std::unique_ptr<Table> users = d.runner->infoBase().openCursor(QStringLiteral("users"));
         bool found = false;
         for (bool on = users->first(); on; on = users->next()) {

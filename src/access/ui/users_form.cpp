@@ -79,7 +79,8 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The full name takes what the other columns leave, also after they are fitted to their contents.
+    m_grid->horizontalHeader()->setSectionResizeMode(int(kColumnFields.size()) - 1, QHeaderView::Stretch);
     m_grid->setMinimumSize(720, 300);
 
     auto* rights = new QGroupBox(QStringLiteral("Operazioni Permesse"));
@@ -121,17 +122,15 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
     const auto editor = [this](const UserEditorRequest& request) { return edit(request); };
     connect(add, &QPushButton::clicked, this, [this, editor] {
         m_admin.add(editor);
-        refresh();
-        m_grid->setFocus();
+        backToList();
     });
     connect(modify, &QPushButton::clicked, this, [this, editor] {
         m_admin.modify(editor);
-        refresh();
-        m_grid->setFocus();
+        backToList();
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         m_admin.remove();
-        refresh();
+        backToList();
     });
     connect(print, &QPushButton::clicked, this, [this] {
         if (m_hooks.print) m_hooks.print();
@@ -174,10 +173,19 @@ void UsersForm::refresh() {
         if (rows[i].rid == current) currentRow = i;
     }
     if (currentRow >= 0) m_grid->setCurrentCell(currentRow, 0);
-    m_grid->resizeColumnsToContents();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Every column but the full name fits its contents; the full name keeps what is left.
+    for (int c = 0; c + 1 < kColumnFields.size(); ++c)
+        m_grid->resizeColumnToContents(int(c));
     m_filling = false;
     showRights();
+}
+
+void UsersForm::backToList() {
+    refresh();
+    // The editor or the question that just closed took the keyboard with it: the form takes it back, so that
+    // its access keys answer again.
+    activateWindow();
+    m_grid->setFocus();
 }
 
 void UsersForm::showRights() {

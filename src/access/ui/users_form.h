@@ -30,6 +30,7 @@ public:
 
 private:
     void refresh();
+    void backToList();
     void showRights();
     QString edit(const UserEditorRequest& request);
 

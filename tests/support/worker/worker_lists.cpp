@@ -2,8 +2,10 @@
 // forms use:
 //   refdelete FOLDER TABLE CODE        deletes the row of CODE, confirming the question
 //   refadd FOLDER TABLE CODE DESC      adds a row
+//   refrename FOLDER TABLE CODE DESC   gives the row of CODE the description DESC
 //   usermodify FOLDER CODE NAME [wait] modifies the user CODE giving it the full name NAME; with "wait" it says
 //                                      READY once the editor is open and waits for GO before confirming it
+//   userdelete FOLDER CODE             deletes the user CODE, confirming the question: DELETED, or KEPT
 //   login FOLDER CODE PASSWORD         a login attempt: ADMITTED <rights>|<role>, or REFUSED <message>
 #include "worker_lists.h"
 
@@ -79,6 +81,25 @@ int refadd(const QStringList& args, InfoBase& infoBase) {
     return 0;
 }
 
+int refrename(const QStringList& args, InfoBase& infoBase) {
+    const RefList list = args[2] == QLatin1String("classify") ? RefList::Classify : RefList::Category;
+    const Session session = administrator();
+    SayingPrompter prompter;
+    RefListEditor editor(list, session, infoBase, prompter, [](const QString&) { return SUCCESS; });
+    for (const Row& row : editor.rows()) {
+        if (!sameText(row.text(QStringLiteral("hcode")), args[3])) continue;
+        editor.select(row.rid);
+        editor.modify();
+        editor.setDescription(args[4]);
+        editor.confirm();
+        if (editor.state() != ListState::Looking) return 3;
+        say(QStringLiteral("RENAMED"));
+        return 0;
+    }
+    say(QStringLiteral("NOROW"));
+    return 1;
+}
+
 int usermodify(const QStringList& args, InfoBase& infoBase) {
     const Session session = administrator();
     SayingPrompter prompter;
@@ -113,6 +134,27 @@ int usermodify(const QStringList& args, InfoBase& infoBase) {
     return 1;
 }
 
+int userdelete(const QStringList& args, InfoBase& infoBase) {
+    const Session session = administrator();
+    SayingPrompter prompter;
+    SystemClock clock;
+    UserAdministration admin(session, infoBase, prompter, clock, [](const QString&) { return SUCCESS; });
+    for (const Row& row : admin.rows()) {
+        if (!sameText(row.text(QStringLiteral("uname")), args[2])) continue;
+        admin.select(row.rid);
+        admin.remove();
+        for (const Row& left : admin.rows())
+            if (left.rid == row.rid) {
+                say(QStringLiteral("KEPT"));
+                return 0;
+            }
+        say(QStringLiteral("DELETED"));
+        return 0;
+    }
+    say(QStringLiteral("NOUSER"));
+    return 1;
+}
+
 int login(const QStringList& args, InfoBase& infoBase) {
     SystemClock clock;
     LoginAttempt attempt;
@@ -133,8 +175,12 @@ bool runListCommand(const QString& command, const QStringList& args, InfoBase& i
         exitCode = refdelete(args, infoBase);
     else if (command == QLatin1String("refadd") && args.size() >= 5)
         exitCode = refadd(args, infoBase);
+    else if (command == QLatin1String("refrename") && args.size() >= 5)
+        exitCode = refrename(args, infoBase);
     else if (command == QLatin1String("usermodify") && args.size() >= 4)
         exitCode = usermodify(args, infoBase);
+    else if (command == QLatin1String("userdelete") && args.size() >= 3)
+        exitCode = userdelete(args, infoBase);
     else if (command == QLatin1String("login") && args.size() >= 4)
         exitCode = login(args, infoBase);
     else
