@@ -1,6 +1,7 @@
 // The information base on a server: what only a server has (connection targets, moving a base between a folder
 // and a server, its verification and rebuild). What it shares with a folder runs in the other store tests, on both.
 #include "support/workplace.h"
+#include "core/save_messages.h"
 #include "infobase/database.h"
 #include "infobase/base_copy.h"
 #include "infobase/paths.h"
@@ -12,6 +13,7 @@
 #include "infobase/verification_server.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <QTest>
 #include <csignal>
 #include <future>
@@ -34,6 +36,22 @@ std::map<QString, TableSum> sumsOf(const QString& place) {
     if (!db) return out;
     for (const TableDef* t : schema::sharedTables()) sumOfTable(*db, *t, &out[t->name]);
     return out;
+}
+
+// The server gone for the database of `target`, as when it restarts or the network to it is cut: every connection
+// to that database is ended and no new one is let in, until it comes back.
+bool serverGone(const QString& target, bool gone) {
+    const QString database = QUrl(target).path().mid(1);
+    DbResult r;
+    auto admin = Database::openServer(test::testServerAdmin(), {}, &r);
+    if (!admin) return false;
+    r = admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2")
+                        .arg(admin->dialect().quote(database), gone ? QStringLiteral("false") : QStringLiteral("true")));
+    if (r && gone)
+        r = admin->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = ? "
+                                       "AND pid <> pg_backend_pid()"),
+                        {database});
+    return bool(r);
 }
 
 } // namespace
@@ -243,6 +261,57 @@ private slots:
         QVERIFY(sumOfTable(*snapshot, schema::contatto(), &cards));
         QCOMPARE(cards.rows, 2);
         QVERIFY(writeLiveRows(*snapshot, schema::contatto(), w.root() + QStringLiteral("contatto.db")));
+    }
+
+    // A server that goes away in the middle of a session: what is stored meanwhile fails with a message that says
+    // so and stays in the buffer (or in the transaction's set), nothing stored before is lost, and once the server
+    // answers again the same workstation stores it on a new connection and is counted as present again.
+    void serverGoneMidSession() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+
+        // A change kept by a transaction meets the outage when the transaction ends.
+        w.session().begin();
+        t.setValue(QStringLiteral("cap"), QStringLiteral("00100"));
+        QVERIFY(t.commit());
+        QVERIFY(serverGone(w.infoFolder(), true));
+        DbResult r = w.session().end();
+        QVERIFY(!r);
+        QCOMPARE(r.kind, DbResult::Kind::CannotOpen);
+        QCOMPARE(w.session().depth(), 1);
+        QVERIFY(serverGone(w.infoFolder(), false));
+        QVERIFY2(w.session().end(), "the set kept by the failed end is stored once the server is back");
+
+        // A change stored at once.
+        QVERIFY(serverGone(w.infoFolder(), true));
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        r = t.commit();
+        QVERIFY(!r);
+        QCOMPARE(r.kind, DbResult::Kind::CannotOpen);
+        const QString message = saveFailureMessage(SaveOperation::Change, r);
+        QVERIFY2(message.contains(QStringLiteral("non è raggiungibile")), qPrintable(message));
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
+        QVERIFY(serverGone(w.infoFolder(), false));
+        QVERIFY(t.commit());
+
+        {
+            test::Station reader(w.infoFolder());
+            QCOMPARE(reader.storedCard(n, QStringLiteral("cap")).toString(), QStringLiteral("00100"));
+            QCOMPARE(reader.storedCard(n, QStringLiteral("citta")).toString(), QStringLiteral("ROMA"));
+            QCOMPARE(reader.storedCard(n, QStringLiteral("cognome")).toString().trimmed(), QStringLiteral("ROSSI"));
+        }
+
+        // Present again: another workstation's rebuild is refused and changes nothing.
+        DataSession otherSession;
+        InfoBase other(otherSession);
+        QVERIFY(other.openProgramFolder(w.root() + QStringLiteral("prog2/")));
+        QVERIFY(other.openContainer(w.infoFolder()));
+        ErrorMonitor monitor;
+        QVERIFY(!SetInfoBase(other, w.infoFolder(), false, true, monitor).exclusive);
     }
 
     // A server that cannot be reached says so, and names no secret.
