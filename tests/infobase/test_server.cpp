@@ -6,6 +6,7 @@
 #include "infobase/base_copy.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
+#include "infobase/report_work.h"
 #include "infobase/schema.h"
 #include "infobase/server_target.h"
 #include "infobase/snapshot.h"
@@ -312,6 +313,36 @@ private slots:
         QVERIFY(other.openContainer(w.infoFolder()));
         ErrorMonitor monitor;
         QVERIFY(!SetInfoBase(other, w.infoFolder(), false, true, monitor).exclusive);
+    }
+
+    // The prints' work tables are copied from the server into the workstation's own work file: nothing of them is
+    // ever made on the server, which holds the base's tables alone.
+    void workTablesStayOnTheWorkstation() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        w.addCard(QStringLiteral("VERDI"), QStringLiteral("ANNA"));
+        Database& server = *w.infoBase().container();
+        auto tablesOnServer = [&] {
+            QStringList names;
+            server.select(QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
+                                         "ORDER BY tablename"),
+                          {}, [&](const Database::RowReader& row) { names << row.text(0); });
+            return names;
+        };
+        const QStringList before = tablesOnServer();
+        const QString file = w.programFolder() + QStringLiteral("cache/xcontatto.db");
+        DbResult r;
+        auto work = report_work::open(file, &r);
+        QVERIFY2(work, qPrintable(r.text));
+        report_work::Source source;
+        source.table = QStringLiteral("contatto");
+        qint64 written = 0;
+        QVERIFY(report_work::rebuild(server, *work, QStringLiteral("xcontatto"), source, written));
+        QCOMPARE(written, 2);
+        QVERIFY(!work->isServer() && work->tableExists(QStringLiteral("xcontatto")));
+        QCOMPARE(tablesOnServer(), before);
+        QVERIFY(!before.contains(QStringLiteral("xcontatto")));
     }
 
     // A server that cannot be reached says so, and names no secret.
