@@ -14,6 +14,7 @@
 #include "infobase/verification_server.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 #include <QTest>
 #include <csignal>
@@ -343,6 +344,52 @@ private slots:
         QVERIFY(!work->isServer() && work->tableExists(QStringLiteral("xcontatto")));
         QCOMPARE(tablesOnServer(), before);
         QVERIFY(!before.contains(QStringLiteral("xcontatto")));
+    }
+
+    // zev-admin init --server makes the base in an empty database and points the workstation at it; a second
+    // workstation joins the same base; a database that holds other tables, or a target with a password, is refused
+    // and nothing is written.
+    void adminInitOnAServer() {
+        QTemporaryDir dir;
+        auto admin = [&](const QString& station, const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), dir.filePath(station));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(ZEV_BINARY_DIR "/app/zev-admin"), args);
+            p.waitForFinished(60000);
+            return std::make_pair(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()));
+        };
+        auto ibpathOf = [&](const QString& station) {
+            DataSession data;
+            InfoBase ib(data);
+            return ib.openProgramFolder(dir.filePath(station)) ? ib.infoPathFromMemory() : QString();
+        };
+        const QString target = test::newTestServerDatabase();
+        auto [code, out] = admin(QStringLiteral("uno"), {QStringLiteral("init"), QStringLiteral("--server"), target});
+        QVERIFY2(code == 0, qPrintable(out));
+        QVERIFY(InfoBase::probe(target));
+        QCOMPARE(ibpathOf(QStringLiteral("uno")), target);
+        std::tie(code, out) = admin(QStringLiteral("due"), {QStringLiteral("init"), QStringLiteral("--server"), target});
+        QVERIFY2(code == 0 && out.contains(QStringLiteral("già presente")), qPrintable(out));
+        QCOMPARE(ibpathOf(QStringLiteral("due")), target);
+
+        const QString foreign = test::newTestServerDatabase();
+        {
+            DbResult r;
+            auto db = Database::openServer(foreign, {}, &r);
+            QVERIFY(db && db->exec(QStringLiteral("CREATE TABLE fatture (n integer)")));
+        }
+        std::tie(code, out) = admin(QStringLiteral("tre"), {QStringLiteral("init"), QStringLiteral("--server"), foreign});
+        QVERIFY2(code == 1 && out.contains(QStringLiteral("vuoto")), qPrintable(out));
+        QVERIFY(!InfoBase::probe(foreign));
+        QVERIFY(ibpathOf(QStringLiteral("tre")).isEmpty() || !paths::isServer(ibpathOf(QStringLiteral("tre"))));
+
+        QString withPassword = target;
+        withPassword.replace(QStringLiteral("zevtest@"), QStringLiteral("zevtest:segreta@"));
+        std::tie(code, out) = admin(QStringLiteral("quattro"), {QStringLiteral("init"), QStringLiteral("--server"), withPassword});
+        QVERIFY2(code == 1 && out.contains(QStringLiteral(".pgpass")), qPrintable(out));
+        QVERIFY(!out.contains(QStringLiteral("segreta")));
     }
 
     // A server that cannot be reached says so, and names no secret.
