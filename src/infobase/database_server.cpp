@@ -100,8 +100,12 @@ DbResult Database::serverReady() {
     if (!m_lost) return DbResult::success();
     if (m_inWrite || m_inRead)
         return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"));
+    // Once only: a server that drops the new connection too while it is being set up is not tried again here.
+    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta"));
+    m_reconnecting = true;
     m_lost = false;
     DbResult r = reopenServer();
+    m_reconnecting = false;
     if (!r) {
         m_lost = true;
         return DbResult::cannotOpen(r.text);
