@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,6 +22,8 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -355,6 +358,62 @@ void Server_Rebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(Server_Rebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same work by raw libpq on the same base: the rows of every shared table read in one REPEATABLE READ snapshot and
+// written into an SQLite file in one transaction (the verified copy, without its check), then the rows marked deleted
+// purged, REINDEX and VACUUM (ANALYZE).
+void Libpq_Rebuild(benchmark::State& state) {
+    if (skipWithoutServer(state)) return;
+    const QString target = serverBase(QStringLiteral("rebuild"));
+    const QByteArray file = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zevpg-bench-raw-IBBK.db"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        RawPg raw(target);
+        raw.exec("UPDATE contatto SET deleted = 1 WHERE rid IN (SELECT rid FROM contatto WHERE deleted = 0 ORDER BY "
+                 "cnt_ide LIMIT 1000) AND rid % 2 = 0");
+        std::remove(file.constData());
+        state.ResumeTiming();
+        sqlite3* copy = nullptr;
+        sqlite3_open(file.constData(), &copy);
+        sqlite3_exec(copy, "BEGIN", nullptr, nullptr, nullptr);
+        raw.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        for (const TableDef* t : schema::sharedTables()) {
+            const std::string name = t->name.toStdString();
+            PGresult* rows = PQexec(raw.c, ("SELECT * FROM " + name + " ORDER BY rid").c_str());
+            const int columns = PQnfields(rows);
+            std::string create = "CREATE TABLE " + name + " (", insert = "INSERT INTO " + name + " VALUES (";
+            for (int c = 0; c < columns; ++c) {
+                create += std::string(c ? ", " : "") + "\"" + PQfname(rows, c) + "\"";
+                insert += c ? ", ?" : "?";
+            }
+            sqlite3_exec(copy, (create + ")").c_str(), nullptr, nullptr, nullptr);
+            sqlite3_stmt* add = nullptr;
+            sqlite3_prepare_v2(copy, (insert + ")").c_str(), -1, &add, nullptr);
+            for (int row = 0; row < PQntuples(rows); ++row) {
+                for (int c = 0; c < columns; ++c)
+                    sqlite3_bind_text(add, c + 1, PQgetvalue(rows, row, c), PQgetlength(rows, row, c), SQLITE_STATIC);
+                sqlite3_step(add);
+                sqlite3_reset(add);
+            }
+            sqlite3_finalize(add);
+            PQclear(rows);
+        }
+        raw.exec("COMMIT");
+        sqlite3_exec(copy, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(copy);
+        long removed = 0;
+        for (const TableDef* t : schema::sharedTables()) {
+            const std::string name = t->name.toStdString();
+            PGresult* r = PQexec(raw.c, ("DELETE FROM " + name + " WHERE deleted = 1").c_str());
+            removed += std::atol(PQcmdTuples(r));
+            PQclear(r);
+            raw.exec(("REINDEX TABLE " + name).c_str());
+        }
+        raw.exec("VACUUM (ANALYZE)");
+        state.counters["removed"] = double(removed);
+    }
+}
+BENCHMARK(Libpq_Rebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Four workstations, each its own connection in a thread, storing changes to the same 50 cards at once: a commit
 // that meets another's change fails, reads the card again and tries again. Lost updates are the stores counted

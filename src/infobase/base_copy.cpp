@@ -69,9 +69,9 @@ DbResult copyInformationBase(Database& from, Database& to) {
                                    .arg(name, writeColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         // Integers stay integers; every other column is text on both sides.
         const int integers = 3;
-        QList<int> numeric;
+        QList<bool> numeric(readColumns.size(), false);
         for (int i = 0; i < t->fields.size(); ++i)
-            if (t->fields[i].type == FieldType::Integer || t->fields[i].type == FieldType::Flag) numeric << integers + i;
+            if (t->fields[i].type == FieldType::Integer || t->fields[i].type == FieldType::Flag) numeric[integers + i] = true;
         qint64 lastRid = 0;
         DbResult written;
         r = from.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rid")
@@ -80,11 +80,13 @@ DbResult copyInformationBase(Database& from, Database& to) {
                             if (!written) return;
                             QVariantList values;
                             for (int i = 0; i < readColumns.size(); ++i) {
-                                if (i < integers || numeric.contains(i)) values << row.integer(i);
+                                if (i < integers || numeric[i]) values << row.integer(i);
                                 else values << QVariant(row.text(i).isNull() ? QStringLiteral("") : row.text(i));
                             }
                             lastRid = row.integer(0);
-                            written = to.exec(insert, values);
+                            // The store's own statement path: on a file it binds straight into SQLite, without the
+                            // driver's copies of every value.
+                            written = to.select(insert, values, [](const Database::RowReader&) {});
                         });
         if (!r) return fail(r);
         if (!written) return fail(written);

@@ -96,6 +96,7 @@ void Database::close() {
     m_raw.clear();
     if (m_db.isValid()) {
         if (m_inWrite) rollbackWrite();
+        m_inRead = false;
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
@@ -170,7 +171,13 @@ DbResult Database::errorOf(const QSqlDatabase& db, const QString& what) {
 
 DbResult Database::failure(const QSqlQuery& query, const QString& what) {
     const QSqlError e = query.lastError();
-    if (m_server) return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
+    if (m_server) {
+        if (serverConnectionBroken()) {
+            m_lost = true;
+            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()));
+        }
+        return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
+    }
     // A statement that could not even be prepared carries no code of its own: the connection has it.
     int code = e.nativeErrorCode().toInt();
     if (code == 0)
@@ -203,7 +210,23 @@ bool serverPreparable(const QString& sqlText) {
 }
 } // namespace
 
+bool Database::mayResend(const QString& sqlText, bool inTransactionBefore) const {
+    if (!m_server || !m_lost || inTransactionBefore) return false;
+    static const QStringList harmless{QStringLiteral("SELECT"), QStringLiteral("BEGIN"), QStringLiteral("SET"),
+                                      QStringLiteral("SHOW")};
+    return harmless.contains(sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper());
+}
+
 DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
+    const bool inTransaction = m_inWrite || m_inRead;
+    DbResult r = execOnce(sqlText, params);
+    if (!r && mayResend(sqlText, inTransaction)) r = execOnce(sqlText, params);
+    return r;
+}
+
+DbResult Database::execOnce(const QString& sqlText, const QVariantList& params) {
+    if (m_server)
+        if (DbResult ready = serverReady(); !ready) return ready;
     if (m_server && params.isEmpty() && !serverPreparable(sqlText)) {
         QSqlQuery q(m_db);
         if (!q.exec(sqlText)) return failure(q, sqlText.left(120));
@@ -218,6 +241,20 @@ DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
 }
 
 QVariant Database::scalar(const QString& sqlText, const QVariantList& params, DbResult* result) {
+    const bool inTransaction = m_inWrite || m_inRead;
+    DbResult r;
+    QVariant v = scalarOnce(sqlText, params, &r);
+    if (!r && mayResend(sqlText, inTransaction)) v = scalarOnce(sqlText, params, &r);
+    if (result) *result = r;
+    return v;
+}
+
+QVariant Database::scalarOnce(const QString& sqlText, const QVariantList& params, DbResult* result) {
+    if (m_server)
+        if (DbResult ready = serverReady(); !ready) {
+            *result = ready;
+            return {};
+        }
     QSqlQuery& q = prepared(sqlText);
     bindAll(q, params);
     DbResult r = run(q);
@@ -232,6 +269,8 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& params, Db
 DbResult Database::beginWrite() {
     m_busy->writing = true;
     DbResult r = exec(m_dialect->beginWrite());
+    // From here on nothing of this write is ever sent again on another connection.
+    m_inWrite = bool(r);
     if (r && m_server) {
         // One workstation applies its change set at a time, as on a file: the set is checked against storage as
         // it stands, and a workstation that holds the base for writing makes the others wait, within the lock
@@ -240,10 +279,10 @@ DbResult Database::beginWrite() {
         if (!r) exec(QStringLiteral("ROLLBACK"));
     }
     if (!r) {
+        m_inWrite = false;
         m_busy->writing = false;
         return r;
     }
-    m_inWrite = true;
     return r;
 }
 
@@ -261,12 +300,16 @@ DbResult Database::commitWrite() {
 
 DbResult Database::beginRead() {
     // On a server one snapshot for every statement of the read, and nothing written by it.
-    return exec(m_server ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN"));
+    const DbResult r =
+        exec(m_server ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN"));
+    m_inRead = bool(r);
+    return r;
 }
 
 void Database::endRead() {
     for (QSqlQuery* q : std::as_const(m_statements)) q->finish();
     exec(QStringLiteral("ROLLBACK"));
+    m_inRead = false;
 }
 
 quint64 Database::changeStamp() {

@@ -79,6 +79,10 @@ public:
     // A database whose commits are stored at once, inside a transaction too, and never undone by its rollback:
     // the workstation's own settings, which are no part of what the user is editing.
     void setOutsideTransactions(bool outside) { m_outsideTransactions = outside; }
+    // Called after a connection that the server dropped was made again (the server's session locks went with it).
+    void setOnReconnect(std::function<void()> onReconnect) { m_onReconnect = std::move(onReconnect); }
+    // How many times this database has been connected; a change means a new server session.
+    quint64 connections() const { return m_connections; }
     bool outsideTransactions() const { return m_outsideTransactions; }
 
     bool tableExists(const QString& table);
@@ -116,7 +120,15 @@ public:
 private:
     Database() = default;
     DbResult configure();
+    DbResult execOnce(const QString& sqlText, const QVariantList& params);
+    QVariant scalarOnce(const QString& sqlText, const QVariantList& params, DbResult* result);
     DbResult reopenServer();
+    // A connection the server dropped (restarted, the network gone) is made again before the next statement, but
+    // never inside an open transaction: its work went with the connection, and its owner hears that first.
+    DbResult serverReady();
+    bool serverConnectionBroken() const;
+    // Whether a statement that failed with the connection can be sent again on a new one: it changed nothing.
+    bool mayResend(const QString& sqlText, bool inTransactionBefore) const;
     quint64 serverChangeStamp();
     DbResult configureServer();
     DbResult selectServer(const QString& sqlText, const QVariantList& params,
@@ -133,6 +145,11 @@ private:
     QHash<QString, ::sqlite3_stmt*> m_raw;
     bool m_server = false;
     bool m_inWrite = false;
+    bool m_inRead = false;
+    bool m_lost = false; // the server dropped the connection; made again before the next statement
+    quint64 m_connections = 0;
+    bool m_reconnecting = false;
+    std::function<void()> m_onReconnect;
     bool m_outsideTransactions = false;
     quint64 m_writes = 0;
     std::unique_ptr<BusyState> m_busy;

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <libpq-fe.h>
 
 namespace zev {
 
@@ -20,16 +21,18 @@ constexpr int kLockTimeoutMs = 2000;
 } // namespace
 
 DbResult Database::classifyServer(const QString& state, const QString& text) {
+    // The kinds carry the codes a file's failures carry, so that the user reads the same reason on either store.
     const int code = 1;
     if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01") ||
         state == QLatin1String("57014"))
-        return DbResult::busy(text, code);
-    if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text, code);
-    if (state == QLatin1String("53100")) return DbResult::diskFull(text, code);
-    if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text, code);
+        return DbResult::busy(text);
+    if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text);
+    if (state == QLatin1String("53100")) return DbResult::diskFull(text);
+    if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text);
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000") || state == QLatin1String("28P01") ||
-        state == QLatin1String("3D000") || state == QLatin1String("57P01") || state == QLatin1String("57P03"))
-        return DbResult::cannotOpen(text, code);
+        state == QLatin1String("3D000") || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+        state == QLatin1String("57P03"))
+        return DbResult::cannotOpen(text);
     // A unique rule broken keeps its state as the code, so that the card number can be tried again.
     if (state == QLatin1String("23505")) return DbResult::error(text, 23505);
     return DbResult::error(text, code);
@@ -81,6 +84,33 @@ DbResult Database::reopenServer() {
     }
     DbResult r = configureServer();
     if (!r) close();
+    else ++m_connections;
+    return r;
+}
+
+bool Database::serverConnectionBroken() const {
+    if (!m_db.isValid() || !m_db.driver()) return true;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return !m_db.isOpen();
+    PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+DbResult Database::serverReady() {
+    if (!m_lost) return DbResult::success();
+    if (m_inWrite || m_inRead)
+        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"));
+    // Once only: a server that drops the new connection too while it is being set up is not tried again here.
+    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta"));
+    m_reconnecting = true;
+    m_lost = false;
+    DbResult r = reopenServer();
+    m_reconnecting = false;
+    if (!r) {
+        m_lost = true;
+        return DbResult::cannotOpen(r.text);
+    }
+    if (m_onReconnect) m_onReconnect();
     return r;
 }
 
@@ -144,15 +174,27 @@ private:
 
 DbResult Database::selectServer(const QString& sqlText, const QVariantList& params,
                                 const std::function<void(const RowReader&)>& onRow) {
-    if (!m_db.isOpen()) return DbResult::error(QStringLiteral("the database is not open"));
-    QSqlQuery& q = prepared(sqlText);
-    bindAll(q, params);
-    DbResult r = run(q);
-    if (!r) return r;
-    ServerRowReader reader(q);
-    while (q.next()) onRow(reader);
-    if (q.lastError().isValid()) r = failure(q, sqlText.left(120));
-    q.finish();
+    const bool inTransaction = m_inWrite || m_inRead;
+    bool delivered = false;
+    auto once = [&]() -> DbResult {
+        if (DbResult ready = serverReady(); !ready) return ready;
+        if (!m_db.isOpen()) return DbResult::cannotOpen(QStringLiteral("the database is not open"));
+        QSqlQuery& q = prepared(sqlText);
+        bindAll(q, params);
+        DbResult r = run(q);
+        if (!r) return r;
+        ServerRowReader reader(q);
+        while (q.next()) {
+            delivered = true;
+            onRow(reader);
+        }
+        if (q.lastError().isValid()) r = failure(q, sqlText.left(120));
+        q.finish();
+        return r;
+    };
+    DbResult r = once();
+    // A read that handed out no row yet is simply asked again of a server that dropped the connection meanwhile.
+    if (!r && !delivered && mayResend(sqlText, inTransaction)) r = once();
     return r;
 }
 

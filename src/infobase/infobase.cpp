@@ -266,6 +266,11 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
         m_presence.reset();
         return r;
     }
+    // A server that dropped the connection and took it back lost this workstation's presence with it.
+    if (server)
+        m_container->setOnReconnect([this] {
+            if (m_presence) m_presence->renew();
+        });
     // An empty file, or another program's database under the same name, is not made into a new base either.
     const QList<const TableDef*> tables = schema::sharedTables();
     if (!create && std::none_of(tables.begin(), tables.end(),

@@ -103,6 +103,18 @@ void PresenceLock::unlockServer(bool keepShared) {
     m_state = State::None;
 }
 
+void PresenceLock::renew() {
+    if (!paths::isServer(m_path) || !m_server || m_state == State::None) return;
+    const quint64 before = m_server->connections();
+    DbResult r;
+    m_server->scalar(QStringLiteral("SELECT 1"), {}, &r);
+    if (r && m_server->connections() == before) return; // the session that holds the lock is still there
+    const State wanted = m_state;
+    m_serverShared = m_serverExclusive = false;
+    m_state = State::None;
+    setLock(wanted == State::Exclusive);
+}
+
 bool PresenceLock::open() {
     if (m_handle != -1) return true;
 #ifdef Q_OS_WIN

@@ -21,6 +21,9 @@ public:
     bool lockExclusive();
     // Back from exclusive to shared (or to none when `keepShared` is false).
     void unlock(bool keepShared = false);
+    // On a server, after the server dropped this workstation's connections: the lock went with its session, so it
+    // is taken again as it was. Nothing to do on a folder, whose lock is this process's own.
+    void renew();
 
     enum class State { None, Shared, Exclusive };
     State state() const { return m_state; }

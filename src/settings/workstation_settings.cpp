@@ -132,6 +132,9 @@ WorkstationSettings keepableEdits(const WorkstationSettings& edited, const Works
                                                            {&s.updatepath, &current.updatepath}};
     for (const auto& [folder, before] : folders)
         if (paths::folder(*folder).size() > folderLength) *folder = *before;
+    // A server's target that is refused (a password in it above all) never waits in the buffer either: the next
+    // commit of MEMORY would store it in the clear.
+    if (ServerTarget::looksLikeServer(s.ibpath) && !ServerTarget::parse(s.ibpath).valid) s.ibpath = current.ibpath;
     return s;
 }
 

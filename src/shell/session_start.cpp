@@ -5,6 +5,7 @@
 #include "infobase/data_session.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
+#include "infobase/server_target.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,15 @@ QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
     const QString folder = QDir::toNativeSeparators(paths::folder(infoFolder));
     const QString file = paths::infoBaseFile(paths::folder(infoFolder));
     QString what;
-    if (!QFileInfo(folder).isDir())
+    // A server is no folder: what stands in the way is the server's answer (or its silence).
+    if (paths::isServer(infoFolder)) {
+        const QString server = ServerTarget::redacted(infoFolder.trimmed());
+        what = result.kind == DbResult::Kind::Busy
+                   ? QStringLiteral("Base Informativa sul server %1 in uso esclusivo da un'altra stazione di lavoro\r"
+                                    "(verifica o ricostruzione in corso). Riprovare più tardi ...")
+                         .arg(server)
+                   : QStringLiteral("Base Informativa sul server %1 non disponibile:\r%2").arg(server, result.text);
+    } else if (!QFileInfo(folder).isDir())
         what = QStringLiteral("Base Informativa non trovata in %1\rLa cartella non esiste o non è raggiungibile "
                               "(cartella di rete non collegata, percorso errato).")
                    .arg(folder);

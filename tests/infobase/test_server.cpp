@@ -1,10 +1,12 @@
 // The information base on a server: what only a server has (connection targets, moving a base between a folder
 // and a server, its verification and rebuild). What it shares with a folder runs in the other store tests, on both.
 #include "support/workplace.h"
+#include "core/save_messages.h"
 #include "infobase/database.h"
 #include "infobase/base_copy.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
+#include "infobase/report_work.h"
 #include "infobase/schema.h"
 #include "infobase/server_target.h"
 #include "infobase/snapshot.h"
@@ -12,6 +14,8 @@
 #include "infobase/verification_server.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QTest>
 #include <csignal>
 #include <future>
@@ -34,6 +38,22 @@ std::map<QString, TableSum> sumsOf(const QString& place) {
     if (!db) return out;
     for (const TableDef* t : schema::sharedTables()) sumOfTable(*db, *t, &out[t->name]);
     return out;
+}
+
+// The server gone for the database of `target`, as when it restarts or the network to it is cut: every connection
+// to that database is ended and no new one is let in, until it comes back.
+bool serverGone(const QString& target, bool gone) {
+    const QString database = QUrl(target).path().mid(1);
+    DbResult r;
+    auto admin = Database::openServer(test::testServerAdmin(), {}, &r);
+    if (!admin) return false;
+    r = admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2")
+                        .arg(admin->dialect().quote(database), gone ? QStringLiteral("false") : QStringLiteral("true")));
+    if (r && gone)
+        r = admin->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = ? "
+                                       "AND pid <> pg_backend_pid()"),
+                        {database});
+    return bool(r);
 }
 
 } // namespace
@@ -243,6 +263,133 @@ private slots:
         QVERIFY(sumOfTable(*snapshot, schema::contatto(), &cards));
         QCOMPARE(cards.rows, 2);
         QVERIFY(writeLiveRows(*snapshot, schema::contatto(), w.root() + QStringLiteral("contatto.db")));
+    }
+
+    // A server that goes away in the middle of a session: what is stored meanwhile fails with a message that says
+    // so and stays in the buffer (or in the transaction's set), nothing stored before is lost, and once the server
+    // answers again the same workstation stores it on a new connection and is counted as present again.
+    void serverGoneMidSession() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        const qint64 n = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(t.seek(n));
+
+        // A change kept by a transaction meets the outage when the transaction ends.
+        w.session().begin();
+        t.setValue(QStringLiteral("cap"), QStringLiteral("00100"));
+        QVERIFY(t.commit());
+        QVERIFY(serverGone(w.infoFolder(), true));
+        DbResult r = w.session().end();
+        QVERIFY(!r);
+        QCOMPARE(r.kind, DbResult::Kind::CannotOpen);
+        QCOMPARE(w.session().depth(), 1);
+        QVERIFY(serverGone(w.infoFolder(), false));
+        QVERIFY2(w.session().end(), "the set kept by the failed end is stored once the server is back");
+
+        // A change stored at once.
+        QVERIFY(serverGone(w.infoFolder(), true));
+        t.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        r = t.commit();
+        QVERIFY(!r);
+        QCOMPARE(r.kind, DbResult::Kind::CannotOpen);
+        const QString message = saveFailureMessage(SaveOperation::Change, r);
+        QVERIFY2(message.contains(QStringLiteral("non è raggiungibile")), qPrintable(message));
+        QCOMPARE(t.text(QStringLiteral("citta")), QStringLiteral("ROMA"));
+        QVERIFY(serverGone(w.infoFolder(), false));
+        QVERIFY(t.commit());
+
+        {
+            test::Station reader(w.infoFolder());
+            QCOMPARE(reader.storedCard(n, QStringLiteral("cap")).toString(), QStringLiteral("00100"));
+            QCOMPARE(reader.storedCard(n, QStringLiteral("citta")).toString(), QStringLiteral("ROMA"));
+            QCOMPARE(reader.storedCard(n, QStringLiteral("cognome")).toString().trimmed(), QStringLiteral("ROSSI"));
+        }
+
+        // Present again: another workstation's rebuild is refused and changes nothing.
+        DataSession otherSession;
+        InfoBase other(otherSession);
+        QVERIFY(other.openProgramFolder(w.root() + QStringLiteral("prog2/")));
+        QVERIFY(other.openContainer(w.infoFolder()));
+        ErrorMonitor monitor;
+        QVERIFY(!SetInfoBase(other, w.infoFolder(), false, true, monitor).exclusive);
+    }
+
+    // The prints' work tables are copied from the server into the workstation's own work file: nothing of them is
+    // ever made on the server, which holds the base's tables alone.
+    void workTablesStayOnTheWorkstation() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        w.addCard(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        w.addCard(QStringLiteral("VERDI"), QStringLiteral("ANNA"));
+        Database& server = *w.infoBase().container();
+        auto tablesOnServer = [&] {
+            QStringList names;
+            server.select(QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
+                                         "ORDER BY tablename"),
+                          {}, [&](const Database::RowReader& row) { names << row.text(0); });
+            return names;
+        };
+        const QStringList before = tablesOnServer();
+        const QString file = w.programFolder() + QStringLiteral("cache/xcontatto.db");
+        DbResult r;
+        auto work = report_work::open(file, &r);
+        QVERIFY2(work, qPrintable(r.text));
+        report_work::Source source;
+        source.table = QStringLiteral("contatto");
+        qint64 written = 0;
+        QVERIFY(report_work::rebuild(server, *work, QStringLiteral("xcontatto"), source, written));
+        QCOMPARE(written, 2);
+        QVERIFY(!work->isServer() && work->tableExists(QStringLiteral("xcontatto")));
+        QCOMPARE(tablesOnServer(), before);
+        QVERIFY(!before.contains(QStringLiteral("xcontatto")));
+    }
+
+    // zev-admin init --server makes the base in an empty database and points the workstation at it; a second
+    // workstation joins the same base; a database that holds other tables, or a target with a password, is refused
+    // and nothing is written.
+    void adminInitOnAServer() {
+        QTemporaryDir dir;
+        auto admin = [&](const QString& station, const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), dir.filePath(station));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(ZEV_BINARY_DIR "/app/zev-admin"), args);
+            p.waitForFinished(60000);
+            return std::make_pair(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()));
+        };
+        auto ibpathOf = [&](const QString& station) {
+            DataSession data;
+            InfoBase ib(data);
+            return ib.openProgramFolder(dir.filePath(station)) ? ib.infoPathFromMemory() : QString();
+        };
+        const QString target = test::newTestServerDatabase();
+        auto [code, out] = admin(QStringLiteral("uno"), {QStringLiteral("init"), QStringLiteral("--server"), target});
+        QVERIFY2(code == 0, qPrintable(out));
+        QVERIFY(InfoBase::probe(target));
+        QCOMPARE(ibpathOf(QStringLiteral("uno")), target);
+        std::tie(code, out) = admin(QStringLiteral("due"), {QStringLiteral("init"), QStringLiteral("--server"), target});
+        QVERIFY2(code == 0 && out.contains(QStringLiteral("già presente")), qPrintable(out));
+        QCOMPARE(ibpathOf(QStringLiteral("due")), target);
+
+        const QString foreign = test::newTestServerDatabase();
+        {
+            DbResult r;
+            auto db = Database::openServer(foreign, {}, &r);
+            QVERIFY(db && db->exec(QStringLiteral("CREATE TABLE fatture (n integer)")));
+        }
+        std::tie(code, out) = admin(QStringLiteral("tre"), {QStringLiteral("init"), QStringLiteral("--server"), foreign});
+        QVERIFY2(code == 1 && out.contains(QStringLiteral("vuoto")), qPrintable(out));
+        QVERIFY(!InfoBase::probe(foreign));
+        QVERIFY(ibpathOf(QStringLiteral("tre")).isEmpty() || !paths::isServer(ibpathOf(QStringLiteral("tre"))));
+
+        QString withPassword = target;
+        withPassword.replace(QStringLiteral("zevtest@"), QStringLiteral("zevtest:segreta@"));
+        std::tie(code, out) = admin(QStringLiteral("quattro"), {QStringLiteral("init"), QStringLiteral("--server"), withPassword});
+        QVERIFY2(code == 1 && out.contains(QStringLiteral(".pgpass")), qPrintable(out));
+        QVERIFY(!out.contains(QStringLiteral("segreta")));
     }
 
     // A server that cannot be reached says so, and names no secret.

@@ -549,6 +549,24 @@ private slots:
         QCOMPARE(f.edit("ibpath")->text(), target);
     }
 
+    // A target with a password typed and the form left from its window frame: the password never waits in the
+    // buffer for the next commit of MEMORY, which would store it in the clear.
+    void passwordNeverLeftInTheBuffer() {
+        Fixture f;
+        QVERIFY(f.open(SetsOpenedFrom::AccessForm));
+        const QString before = f.memory().text(QStringLiteral("ibpath"));
+        retype(f.edit("ibpath"), QStringLiteral("postgresql://zev:segreta@db.ente.local/zev"));
+        retype(f.edit("gsanno"), QStringLiteral("2031"));
+        QTest::keyClick(f.form.get(), Qt::Key_Escape);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.memory().text(QStringLiteral("ibpath")), before);
+        QCOMPARE(f.memory().integer(QStringLiteral("gsanno")), 2031); // the other edits still wait
+        QVERIFY(!f.session.gs_infopath.contains(QStringLiteral("segreta")));
+        QVERIFY(f.memory().commit());
+        QVERIFY(!storedMemory(f.place, "ibpath").toString().contains(QStringLiteral("segreta")));
+        f.prompter.verifyDone();
+    }
+
     // The form says which kind of base its path names.
     void kindOfBaseShown() {
         Fixture f;

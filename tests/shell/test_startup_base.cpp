@@ -163,6 +163,35 @@ private slots:
         QVERIFY(!QDir(root.filePath(QStringLiteral("share"))).exists());
     }
 
+    // A server named in the settings that cannot be had is said so as a server, with its reason, never as a folder
+    // that is missing; a password written into the setting by hand is refused and never shown.
+    void aServerThatCannotBeHad_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not reachable") << "postgresql://zev@127.0.0.1:1/zev?connect_timeout=2"
+                                       << "postgresql://zev@127.0.0.1:1/zev?connect_timeout=2" << "127.0.0.1";
+        QTest::newRow("password in the setting") << "postgresql://zev:segreta@127.0.0.1:1/zev"
+                                                 << "postgresql://zev:***@127.0.0.1:1/zev" << ".pgpass";
+    }
+    void aServerThatCannotBeHad() {
+        QFETCH(QString, target);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("prog"));
+        pointAt(program, target);
+        Start start;
+        start.prompter.expectAny(PromptAnswer::No);
+        QCOMPARE(start.runner.start(program), SessionRunner::Start::Failed);
+        start.prompter.verifyDone();
+        const QString text = start.prompter.prompts().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Base Informativa sul server %1 non disponibile:\r").arg(shown)), qPrintable(text));
+        QVERIFY2(text.contains(reason) && text.endsWith(kSettingsQuestion), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("segreta")) && !text.contains(QStringLiteral("cartella")));
+        QCOMPARE(start.dialogs.loginsShown, 0);
+    }
+
     void theSettingsFromTheMessagePointAtTheBase() {
         QTemporaryDir root;
         const QString program = root.filePath(QStringLiteral("prog"));
