@@ -41,19 +41,6 @@ QChar charAt(const QString& record, int at) {
     return at < record.size() ? record.at(at) : QLatin1Char(' ');
 }
 
-DialogStatus statusFrom(QChar c) {
-    switch (c.unicode()) {
-    case u'1':
-        return DialogStatus::Confirmed;
-    case u'2':
-        return DialogStatus::Refused;
-    case u'3':
-        return DialogStatus::Cancelled;
-    default:
-        return DialogStatus::None;
-    }
-}
-
 VerificationRequest verificationFrom(QChar c) {
     if (c == QLatin1Char('1')) return VerificationRequest::Requested;
     if (c == QLatin1Char('0')) return VerificationRequest::NotRequested;
@@ -101,6 +88,19 @@ bool storeAgainSilently(DataSession& session, Table& users, const LoginUser& use
 
 } // namespace
 
+DialogStatus dialogStatusFrom(QChar c) {
+    switch (c.unicode()) {
+    case u'1':
+        return DialogStatus::Confirmed;
+    case u'2':
+        return DialogStatus::Refused;
+    case u'3':
+        return DialogStatus::Cancelled;
+    default:
+        return DialogStatus::None;
+    }
+}
+
 QString LoginRecord::text() const {
     QString record(length, QLatin1Char(' '));
     put(record, kUserCode, userCode);
@@ -117,7 +117,7 @@ LoginRecord LoginRecord::fromText(const QString& text) {
     LoginRecord r;
     r.userCode = take(text, kUserCode);
     r.verification = verificationFrom(charAt(text, kVerificationAt));
-    r.status = statusFrom(charAt(text, kStatusAt));
+    r.status = dialogStatusFrom(charAt(text, kStatusAt));
     r.rights = take(text, kRights);
     r.role = take(text, kRole);
     r.initials = take(text, kInitials);

@@ -22,6 +22,9 @@ enum class DialogStatus : char {
     Cancelled = '3', // the cancel button
 };
 
+// The status a record holds at its position 42; anything else reads as no decision.
+DialogStatus dialogStatusFrom(QChar c);
+
 // Position 41 of the login record: what became of the box "Verifica Base Informativa ".
 enum class VerificationRequest : char {
     Unused = ' ',       // the box was never used

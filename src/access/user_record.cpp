@@ -43,19 +43,6 @@ QString recordDate(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-DialogStatus statusOf(QChar c) {
-    switch (c.unicode()) {
-    case u'1':
-        return DialogStatus::Confirmed;
-    case u'2':
-        return DialogStatus::Refused;
-    case u'3':
-        return DialogStatus::Cancelled;
-    default:
-        return DialogStatus::None;
-    }
-}
-
 } // namespace
 
 QString UserEditorRecord::text() const {
@@ -77,7 +64,7 @@ QString UserEditorRecord::text() const {
 UserEditorRecord UserEditorRecord::fromText(const QString& text) {
     const QString record = text.leftJustified(length, QLatin1Char(' '));
     UserEditorRecord r;
-    r.status = statusOf(record.at(kStatusAt));
+    r.status = dialogStatusFrom(record.at(kStatusAt));
     r.userCode = take(record, kCode).trimmed();
     r.password = take(record, kPassword).trimmed();
     r.rights = withoutTrailingBlanks(take(record, kRightsRead));

@@ -1,5 +1,7 @@
 #include "infobase/report_work.h"
 
+#include "infobase/work_writes.h"
+
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
 
@@ -15,23 +17,6 @@ constexpr int kCopyBatch = 1000;
 bool isNumber(const FieldDef& f) { return f.type == FieldType::Integer || f.type == FieldType::Flag; }
 
 QString keyColumn(const QString& field) { return QStringLiteral("k_") + field.toLower(); }
-
-QString marks(qsizetype count) {
-    QStringList out;
-    for (qsizetype i = 0; i < count; ++i) out << QStringLiteral("?");
-    return out.join(QStringLiteral(", "));
-}
-
-template <typename Step> DbResult inWrite(Database& db, Step step) {
-    DbResult r = db.beginWrite();
-    if (!r) return r;
-    r = step();
-    if (r)
-        r = db.commitWrite();
-    else
-        db.rollbackWrite();
-    return r;
-}
 
 // A table name of the work file: made by the printing code from its own names, checked all the same.
 bool plainName(const QString& name) {
@@ -338,7 +323,7 @@ DbResult rebuild(Database& container, Database& work, const QString& table, cons
     for (const QString& c : extra) insertColumns << wd.quote(c);
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(wd.quote(table), insertColumns.join(QStringLiteral(", ")),
-                                       marks(insertColumns.size()));
+                                       placeholders(insertColumns.size()));
     QList<int> keyIndex;
     for (const QString& k : p.keys)
         for (int i = 0; i < p.fields.size(); ++i)

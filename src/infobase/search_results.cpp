@@ -1,5 +1,7 @@
 #include "infobase/search_results.h"
 
+#include "infobase/work_writes.h"
+
 #include "infobase/schema.h"
 
 namespace zev::search_results {
@@ -44,25 +46,6 @@ QString fieldList(const Dialect& d, const TableDef& def) {
     return names.join(QStringLiteral(", "));
 }
 
-QString marks(qsizetype count) {
-    QStringList out;
-    for (qsizetype i = 0; i < count; ++i)
-        out << QStringLiteral("?");
-    return out.join(QStringLiteral(", "));
-}
-
-// Runs `step` inside one write transaction of `db`, committed when it succeeds and rolled back when it fails.
-template <typename Step> DbResult inWrite(Database& db, Step step) {
-    DbResult r = db.beginWrite();
-    if (!r) return r;
-    r = step();
-    if (r)
-        r = db.commitWrite();
-    else
-        db.rollbackWrite();
-    return r;
-}
-
 } // namespace
 
 std::unique_ptr<Database> open(const QString& file, DbResult* error) {
@@ -89,9 +72,9 @@ DbResult writeCards(Database& container, Database& results, const QList<qint64>&
     const Dialect& cd = container.dialect();
     const Dialect& rd = results.dialect();
     const QString fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE +deleted = 0 AND rid IN (%3) ORDER BY rid")
-                                 .arg(fieldList(cd, def), cd.quote(schema::contatto().name), marks(kFetchBatch));
+                                 .arg(fieldList(cd, def), cd.quote(schema::contatto().name), placeholders(kFetchBatch));
     const QString insertSql = QStringLiteral("INSERT INTO %1 (rid, %2) VALUES (%3)")
-                                  .arg(rd.quote(kResultTable), fieldList(rd, def), marks(def.fields.size() + 1));
+                                  .arg(rd.quote(kResultTable), fieldList(rd, def), placeholders(def.fields.size() + 1));
     written = 0;
     return inWrite(results, [&] {
         DbResult r = results.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rd.quote(kResultTable)));
