@@ -12,6 +12,7 @@
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
+#include "support/admitted_session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
@@ -36,23 +37,6 @@
 using namespace zev;
 
 namespace {
-
-class Admitted : public SessionDialogs {
-public:
-    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
-    void settings(Session&, InfoBase&) override {}
-    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
-    void showTopgate(const Session&) override {}
-    void hideTopgate() override {}
-    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
-        LoginRecord r;
-        r.status = DialogStatus::Confirmed;
-        r.userCode = QStringLiteral("ROSSI");
-        r.role = QStringLiteral("UTENTE OPERATIVO");
-        r.rights = QStringLiteral("111000");
-        return r.text();
-    }
-};
 
 // Runs `act` on the next modal window of that name once it is shown (the caller then opens it and waits in it).
 void onModal(const QString& name, std::function<void(QWidget*)> act) {
@@ -101,10 +85,7 @@ bool prepare(test::Workplace& place) {
     users.append();
     users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
     if (!users.commit()) return false;
-    const QString layouts = place.programFolder() + QStringLiteral("layouts/");
-    QDir().mkpath(layouts);
-    for (const QString& f : QDir(QStringLiteral(ZEV_SOURCE_DIR "/layouts")).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(ZEV_SOURCE_DIR "/layouts/") + f, layouts + f);
+    test::copyShippedLayouts(place.programFolder());
     return true;
 }
 
@@ -117,15 +98,9 @@ bool addCall(test::Workplace& place, const QDateTime& when, const QString& cogno
     return bool(calls.commit());
 }
 
-QAction* command(SessionRunner& runner, const QString& id) {
-    for (QAction* a : runner.window()->menuBar()->findChildren<QAction*>())
-        if (a->objectName() == id) return a;
-    return nullptr;
-}
-
 // Switches the session to the call register with "2  >> Telefonate ..." and answers its list.
 AgendaForm* toCallRegister(SessionRunner& runner) {
-    QAction* toCalls = command(runner, QStringLiteral("manager_ucm_agenda"));
+    QAction* toCalls = test::menuCommand(runner, QStringLiteral("manager_ucm_agenda"));
     if (!toCalls) return nullptr;
     toCalls->trigger();
     if (!QTest::qWaitFor([&runner] { return qobject_cast<AgendaForm*>(runner.window()->managerForm()) != nullptr; }))
@@ -166,7 +141,7 @@ void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
     for (const char* name : {"ALFA", "BETA", "GAMMA"}) QVERIFY(place.addCard(QString::fromLatin1(name), QStringLiteral("Anna")));
     place.close();
 
-    Admitted dialogs;
+    test::AdmittedSession dialogs;
     TestPrompter prompter;
     FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
     SessionRunner runner(dialogs, prompter, clock);
@@ -274,7 +249,7 @@ void TestCallRegisterWindow::commandsClosingTheRegisterBringItBackAtToday() {
     QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 22), QTime(8, 30)), QStringLiteral("OGGI"), QString()));
     place.close();
 
-    Admitted dialogs;
+    test::AdmittedSession dialogs;
     TestPrompter prompter;
     FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
     SessionRunner runner(dialogs, prompter, clock);
@@ -296,7 +271,7 @@ void TestCallRegisterWindow::commandsClosingTheRegisterBringItBackAtToday() {
         QVERIFY(close);
         close->click();
     });
-    QAction* bar = ::command(runner, command);
+    QAction* bar = test::menuCommand(runner, command);
     QVERIFY(bar);
     bar->trigger();
     QCOMPARE(seen, command);
@@ -318,7 +293,7 @@ void TestCallRegisterWindow::callListPrintsTheRegistersCalls() {
     QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 22), QTime(8, 30)), QStringLiteral("STAMANE"), QStringLiteral("auguri")));
     place.close();
 
-    Admitted dialogs;
+    test::AdmittedSession dialogs;
     TestPrompter prompter;
     FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
     SessionRunner runner(dialogs, prompter, clock);
@@ -350,7 +325,7 @@ void TestCallRegisterWindow::callListPrintsTheRegistersCalls() {
             if (dialog) dialog->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
         });
     });
-    command(runner, QStringLiteral("print05_lista_telefonate"))->trigger();
+    test::menuCommand(runner, QStringLiteral("print05_lista_telefonate"))->trigger();
     QTRY_VERIFY(qobject_cast<AgendaForm*>(window->managerForm()) && window->managerForm()->isVisible());
     QVERIFY(prompter.verifyDone());
     QCOMPARE(periodShown, QStringLiteral("22/12/2026 22/12/2026"));

@@ -8,6 +8,7 @@
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
+#include "support/admitted_session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
@@ -37,28 +38,10 @@ void watchShortcuts(QtMsgType type, const QMessageLogContext& context, const QSt
     if (g_previousHandler) g_previousHandler(type, context, text);
 }
 
-class Admitted : public SessionDialogs {
-public:
-    QString rights = QStringLiteral("111000");
-    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
-    void settings(Session&, InfoBase&) override {}
-    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
-    void showTopgate(const Session&) override {}
-    void hideTopgate() override {}
-    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
-        LoginRecord r;
-        r.status = DialogStatus::Confirmed;
-        r.userCode = QStringLiteral("ROSSI");
-        r.role = QStringLiteral("UTENTE OPERATIVO");
-        r.rights = rights;
-        return r.text();
-    }
-};
-
 // A workstation whose information base holds a user and three cards, started up to its card file.
 struct Desk {
     test::Workplace place;
-    Admitted dialogs;
+    test::AdmittedSession dialogs;
     TestPrompter prompter;
     FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
     std::unique_ptr<SessionRunner> runner;

@@ -11,6 +11,7 @@
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
+#include "support/admitted_session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
@@ -30,23 +31,6 @@
 using namespace zev;
 
 namespace {
-
-class PlayedDialogs : public SessionDialogs {
-public:
-    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
-    void settings(Session&, InfoBase&) override {}
-    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
-    void showTopgate(const Session&) override {}
-    void hideTopgate() override {}
-    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
-        LoginRecord r;
-        r.status = DialogStatus::Confirmed;
-        r.userCode = QStringLiteral("ROSSI");
-        r.role = QStringLiteral("UTENTE OPERATIVO");
-        r.rights = QStringLiteral("111000");
-        return r.text();
-    }
-};
 
 void prepareFolder(const QString& folder) {
     DataSession data;
@@ -77,12 +61,6 @@ void closeTheDialogWhenItShows(Seen* seen, SessionRunner* runner) {
         seen->cardFormVisible = form && form->isVisible();
         modal->close();
     });
-}
-
-QAction* action(SessionRunner& runner, const QString& id) {
-    for (QAction* a : runner.window()->menuBar()->findChildren<QAction*>())
-        if (a->objectName() == id) return a;
-    return nullptr;
 }
 
 // A workstation whose information base holds a card (invited to event 1) and a call of the test's day, with the
@@ -174,13 +152,13 @@ private slots:
         QFETCH(QString, title);
         QTemporaryDir dir;
         prepareFolder(dir.path());
-        PlayedDialogs dialogs;
+        test::AdmittedSession dialogs;
         TestPrompter prompter;
         FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
         SessionRunner runner(dialogs, prompter, clock);
         const Wiring wiring = wireSubsystems(runner);
         QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
-        QAction* bar = action(runner, command);
+        QAction* bar = test::menuCommand(runner, command);
         QVERIFY(bar);
         Seen seen;
         closeTheDialogWhenItShows(&seen, &runner);
@@ -198,7 +176,7 @@ private slots:
     void cardFormStampaOpensTheCardSheet() {
         QTemporaryDir dir;
         prepareFolder(dir.path());
-        PlayedDialogs dialogs;
+        test::AdmittedSession dialogs;
         TestPrompter prompter;
         FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
         SessionRunner runner(dialogs, prompter, clock);
@@ -243,7 +221,7 @@ private slots:
         QFETCH(QString, title);
         test::Workplace place;
         QVERIFY(prepareWorkplace(place));
-        PlayedDialogs dialogs;
+        test::AdmittedSession dialogs;
         TestPrompter prompter;
         FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
         SessionRunner runner(dialogs, prompter, clock);
@@ -264,7 +242,7 @@ private slots:
             QVERIFY(print);
             print->click();
         } else {
-            QAction* bar = action(runner, command);
+            QAction* bar = test::menuCommand(runner, command);
             QVERIFY(bar);
             bar->trigger();
         }

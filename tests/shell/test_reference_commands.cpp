@@ -7,6 +7,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
+#include "support/admitted_session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 
@@ -29,46 +30,18 @@ using namespace zev;
 
 namespace {
 
-class Administrator : public SessionDialogs {
-public:
-    QString role = QStringLiteral("AMMINISTRATORE");
-    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
-    void settings(Session&, InfoBase&) override {}
-    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
-    void showTopgate(const Session&) override {}
-    void hideTopgate() override {}
-    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
-        LoginRecord r;
-        r.status = DialogStatus::Confirmed;
-        r.userCode = QStringLiteral("CAPO");
-        r.role = role;
-        r.rights = QStringLiteral("111111");
-        return r.text();
-    }
-};
-
 void prepareFolder(const QString& folder) {
     DataSession data;
     InfoBase ib(data);
     QVERIFY(ib.openProgramFolder(folder));
     QVERIFY(ib.memory()->commit());
-    // The layouts a program folder gets from the program (the tests are not built with them inside).
-    const QString layouts = folder + QStringLiteral("/layouts/");
-    QDir().mkpath(layouts);
-    for (const QString& f : QDir(QStringLiteral(ZEV_SOURCE_DIR "/layouts")).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(ZEV_SOURCE_DIR "/layouts/") + f, layouts + f);
+    test::copyShippedLayouts(folder);
     QVERIFY(ib.openContainer(ib.infoPathFromMemory(), InfoBase::Opening::Create));
     Table* users = ib.open(QStringLiteral("users"));
     users->append();
     users->setValue(QStringLiteral("uname"), QStringLiteral("CAPO"));
     users->setValue(QStringLiteral("uprofile"), QStringLiteral("AMMINISTRATORE"));
     QVERIFY(users->commit());
-}
-
-QAction* action(SessionRunner& runner, const QString& id) {
-    for (QAction* a : runner.window()->menuBar()->findChildren<QAction*>())
-        if (a->objectName() == id) return a;
-    return nullptr;
 }
 
 QWidget* cardForm(SessionRunner& runner) {
@@ -89,13 +62,15 @@ void press(QWidget* window, const char* name) {
 
 struct Desk {
     QTemporaryDir dir;
-    Administrator dialogs;
+    test::AdmittedSession dialogs;
     TestPrompter prompter;
     FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
     std::unique_ptr<SessionRunner> runner;
     Wiring wiring;
     bool start(const QString& role = QStringLiteral("AMMINISTRATORE")) {
+        dialogs.userCode = QStringLiteral("CAPO");
         dialogs.role = role;
+        dialogs.rights = QStringLiteral("111111");
         prepareFolder(dir.path());
         runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);
         wiring = wireSubsystems(*runner);
@@ -124,7 +99,7 @@ private slots:
         QVERIFY(d.start());
         const QPointer<QWidget> before = cardForm(*d.runner);
         QVERIFY(before);
-        QAction* bar = action(*d.runner, command);
+        QAction* bar = test::menuCommand(*d.runner, command);
         QVERIFY(bar);
         QString seen;
         bool cardFormGone = false;
@@ -143,10 +118,10 @@ private slots:
             d.prompter.expectPreview();
             press(modal, "PrintCategoryList");
             // The run hid the windows while it lasted; back in the event loop, the list is open again, waiting.
-            const QPointer<QWidget> list = modal;
-            QTimer::singleShot(0, qApp, [&, list] {
-                stillOpenAfterPrint = list && list->isVisible() && QApplication::activeModalWidget() == list;
-                if (list) press(list, "Close_Select");
+            const QPointer<QWidget> shown = modal;
+            QTimer::singleShot(0, qApp, [&, shown] {
+                stillOpenAfterPrint = shown && shown->isVisible() && QApplication::activeModalWidget() == shown;
+                if (shown) press(shown, "Close_Select");
             });
         });
         bar->trigger();
@@ -166,7 +141,7 @@ private slots:
     void userAdministrationOnlyForTheAdministrator() {
         Desk d;
         QVERIFY(d.start(QStringLiteral("SUPER UTENTE")));
-        QVERIFY(!action(*d.runner, QStringLiteral("users")));
+        QVERIFY(!test::menuCommand(*d.runner, QStringLiteral("users")));
         // Run by whatever way, the command opens nothing for another role.
         bool opened = false;
         QTimer::singleShot(0, qApp, [&] {
@@ -184,7 +159,7 @@ private slots:
     void securityCommandOpensTheUserAdministration() {
         Desk d;
         QVERIFY(d.start());
-        QAction* bar = action(*d.runner, QStringLiteral("users"));
+        QAction* bar = test::menuCommand(*d.runner, QStringLiteral("users"));
         QVERIFY(bar);
         QString seen;
         QString editorCaption;

@@ -74,6 +74,7 @@ public:
         m_server.waitForFinished(5000);
     }
     const QString& name() const { return m_name; }
+    bool running() const { return m_server.state() == QProcess::Running; }
 
     QString xdotool(const QStringList& arguments) const {
         QProcess p;
@@ -133,12 +134,22 @@ private slots:
 
         // The access form (untitled: it shows the program's name), then "Inizio Sessione Lavoro >>".
         QString access;
-        QTRY_VERIFY_WITH_TIMEOUT(!(access = display.window(zev.processId(), QStringLiteral("ZEV"))).isEmpty(), 60000);
+        // What a failure to see the window says: whether the program and the display still run, what it wrote.
+        const auto why = [&] {
+            return QStringLiteral("program %1 (exit %2), display %3 %4; program said: %5")
+                .arg(zev.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"))
+                .arg(zev.exitCode())
+                .arg(display.name(), display.running() ? QStringLiteral("running") : QStringLiteral("ended"),
+                     QString::fromLocal8Bit(zev.readAllStandardError()).right(2000));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(!(access = display.window(zev.processId(), QStringLiteral("ZEV"))).isEmpty(),
+                                  qPrintable(why()), 60000);
         display.press(access, QStringLiteral("Return"));
         // The message naming the folder, with nothing made there; Esc answers No and ends the program.
         QString message;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(message = display.window(zev.processId(), QStringLiteral("ATTENZIONE !!!"))).isEmpty(), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !(message = display.window(zev.processId(), QStringLiteral("ATTENZIONE !!!"))).isEmpty(),
+            qPrintable(why()), 60000);
         QCOMPARE(contentsOf(folder), before);
         QVERIFY(display.window(zev.processId(), QStringLiteral("Amministratore della Base Informativa")).isEmpty());
         display.press(message, QStringLiteral("Escape"));
