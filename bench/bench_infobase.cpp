@@ -198,8 +198,9 @@ void Raw_StoreNewCard(benchmark::State& state) {
 BENCHMARK(Raw_StoreNewCard)->Unit(benchmark::kMillisecond);
 
 void BrowseAllCards(benchmark::State& state) {
+    const QString& folder = seededFolder(); // generated, when it is not there yet, before the clock runs
     for (auto _ : state) {
-        Station s(seededFolder());
+        Station s(folder);
         long long n = 0;
         for (bool on = s.cards->first(); on; on = s.cards->next()) ++n;
         state.counters["cards"] = double(n);
