@@ -1,5 +1,6 @@
 // The table store on the benchmark base (100,000 cards, or ZEV_BENCH_CARDS), beside the same work through the sqlite3 C API on the same file.
 #include "bench_fixture.h"
+#include "bench_station.h"
 
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
@@ -14,13 +15,6 @@ using namespace zev::bench;
 
 namespace {
 
-// The columns a cursor reads, for the raw yardstick to read the same.
-std::string cardColumns() {
-    std::string cols = "rid, ver, deleted";
-    for (const auto& f : schema::contatto().fields) cols += ", \"" + f.name.toStdString() + "\"";
-    return cols;
-}
-
 void readRow(sqlite3_stmt* s) {
     const int n = sqlite3_column_count(s);
     for (int i = 0; i < n; ++i) {
@@ -28,17 +22,6 @@ void readRow(sqlite3_stmt* s) {
         else benchmark::DoNotOptimize(sqlite3_column_text(s, i));
     }
 }
-
-struct Station {
-    DataSession session;
-    InfoBase infoBase{session};
-    Table* cards = nullptr;
-    explicit Station(const QString& folder) {
-        infoBase.openContainer(folder);
-        cards = infoBase.open(QStringLiteral("contatto"));
-        cards->setOrder(QStringLiteral("v1"));
-    }
-};
 
 void OpenAndCount(benchmark::State& state) {
     const QString folder = seededFolder();
@@ -63,12 +46,7 @@ BENCHMARK(Raw_OpenAndCount)->Unit(benchmark::kMillisecond);
 
 void NextAndPrevious(benchmark::State& state, bool forward) {
     Station s(seededFolder());
-    s.cards->seek(QStringLiteral("M"), Table::Match::Prefix, true);
-    for (auto _ : state) {
-        const bool on = forward ? s.cards->next() : s.cards->previous();
-        if (!on) forward ? s.cards->first() : s.cards->last();
-        benchmark::DoNotOptimize(s.cards->row());
-    }
+    stepThroughCards(state, s, forward);
 }
 void NextStep(benchmark::State& state) { NextAndPrevious(state, true); }
 void PreviousStep(benchmark::State& state) { NextAndPrevious(state, false); }
@@ -103,14 +81,10 @@ void Raw_PreviousStep(benchmark::State& state) { RawStep(state, false); }
 BENCHMARK(Raw_NextStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Raw_PreviousStep)->Unit(benchmark::kMicrosecond);
 
-const char* const kPrefixes[] = {"ROSS", "BIAN", "DE L", "FERR", "COLO", "MART", "D'AN", "ESPO"};
 
 void PrefixSeek(benchmark::State& state) {
     Station s(seededFolder());
-    int i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.cards->seek(QString::fromLatin1(kPrefixes[i++ % 8]), Table::Match::Prefix, true));
-    }
+    seekPrefixes(state, s);
 }
 BENCHMARK(PrefixSeek)->Unit(benchmark::kMicrosecond);
 
@@ -132,13 +106,7 @@ BENCHMARK(Raw_PrefixSeek)->Unit(benchmark::kMicrosecond);
 void StoreChangedCard(benchmark::State& state) {
     const QString folder = freshCopy(QStringLiteral("store"));
     Station s(folder);
-    s.cards->seek(QStringLiteral("R"), Table::Match::Prefix, true);
-    int i = 0;
-    for (auto _ : state) {
-        s.cards->setValue(QStringLiteral("note"), QStringLiteral("nota %1").arg(i++));
-        s.cards->setValue(QStringLiteral("modify"), QDateTime::currentDateTime());
-        if (!s.cards->commit()) state.SkipWithError("commit failed");
-    }
+    storeChangedCards(state, s);
 }
 BENCHMARK(StoreChangedCard)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // benchmark makes its databases), beside the same work done by raw libpq on the same database, and beside the
 // Qt driver alone, which is what chose the driver. The benchmark base is the seeded folder, migrated once.
 #include "bench_fixture.h"
+#include "bench_station.h"
 
 #include "infobase/base_copy.h"
 #include "infobase/card_queries.h"
@@ -40,23 +41,6 @@ bool skipWithoutServer(benchmark::State& state) {
     state.SkipWithError("ZEV_BENCH_SERVER is not set");
     return true;
 }
-
-std::string cardColumns() {
-    std::string cols = "rid, ver, deleted";
-    for (const auto& f : schema::contatto().fields) cols += ", \"" + f.name.toStdString() + "\"";
-    return cols;
-}
-
-struct Station {
-    DataSession session;
-    InfoBase infoBase{session};
-    Table* cards = nullptr;
-    explicit Station(const QString& target) {
-        infoBase.openContainer(target);
-        cards = infoBase.open(QStringLiteral("contatto"));
-        cards->setOrder(QStringLiteral("v1"));
-    }
-};
 
 // Raw libpq on the same database: the yardstick.
 struct RawPg {
@@ -111,12 +95,7 @@ void readAll(PGresult* r) {
 void ServerStep(benchmark::State& state, bool forward) {
     if (skipWithoutServer(state)) return;
     Station s(serverBase(QStringLiteral("read")));
-    s.cards->seek(QStringLiteral("M"), Table::Match::Prefix, true);
-    for (auto _ : state) {
-        const bool on = forward ? s.cards->next() : s.cards->previous();
-        if (!on) forward ? s.cards->first() : s.cards->last();
-        benchmark::DoNotOptimize(s.cards->row());
-    }
+    stepThroughCards(state, s, forward);
 }
 void Server_NextStep(benchmark::State& state) { ServerStep(state, true); }
 void Server_PreviousStep(benchmark::State& state) { ServerStep(state, false); }
@@ -188,14 +167,11 @@ void QtDriver_NextStep(benchmark::State& state) {
 }
 BENCHMARK(QtDriver_NextStep)->Unit(benchmark::kMicrosecond);
 
-const char* const kPrefixes[] = {"ROSS", "BIAN", "DE L", "FERR", "COLO", "MART", "D'AN", "ESPO"};
 
 void Server_PrefixSeek(benchmark::State& state) {
     if (skipWithoutServer(state)) return;
     Station s(serverBase(QStringLiteral("read")));
-    int i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.cards->seek(QString::fromLatin1(kPrefixes[i++ % 8]), Table::Match::Prefix, true));
+    seekPrefixes(state, s);
 }
 BENCHMARK(Server_PrefixSeek)->Unit(benchmark::kMicrosecond);
 
@@ -215,13 +191,7 @@ BENCHMARK(Libpq_PrefixSeek)->Unit(benchmark::kMicrosecond);
 void Server_StoreChangedCard(benchmark::State& state) {
     if (skipWithoutServer(state)) return;
     Station s(serverBase(QStringLiteral("write")));
-    s.cards->seek(QStringLiteral("R"), Table::Match::Prefix, true);
-    int i = 0;
-    for (auto _ : state) {
-        s.cards->setValue(QStringLiteral("note"), QStringLiteral("nota %1").arg(i++));
-        s.cards->setValue(QStringLiteral("modify"), QDateTime::currentDateTime());
-        if (!s.cards->commit()) state.SkipWithError("commit failed");
-    }
+    storeChangedCards(state, s);
 }
 BENCHMARK(Server_StoreChangedCard)->Unit(benchmark::kMillisecond);
 

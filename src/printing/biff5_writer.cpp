@@ -1,7 +1,7 @@
 #include "printing/biff5_writer.h"
 
 #include "printing/cp1252.h"
-#include "utilities/dates.h"
+#include "printing/workbook_cell.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -157,34 +157,18 @@ void Biff5Writer::closeSheet() {
 }
 
 void Biff5Writer::cell(int row, int column, const QVariant& value, quint16 xfIndex) {
-    if (!value.isValid() || value.isNull()) return;
+    const WorkbookCell c = workbookCell(value);
+    if (c.kind == WorkbookCell::Kind::Empty) return;
     QByteArray p;
     put16(p, quint16(row));
     put16(p, quint16(column));
     put16(p, xfIndex);
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        putDouble(p, value.toDouble());
+    if (c.kind == WorkbookCell::Kind::Number) {
+        putDouble(p, c.number);
         record(m_buffer, kNumber, p);
         return;
-    default:
-        break;
     }
-    QString text;
-    if (value.typeId() == QMetaType::QDate)
-        text = dateText(value.toDate());
-    else if (value.typeId() == QMetaType::QDateTime)
-        text = dateTimeText(value.toDateTime());
-    else
-        text = value.toString();
-    if (text.isEmpty()) return;
-    QByteArray bytes = toCp1252(text);
+    QByteArray bytes = toCp1252(c.text);
     if (bytes.size() > kMaxText) {
         bytes.truncate(kMaxText);
         ++m_cut;

@@ -1,6 +1,7 @@
 #include "printing/xlsx_writer.h"
 
-#include "utilities/dates.h"
+#include "printing/workbook_cell.h"
+
 
 #include <QDir>
 #include <QFile>
@@ -59,26 +60,14 @@ bool XlsxWriter::addRow(const QVariantList& values) {
     if (m_row >= kRowsPerSheet && !startSheet()) return false;
     const int n = std::min(int(values.size()), int(m_fields.size()));
     for (int c = 0; c < n; ++c) {
-        const QVariant& v = values.at(c);
-        if (!v.isValid() || v.isNull()) continue;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Bool:
-            if (!check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(c), v.toDouble(), nullptr)))
+        const WorkbookCell cell = workbookCell(values.at(c));
+        if (cell.kind == WorkbookCell::Kind::Empty) continue;
+        if (cell.kind == WorkbookCell::Kind::Number) {
+            if (!check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(c), cell.number, nullptr)))
                 return false;
             continue;
-        default:
-            break;
         }
-        QString text = v.typeId() == QMetaType::QDate       ? dateText(v.toDate())
-                       : v.typeId() == QMetaType::QDateTime ? dateTimeText(v.toDateTime())
-                                                            : v.toString();
-        if (text.isEmpty()) continue;
+        QString text = cell.text;
         if (text.size() > kMaxText) {
             text.truncate(kMaxText);
             ++m_cut;

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(zev::RefList)
+
 namespace zev::test {
 
 class ListDesk {
@@ -92,5 +94,12 @@ public:
     QList<bool> prints;
     std::unique_ptr<RefListDialog> dialog;
 };
+
+// Both lists as the rows of a data-driven test: the category list and the class list.
+inline void bothLists() {
+    QTest::addColumn<RefList>("list");
+    QTest::newRow("usm_category") << RefList::Category;
+    QTest::newRow("usm_classify") << RefList::Classify;
+}
 
 } // namespace zev::test

@@ -12,19 +12,10 @@
 using namespace zev;
 using namespace zev::test;
 
-Q_DECLARE_METATYPE(zev::RefList)
-
 namespace {
 
 const QString kAttention = QStringLiteral("ATTENZIONE !!!");
 
-void bothLists() {
-    QTest::addColumn<RefList>("list");
-    QTest::newRow("usm_category") << RefList::Category;
-    QTest::newRow("usm_classify") << RefList::Classify;
-}
-
-// Another connection holding the information base's write lock, as a workstation in the middle of a commit.
 const QStringList kAllButtons{"AddEntity", "ModifyEntity", "DeleteEntity", "PrintCategoryList", "PPreview",
                               "Confirm",   "Annul",        "Exit_Close",   "Close_Select"};
 

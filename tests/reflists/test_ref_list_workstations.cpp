@@ -13,15 +13,7 @@ using namespace zev;
 using namespace zev::test;
 using zev::testing::PrintDesk;
 
-Q_DECLARE_METATYPE(zev::RefList)
-
 namespace {
-
-void bothLists() {
-    QTest::addColumn<RefList>("list");
-    QTest::newRow("usm_category") << RefList::Category;
-    QTest::newRow("usm_classify") << RefList::Classify;
-}
 
 QStringList choices(const QComboBox* list) {
     QStringList out;
