@@ -434,8 +434,8 @@ void CardForm::makeMailList(int event) {
     Database* db = m_infoBase.container();
     if (!db) return;
     makeEventMailList(
-        *db, m_session, m_prompter, [this](const QString& q) { return decide(q); }, event);
-    m_tools->showCart(m_session);
+        *db, m_session, m_prompter, [this](const QString& q) { return decide(q); }, event,
+        [this] { m_tools->showCart(m_session); });
 }
 
 void CardForm::filterSwitched(bool on) {
