@@ -85,8 +85,8 @@ void TestCardWorkstations::cardsStoredElsewhereReachedFromAnEmptyFile() {
     QVERIFY(d.valid);
     d.open();
     QCOMPARE(d.shownNumber(), 0);
-    const QStringList other = runWorker({QStringLiteral("add"), d.place.infoFolder(), QStringLiteral("3"),
-                                         QStringLiteral("NUOVA")});
+    const QStringList other =
+        runWorker({QStringLiteral("add"), d.place.infoFolder(), QStringLiteral("3"), QStringLiteral("NUOVA")});
     QVERIFY2(other.contains(QStringLiteral("DONE")), qPrintable(other.join(QLatin1Char('|'))));
 
     d.click("NextEntity");

@@ -135,7 +135,8 @@ void TestMailList::storedCardsOnly() {
     d.answers = {SUCCESS};
     d.expectStop(QStringLiteral("La MAIL LIST per l'evento creata ha 1 elementi."));
     // The new list already stands in the cart box behind the count message.
-    const QString shownList = QStringLiteral("Gruppo 1 ") + QString(87, QLatin1Char('-')) + QStringLiteral("\nalfa@x.it");
+    const QString shownList =
+        QStringLiteral("Gruppo 1 ") + QString(87, QLatin1Char('-')) + QStringLiteral("\nalfa@x.it");
     QString behindMessage;
     d.prompter.whileShown = [&](const TestPrompter::Prompt&) {
         behindMessage = d.widget<QPlainTextEdit>("DstList")->toPlainText();

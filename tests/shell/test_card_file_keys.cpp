@@ -329,8 +329,7 @@ void TestCardFileKeys::eventNamesAndNumbersReadable() {
         const QString name = QStringLiteral("Inaugurazione dell'Anno Accademico %1").arg(e).left(40);
         QCOMPARE(box->text(), name);
         QCOMPARE(box->toolTip(), name);
-        if (wholeNames)
-            QVERIFY2(captionRoom(box) >= box->fontMetrics().horizontalAdvance(name), qPrintable(name));
+        if (wholeNames) QVERIFY2(captionRoom(box) >= box->fontMetrics().horizontalAdvance(name), qPrintable(name));
     }
     auto* fax = d.form()->findChild<QLineEdit*>(QStringLiteral("fax"));
     QVERIFY(fax->width() >= fax->fontMetrics().horizontalAdvance(QStringLiteral("+39 0543 7123456")) + 8);
