@@ -75,7 +75,8 @@ QString mailListCountMessage(int addresses) {
            QStringLiteral(" elementi.");
 }
 
-bool makeEventMailList(Database& db, Session& session, Prompter& prompter, const MailListDecide& decide, int event) {
+bool makeEventMailList(Database& db, Session& session, Prompter& prompter, const MailListDecide& decide, int event,
+                       const std::function<void()>& showCart) {
     const bool onlyUnanswered = decide && decide(mailListQuestion()) == SUCCESS;
     DbResult r;
     const QStringList addresses = mailListAddresses(db, event, onlyUnanswered, &r);
@@ -86,6 +87,7 @@ bool makeEventMailList(Database& db, Session& session, Prompter& prompter, const
         return false;
     }
     session.gs_toemaillist = mailListText(addresses);
+    if (showCart) showCart();
     prompter.stop(mailListCountMessage(int(addresses.size())));
     return true;
 }

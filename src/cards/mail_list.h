@@ -31,8 +31,10 @@ QString mailListCountMessage(int addresses);
 
 // The mail-list button of event 1..10: asks the question, builds the list from the stored cards, puts its text
 // into the e-mail cart and shows how many addresses it holds. Answers false when the cards could not be read
-// (the cart is then left as it was and the reason shown).
+// (the cart is then left as it was and the reason shown). `showCart` draws the cart box again; it is called before
+// the count message, so that the new list stands behind the message.
 using MailListDecide = std::function<int(const QString& question)>;
-bool makeEventMailList(Database& db, Session& session, Prompter& prompter, const MailListDecide& decide, int event);
+bool makeEventMailList(Database& db, Session& session, Prompter& prompter, const MailListDecide& decide, int event,
+                       const std::function<void()>& showCart = {});
 
 } // namespace zev

@@ -58,6 +58,12 @@ void showSaveFailure(Prompter& prompter, SaveOperation operation, const DbResult
                      PromptButtons::Ok);
 }
 
+void showSaveRefusal(Prompter& prompter, SaveOperation operation, const QString& reason) {
+    const SaveFailureText t = saveFailureText(operation);
+    prompter.message(PromptIcon::Exclamation, t.title, reason.isEmpty() ? t.text : t.text + QLatin1Char('\r') + reason,
+                     PromptButtons::Ok);
+}
+
 bool reportSave(Prompter& prompter, const SaveResult& result) {
     if (result.failed()) showSaveFailure(prompter, result.operation, result.why);
     return result.stored();

@@ -18,6 +18,8 @@ QString saveFailureMessage(SaveOperation operation, const DbResult& why);
 QString failureReason(const DbResult& why);
 
 void showSaveFailure(Prompter& prompter, SaveOperation operation, const DbResult& why);
+// A save refused before the store was asked: the operation's two lines and the caller's own reason line.
+void showSaveRefusal(Prompter& prompter, SaveOperation operation, const QString& reason);
 // Shows the message when the save failed; answers whether it was stored.
 bool reportSave(Prompter& prompter, const SaveResult& result);
 

@@ -34,11 +34,12 @@ bool GlobalSettingsEdit::resetEvent(int event, Prompter& prompter) {
         showSaveFailure(prompter, SaveOperation::Deletion, DbResult::error(QStringLiteral("the card file is not open")));
         return false;
     }
-    // A card being added or changed on this workstation waits in the card table's buffer; a reset stored beneath
-    // it would make that card's own save fail, so the reset has to wait until the card is saved or cancelled.
+    // A card being added or changed on this workstation holds the session's transaction open, typed into or not;
+    // a reset stored beneath it would make that card's own save fail, and the form must stay on that card for its
+    // Conferma and Annulla, so the reset waits until the card is saved or cancelled.
     Table* shown = m_infoBase.table(kContatto);
-    if (shown && shown->hasChanges()) {
-        showSaveFailure(prompter, SaveOperation::Deletion, DbResult::success());
+    if (m_infoBase.session().depth() > 0 || (shown && shown->hasChanges())) {
+        showSaveRefusal(prompter, SaveOperation::Deletion, QString::fromUtf8(kCardBeingEditedReason));
         return false;
     }
     if (const DbResult r = resetEventOnCards(m_session, *m_cards, event); !r) {

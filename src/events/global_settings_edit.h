@@ -13,6 +13,10 @@ namespace zev {
 class InfoBase;
 class Prompter;
 
+// Why a reset is refused while a card is being added or changed on this workstation.
+inline constexpr char kCardBeingEditedReason[] =
+    "Motivo: su questa stazione di lavoro una scheda è in modifica: confermarla o annullarla prima.";
+
 class GlobalSettingsEdit {
 public:
     // Reads the settings row and begins the transaction.
@@ -27,7 +31,8 @@ public:
     const GlobalSettings& settings() const { return m_read; }
 
     // Resets event 1..10 on every card as a nested transaction. When it cannot be stored no card changes, the
-    // deletion failure is shown and the answer is false; the edit stays open either way.
+    // deletion failure is shown and the answer is false; the edit stays open either way. While a card is being
+    // added or changed on this workstation the reset is refused with that reason, and the card table stays on it.
     bool resetEvent(int event, Prompter& prompter);
     // Stores the settings and ends the transaction, which makes the resets permanent too. When the settings
     // cannot be stored the transaction is rolled back, resets included, and the change failure is shown.

@@ -208,8 +208,17 @@ bool Table::last() {
 
 bool Table::next() {
     m_lastError = DbResult::success();
-    if (m_eof) return false;
     std::optional<Row> r;
+    if (m_eof) {
+        // Past the end, storage is read again: another workstation may have stored rows since. A table that was
+        // empty has no position yet and starts from its first row; one that walked past its last row goes on
+        // after that row. Past a key that was sought and not found the cursor stays at end-of-file.
+        if (m_pos.order == kEndOrder) return false;
+        if (m_pos.order == 0) return first();
+        r = stepFrom(From::After, m_pos);
+        if (r) become(*r);
+        return bool(r);
+    }
     if (m_bof) {
         // Forward from the top: the row the cursor left, when it is still there.
         if (m_pos.order == 0) return first();

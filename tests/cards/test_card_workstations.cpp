@@ -10,6 +10,7 @@ class TestCardWorkstations : public QObject {
 private slots:
     void secondConfirmKeepsTheChangesOnScreen();
     void otherWorkstationConfirmingSecondIsRefused();
+    void cardsStoredElsewhereReachedFromAnEmptyFile();
 };
 
 void TestCardWorkstations::secondConfirmKeepsTheChangesOnScreen() {
@@ -75,6 +76,37 @@ void TestCardWorkstations::otherWorkstationConfirmingSecondIsRefused() {
     QCOMPARE(other.readLine(), QStringLiteral("FAILED"));
     QCOMPARE(other.readLine(), QStringLiteral("NOW Maria"));
     QCOMPARE(other.finish(), 3);
+}
+
+// The form opened on an empty card file stands past the end; cards another workstation stores meanwhile are
+// there at the next step, and the steps after it walk them.
+void TestCardWorkstations::cardsStoredElsewhereReachedFromAnEmptyFile() {
+    CardDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    QCOMPARE(d.shownNumber(), 0);
+    const QStringList other =
+        runWorker({QStringLiteral("add"), d.place.infoFolder(), QStringLiteral("3"), QStringLiteral("NUOVA")});
+    QVERIFY2(other.contains(QStringLiteral("DONE")), qPrintable(other.join(QLatin1Char('|'))));
+
+    d.click("NextEntity");
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.text("nome"), QStringLiteral("0"));
+    d.click("NextEntity");
+    QCOMPARE(d.text("nome"), QStringLiteral("1"));
+    d.click("NextEntity");
+    QCOMPARE(d.text("nome"), QStringLiteral("2"));
+    d.expectStop(QStringLiteral("Ultima Scheda dell'Archivio"));
+    d.click("NextEntity");
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.text("nome"), QStringLiteral("2"));
+
+    // Standing on the last card, a card stored after it elsewhere is the next one.
+    QVERIFY(runWorker({QStringLiteral("add"), d.place.infoFolder(), QStringLiteral("1"), QStringLiteral("ZETA")})
+                .contains(QStringLiteral("DONE")));
+    d.click("NextEntity");
+    QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(d.text("cognome"), QStringLiteral("ZETA"));
 }
 
 QTEST_MAIN(TestCardWorkstations)

@@ -134,11 +134,18 @@ void TestMailList::storedCardsOnly() {
     d.tick("e04");
     d.answers = {SUCCESS};
     d.expectStop(QStringLiteral("La MAIL LIST per l'evento creata ha 1 elementi."));
+    // The new list already stands in the cart box behind the count message.
+    const QString shownList =
+        QStringLiteral("Gruppo 1 ") + QString(87, QLatin1Char('-')) + QStringLiteral("\nalfa@x.it");
+    QString behindMessage;
+    d.prompter.whileShown = [&](const TestPrompter::Prompt&) {
+        behindMessage = d.widget<QPlainTextEdit>("DstList")->toPlainText();
+    };
     d.click("ml04");
     QVERIFY(d.prompter.verifyDone());
+    QCOMPARE(behindMessage, shownList);
     QCOMPARE(d.session.gs_toemaillist, header(1) + QStringLiteral("alfa@x.it"));
-    QCOMPARE(d.widget<QPlainTextEdit>("DstList")->toPlainText(),
-             QStringLiteral("Gruppo 1 ") + QString(87, QLatin1Char('-')) + QStringLiteral("\nalfa@x.it"));
+    QCOMPARE(d.widget<QPlainTextEdit>("DstList")->toPlainText(), shownList);
     QCOMPARE(d.form->state(), CardFormState::Editing);
     QVERIFY(d.widget<QCheckBox>("e04")->isChecked());
 }

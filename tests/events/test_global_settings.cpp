@@ -309,7 +309,10 @@ private slots:
         }
         auto dialog = f.dialog();
         f.decisions.answers << SUCCESS;
-        if (cardBeingEdited) f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio"), kResetFailure);
+        if (cardBeingEdited)
+            f.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio"),
+                              kResetFailure + QStringLiteral("\rMotivo: su questa stazione di lavoro una scheda è in "
+                                                             "modifica: confermarla o annullarla prima."));
         button(dialog.get(), "reset03")->click();
         QVERIFY(dialog->isVisible());
         QCOMPARE(f.stored(), before);

@@ -62,6 +62,34 @@ private slots:
         QVERIFY(!t.markDeleted());
     }
 
+    // Past the end, the next step reads storage again: from the first row when the table was empty, after the row
+    // it walked past otherwise; past a key sought in vain it stays at end-of-file.
+    void endOfFileReadsAgainAtTheNextStep() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        Table& t = w.cards();
+        t.setOrder(QStringLiteral("v0"));
+        QVERIFY(!t.first());
+        test::Station other(w.infoFolder());
+        Table& theirs = other.table(QStringLiteral("contatto"));
+        const auto store = [&theirs](const char* surname) {
+            theirs.append();
+            theirs.setValue(QStringLiteral("cognome"), QString::fromLatin1(surname));
+            return bool(theirs.commit());
+        };
+        QVERIFY(store("UNO"));
+        QVERIFY(t.next());
+        QCOMPARE(t.text(QStringLiteral("cognome")), QStringLiteral("UNO"));
+        QVERIFY(!t.next());
+        QVERIFY(!t.next());
+        QVERIFY(store("DUE"));
+        QVERIFY(t.next());
+        QCOMPARE(t.text(QStringLiteral("cognome")), QStringLiteral("DUE"));
+        QVERIFY(!t.seek(99));
+        QVERIFY(!t.next());
+        QVERIFY(t.isEof());
+    }
+
     void equalKeysKeepStorageOrder() {
         test::Workplace w;
         QVERIFY(w.open());

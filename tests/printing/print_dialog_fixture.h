@@ -21,7 +21,8 @@ struct PrintDesk {
     QTemporaryDir exports;
     std::unique_ptr<PrintServices> services;
 
-    PrintDesk() {
+    // Without `lists`, the category and class tables start empty.
+    explicit PrintDesk(bool lists = true) {
         if (!place.open()) qFatal("no workplace");
         // The executables carry the default layouts; the tests take them from the sources.
         copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"),
@@ -43,9 +44,9 @@ struct PrintDesk {
         settings.setValue(QStringLiteral("de03"), QStringLiteral("  CONCERTO "));
         settings.commit();
         for (const QString& d : {QStringLiteral("SPORT"), QStringLiteral("CULTURA"), QStringLiteral("ASSOCIAZIONI")})
-            addListRow(QStringLiteral("category"), d);
+            if (lists) addListRow(QStringLiteral("category"), d);
         for (const QString& d : {QStringLiteral("PREFETTURA"), QStringLiteral("SCUOLA")})
-            addListRow(QStringLiteral("classify"), d);
+            if (lists) addListRow(QStringLiteral("classify"), d);
         place.table(QStringLiteral("category")).first();
         place.table(QStringLiteral("classify")).first();
         services = std::make_unique<PrintServices>(session, place.infoBase(), prompter, clock, &shell);

@@ -288,6 +288,25 @@ private slots:
         QCOMPARE(desk.place.table(QStringLiteral("category")).text(QStringLiteral("hdesc")), QStringLiteral("SPORT"));
     }
 
+    // Categories another workstation stores after this one found the list empty are there in every dialog that
+    // offers them, the first of them shown.
+    void categoriesStoredElsewhereAfterAnEmptyStart() {
+        PrintDesk desk(false);
+        QVERIFY(!desk.place.table(QStringLiteral("category")).onRow());
+        for (const QString& d : {QStringLiteral("SPORT"), QStringLiteral("CULTURA")}) {
+            const QStringList said = test::runWorker(
+                {QStringLiteral("refadd"), desk.place.infoFolder(), QStringLiteral("category"), d.left(3), d});
+            QVERIFY2(said.contains(QStringLiteral("ADDED")), qPrintable(said.join(QLatin1Char('|'))));
+        }
+        for (const QString& dialog : {QStringLiteral("print04_lista_contatti"), QStringLiteral("print02_lista_evento"),
+                                      QStringLiteral("print03_lista_etichette")}) {
+            auto d = makeDialog(dialog, desk.context());
+            auto* categories = child<QComboBox>(d.get(), QStringLiteral("categoria"));
+            QCOMPARE(categories->count(), 2);
+            QCOMPARE(categories->currentText(), QStringLiteral("CULTURA"));
+        }
+    }
+
     void eventBoxesShowTheNamesAndKeepAtMostOneTicked() {
         PrintDesk desk;
         for (const QString& dialog :

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +125,8 @@ private slots:
     void renamedEventShowsWhenTheConfigurationCloses();
     void cardFormFitsA1024By768Screen_data();
     void cardFormFitsA1024By768Screen();
+    void eventNamesAndNumbersReadable_data();
+    void eventNamesAndNumbersReadable();
 };
 
 void TestCardFileKeys::buttonsOwnTheirKeysOnAShownCard_data() {
@@ -291,6 +295,48 @@ void TestCardFileKeys::cardFormFitsA1024By768Screen() {
         ++checked;
     }
     QVERIFY(checked > 100);
+}
+
+void TestCardFileKeys::eventNamesAndNumbersReadable_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("wholeNames");
+    QTest::newRow("1280x800") << QSize(1280, 800) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+}
+
+// The event names take the width they need where the screen has it (a renamed event is seen renamed), and stand
+// whole in their tooltips where it has not; a fax number with its prefix and a slot's note stay readable.
+void TestCardFileKeys::eventNamesAndNumbersReadable() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, wholeNames);
+    Desk d;
+    QVERIFY(d.start());
+    d.window()->showNormal();
+    d.window()->resize(screen);
+    QTRY_COMPARE(d.window()->size(), screen);
+    auto* scroll = d.form()->findChild<QScrollArea*>(QStringLiteral("CardScroll"));
+    QTRY_VERIFY(scroll->widget()->size() == scroll->viewport()->size());
+    // Room for a caption: the box's width less the indicator and its spacing.
+    const auto captionRoom = [](QCheckBox* box) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) -
+               box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+    };
+    for (int e = 1; e <= 10; ++e) {
+        auto* box = d.form()->findChild<QCheckBox*>(QStringLiteral("e%1").arg(e, 2, 10, QLatin1Char('0')));
+        QVERIFY(box);
+        const QString name = QStringLiteral("Inaugurazione dell'Anno Accademico %1").arg(e).left(40);
+        QCOMPARE(box->text(), name);
+        QCOMPARE(box->toolTip(), name);
+        if (wholeNames) QVERIFY2(captionRoom(box) >= box->fontMetrics().horizontalAdvance(name), qPrintable(name));
+    }
+    auto* fax = d.form()->findChild<QLineEdit*>(QStringLiteral("fax"));
+    QVERIFY(fax->width() >= fax->fontMetrics().horizontalAdvance(QStringLiteral("+39 0543 7123456")) + 8);
+    for (int e = 1; e <= 10; ++e) {
+        auto* note = d.form()->findChild<QLineEdit*>(QStringLiteral("nt%1").arg(e, 2, 10, QLatin1Char('0')));
+        QVERIFY(note->width() >= note->fontMetrics().horizontalAdvance(QStringLiteral("tavolo 12 a destra")) + 8);
+    }
 }
 
 QTEST_MAIN(TestCardFileKeys)

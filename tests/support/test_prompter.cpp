@@ -112,6 +112,7 @@ void TestPrompter::expectPreview(std::function<void(PagedDocument&)> look) {
 
 PromptAnswer TestPrompter::message(PromptIcon icon, const QString& title, const QString& text, PromptButtons buttons) {
     m_prompts.append({icon, title, text, buttons});
+    if (whileShown) whileShown(m_prompts.last());
     const QString actual = QStringLiteral("%1 box titled %2 with %3 buttons: %4")
                                .arg(promptIconName(icon), shown(title), promptButtonsName(buttons), shown(text));
     if (m_expected.isEmpty()) {

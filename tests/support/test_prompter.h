@@ -62,6 +62,10 @@ public:
     const QList<Notice>& notices() const { return m_notices; }
     const QList<Choice>& choices() const { return m_choices; }
 
+    // Called with every message box while it would be open, before it is answered: a test looks at the screen
+    // behind the box there.
+    std::function<void(const Prompt&)> whileShown;
+
     // Fails the running test when an expected prompt or a queued choice was never asked for.
     bool verifyDone();
 

@@ -85,8 +85,9 @@ CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSe
     right->addWidget(framed(m_slots, content));
     right->addWidget(m_tools, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(framed(m_fields, content), 4);
-    body->addLayout(right, 6);
+    // The event block takes the larger share: its names and notes want the width more than the card's fields.
+    body->addWidget(framed(m_fields, content), 1);
+    body->addLayout(right, 2);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
@@ -434,8 +435,8 @@ void CardForm::makeMailList(int event) {
     Database* db = m_infoBase.container();
     if (!db) return;
     makeEventMailList(
-        *db, m_session, m_prompter, [this](const QString& q) { return decide(q); }, event);
-    m_tools->showCart(m_session);
+        *db, m_session, m_prompter, [this](const QString& q) { return decide(q); }, event,
+        [this] { m_tools->showCart(m_session); });
 }
 
 void CardForm::filterSwitched(bool on) {

@@ -95,9 +95,14 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     marks->addStretch();
     grid->addLayout(marks, row++, 2, 1, 2);
 
-    pair(QStringLiteral("Telefono Uff."), QStringLiteral("teluff"), QStringLiteral("Telefono Dir."),
-         QStringLiteral("telcasa"));
-    pair(QStringLiteral("Mobile"), QStringLiteral("cell"), QStringLiteral("Fax"), QStringLiteral("fax"));
+    // The numbers one to a row, each wide enough for a whole number with its prefix on the narrowest screen.
+    for (const auto& [caption, field] : {std::pair{"Telefono Uff.", "teluff"}, std::pair{"Telefono Dir.", "telcasa"},
+                                         std::pair{"Mobile", "cell"}, std::pair{"Fax", "fax"}}) {
+        QLineEdit* number = addText(QString::fromLatin1(field), widthOf(QString::fromLatin1(field)));
+        number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("+39 0000 0000000 00")) + 12);
+        placeLabel(grid, row, 0, QString::fromLatin1(caption), number, QString::fromLatin1(field));
+        grid->addWidget(number, row++, 1, 1, 3);
+    }
 
     // The address and the site, each with the button that uses it; each box is made before its button, so that
     // Tab reaches them in the order they stand.
@@ -174,7 +179,8 @@ QComboBox* CardFields::addList(const QString& field) {
     list->setObjectName(field);
     list->setEditable(false);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(field == QLatin1String("sesso") ? 2 : 12);
+    // The two class lists share one row: ten characters each leave the event block its room on a narrow screen.
+    list->setMinimumContentsLength(field == QLatin1String("sesso") ? 2 : 10);
     connect(list, &QComboBox::activated, this, [this, list, field] {
         if (!m_loading) emit fieldEdited(field, list->currentText());
     });

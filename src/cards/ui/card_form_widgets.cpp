@@ -31,17 +31,21 @@ int checkBoxFrame(const QCheckBox& box) {
 }
 } // namespace
 
-ElidedCheckBox::ElidedCheckBox(const QString& text, QWidget* parent) : ReadOnlyCheckBox(text, parent) {}
+ElidedCheckBox::ElidedCheckBox(const QString& text, QWidget* parent) : ReadOnlyCheckBox(text, parent) {
+    // A check box would never be made narrower than its size hint; this one may, down to its minimum.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+}
 
 QSize ElidedCheckBox::sizeHint() const {
-    // Room for a name of some twenty characters; a longer one asks for no more, the column's stretch gives it.
+    // The whole caption: a renamed event must be seen renamed wherever the form has the room.
     const QSize whole = ReadOnlyCheckBox::sizeHint();
-    return {std::min(whole.width(), checkBoxFrame(*this) + fontMetrics().averageCharWidth() * 20), whole.height()};
+    return {checkBoxFrame(*this) + fontMetrics().horizontalAdvance(text()) + 2, whole.height()};
 }
 
 QSize ElidedCheckBox::minimumSizeHint() const {
-    const QSize whole = ReadOnlyCheckBox::minimumSizeHint();
-    return {std::min(whole.width(), checkBoxFrame(*this) + fontMetrics().averageCharWidth() * 8), whole.height()};
+    // Only a screen too narrow for the whole caption cuts it, to no fewer than some twelve characters.
+    const QSize whole = sizeHint();
+    return {std::min(whole.width(), checkBoxFrame(*this) + fontMetrics().averageCharWidth() * 12), whole.height()};
 }
 
 void ElidedCheckBox::paintEvent(QPaintEvent*) {

@@ -57,8 +57,9 @@ SlotGrid::SlotGrid(const QString& imagoFolder, QWidget* parent) : QWidget(parent
     grid->addWidget(heading(this, QStringLiteral("Pres."), QStringLiteral("label_pres")), 1, Present);
     for (int e = 1; e <= kSlots; ++e)
         buildRow(e, grid, imagoFolder);
-    grid->setColumnStretch(Name, 2);
-    grid->setColumnStretch(Note, 3);
+    // The names take the width they need, the notes what is left.
+    grid->setColumnStretch(Name, 0);
+    grid->setColumnStretch(Note, 1);
 }
 
 ReadOnlyCheckBox* SlotGrid::addFlag(ReadOnlyCheckBox* box, const QString& field) {
@@ -84,7 +85,7 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     r.persons->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,4}")), r.persons));
     r.persons->setAlignment(Qt::AlignRight);
-    r.persons->setFixedWidth(r.persons->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
+    r.persons->setFixedWidth(r.persons->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 12);
     connect(r.persons, &QLineEdit::textEdited, this, [this, nn](const QString& text) {
         if (!m_loading) emit fieldEdited(QStringLiteral("np") + nn, text.trimmed().toLongLong());
     });
@@ -92,7 +93,7 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     r.date = new QLineEdit(this);
     r.date->setObjectName(QStringLiteral("de") + nn);
     r.date->setMaxLength(10);
-    r.date->setFixedWidth(r.date->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 14);
+    r.date->setFixedWidth(r.date->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 8);
     connect(r.date, &QLineEdit::textEdited, this, [this, event, nn](const QString& text) {
         if (m_loading) return;
         SlotRow& slot = m_rows[event - 1];
@@ -115,6 +116,7 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     r.note = new QLineEdit(this);
     r.note->setObjectName(QStringLiteral("nt") + nn);
     r.note->setMaxLength(40);
+    r.note->setMinimumWidth(r.note->fontMetrics().averageCharWidth() * 20);
     connect(r.note, &QLineEdit::textEdited, this, [this, nn](const QString& text) {
         if (!m_loading) emit fieldEdited(QStringLiteral("nt") + nn, text);
     });
@@ -150,6 +152,8 @@ void SlotGrid::setEventNames(const QStringList& names) {
         if (m_rows[i].invited->text() != name) {
             m_rows[i].invited->setText(name);
             m_rows[i].invited->setToolTip(name);
+            // The column follows the longest name.
+            m_rows[i].invited->updateGeometry();
         }
     }
 }

@@ -20,8 +20,12 @@ QComboBox* listOf(InfoBase& infoBase, const QString& tableName, const QString& o
             list->addItem(rows->text(QStringLiteral("hdesc")).trimmed());
     }
     QString current;
-    if (Table* table = infoBase.table(tableName); table && table->onRow())
-        current = table->text(QStringLiteral("hdesc")).trimmed();
+    if (Table* table = infoBase.table(tableName)) {
+        // A table that stood past its end (it was empty when the session opened it) takes its next step, which
+        // reads again what other workstations stored since.
+        if (table->isEof()) table->next();
+        if (table->onRow()) current = table->text(QStringLiteral("hdesc")).trimmed();
+    }
     list->setCurrentIndex(list->findText(current));
     return list;
 }
