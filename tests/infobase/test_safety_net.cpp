@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <unistd.h>
@@ -162,6 +163,43 @@ private slots:
         QCOMPARE(admin(o.w.programFolder(), {QStringLiteral("rebuild")}).exitCode, 0);
         const QSet<qint64> copied = storedCards(o.copy());
         for (qint64 n : std::as_const(acknowledged)) QVERIFY2(copied.contains(n), qPrintable(QString::number(n)));
+    }
+
+    // A share that is gone never turns into a new empty base: init, like every command that works on a base,
+    // refuses the folder the settings name when it is missing, and leaves no trace of it; only init told the
+    // folder makes a base there on purpose.
+    void missingShareIsNeverMadeIntoABase() {
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("prog"));
+        const QString share = root.filePath(QStringLiteral("M"));
+        const QString folder = share + QStringLiteral("/base");
+        Run run = admin(program, {QStringLiteral("init"), QStringLiteral("--infobase"), folder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(QFileInfo::exists(paths::infoBaseFile(paths::folder(folder))));
+        QVERIFY(QDir(share).removeRecursively());
+
+        const QString outDir = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(outDir));
+        const QList<QStringList> commands{{QStringLiteral("init")},
+                                          {QStringLiteral("verify")},
+                                          {QStringLiteral("rebuild")},
+                                          {QStringLiteral("seed"), QStringLiteral("--cards"), QStringLiteral("3")},
+                                          {QStringLiteral("report"), QStringLiteral("contacts"), QStringLiteral("--out"),
+                                           outDir + QStringLiteral("/contatti.pdf")}};
+        for (const QStringList& command : commands) {
+            run = admin(program, command);
+            QVERIFY2(run.exitCode != 0, qPrintable(command.join(QLatin1Char(' ')) + QLatin1Char('\n') + run.output));
+            QVERIFY2(!QFileInfo::exists(share), qPrintable(command.join(QLatin1Char(' '))));
+        }
+        run = admin(program, {QStringLiteral("init")});
+        QVERIFY2(run.output.contains(QStringLiteral("Base Informativa non trovata in %1")
+                                         .arg(QDir::toNativeSeparators(paths::folder(folder)))),
+                 qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("zev-admin init --infobase")), qPrintable(run.output));
+
+        run = admin(program, {QStringLiteral("init"), QStringLiteral("--infobase"), folder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(QFileInfo::exists(paths::infoBaseFile(paths::folder(folder))));
     }
 
     // A base that is empty, missing, not a database, without a table, cut short or with a damaged table page is
