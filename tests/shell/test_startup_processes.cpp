@@ -159,7 +159,8 @@ private slots:
         QVERIFY(!QDir(root.filePath(QStringLiteral("mnt"))).exists());
     }
 
-    // Only init makes an information base; every other command leaves the folder as it found it.
+    // Only init makes an information base, and only in a folder that is there; every other command, and init
+    // on a folder that is gone, leaves the folder as it found it.
     void adminMakesABaseOnlyWithInit_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("arguments");
@@ -170,7 +171,7 @@ private slots:
             QTest::addRow("%s: seed", kind) << kind << QStringList{"seed", "--cards", "3"} << false;
             QTest::addRow("%s: verify", kind) << kind << QStringList{"verify"} << false;
             QTest::addRow("%s: rebuild", kind) << kind << QStringList{"rebuild"} << false;
-            QTest::addRow("%s: init", kind) << kind << QStringList{"init"} << true;
+            QTest::addRow("%s: init", kind) << kind << QStringList{"init"} << (QByteArray(kind) == "other files");
         }
     }
     void adminMakesABaseOnlyWithInit() {
