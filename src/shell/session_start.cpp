@@ -102,6 +102,10 @@ QString damagedBaseVerifiedText(const VerifyReport& report) {
     case VerifyReport::Outcome::IndexesRebuilt:
     case VerifyReport::Outcome::Salvaged: return report.message;
     case VerifyReport::Outcome::NotChecked:
+        // A base that another workstation has open is never replaced under it.
+        return QStringLiteral("Verifica non eseguita: la Base Informativa è aperta da un'altra stazione di lavoro, "
+                              "oppure non è scrivibile o raggiungibile.\rChiudere il programma sulle altre stazioni "
+                              "di lavoro e riprovare; altrimenti rivolgersi all'amministratore della Base Informativa.");
     case VerifyReport::Outcome::Refused:
     case VerifyReport::Outcome::Damaged: break;
     }

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <unistd.h>
 
 using namespace zev;
 
@@ -164,7 +166,7 @@ struct DamagedOffice {
 // Nothing of the driver's or the file system's own words in what the office reads.
 void saysNothingRaw(const QString& text) {
     for (const char* raw : {"SELECT", "sqlite", "Nessuna query", "Impossibile ottenere", "vuoto", "non disponibile",
-                            "file is", "lacks", "holds no", "Stazione di Lavoro"})
+                            "file is", "lacks", "holds no", "impostazioni della Stazione di Lavoro"})
         QVERIFY2(!text.contains(QLatin1String(raw), Qt::CaseInsensitive), qPrintable(text));
 }
 
@@ -345,6 +347,57 @@ private slots:
         QCOMPARE(start.dialogs.loginsShown, logins);
         QCOMPARE(office.bytes(), before);
         QVERIFY(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.*")}, QDir::Files).isEmpty());
+    }
+
+    // A workstation killed in the middle of a commit leaves its journal, not damage: the start opens the base as
+    // it was acknowledged, with no word about damage and nothing restored.
+    void aKilledWorkstationsJournalIsNoDamage() {
+        Start start;
+        DamagedOffice office;
+        office.make(start.clock, true);
+        test::Worker halfway({QStringLiteral("midcommit"), office.folder});
+        QCOMPARE(halfway.readLine(), QStringLiteral("WRITING"));
+        ::kill(pid_t(halfway.process().processId()), SIGKILL);
+        QVERIFY(halfway.process().waitForFinished(10000));
+        QVERIFY(QFileInfo(office.file + QStringLiteral("-journal")).size() > 0);
+
+        QCOMPARE(start.runner.start(office.program), SessionRunner::Start::Running);
+        start.prompter.verifyDone();
+        QVERIFY(start.prompter.prompts().isEmpty());
+        QCOMPARE(start.dialogs.loginsShown, 1);
+        QCOMPARE(start.runner.infoBase().table(QStringLiteral("contatto"))->count(), 2);
+        QVERIFY(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.*")}, QDir::Files).isEmpty());
+    }
+
+    // A damaged base that another workstation still has open is not replaced under it: the verification is not
+    // run, the person hears why, and the file and the other workstation's place in it stay as they were.
+    void damagedBaseInUseElsewhereIsNotReplaced() {
+        Start start;
+        DamagedOffice office;
+        office.make(start.clock, true);
+        test::Worker other({QStringLiteral("hold"), office.folder});
+        QCOMPARE(other.readLine(), QStringLiteral("READY"));
+        office.damage(QStringLiteral("table missing"));
+        const QByteArray before = office.bytes();
+        start.dialogs.onLogin = [&](const Session& session, InfoBase& ib) {
+            return typeLogin(session, ib, start.prompter, start.clock, QStringLiteral("BIANCHI"),
+                             QStringLiteral("SEGRETO"), nullptr);
+        };
+        start.prompter.expectAny(PromptAnswer::Yes);
+        start.prompter.expectAny();
+        QCOMPARE(start.runner.start(office.program), SessionRunner::Start::Failed);
+        start.prompter.verifyDone();
+        const TestPrompter::Prompt told = start.prompter.prompts().at(1);
+        QCOMPARE(told.title, QStringLiteral("Verifica Base Informativa"));
+        QVERIFY2(told.text.startsWith(QStringLiteral("Verifica non eseguita: la Base Informativa è aperta da un'altra "
+                                                     "stazione di lavoro")),
+                 qPrintable(told.text));
+        saysNothingRaw(told.text);
+        QCOMPARE(office.bytes(), before);
+        QVERIFY(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.*")}, QDir::Files).isEmpty());
+        other.send(QStringLiteral("GO"));
+        QVERIFY(other.process().waitForFinished(30000));
+        QCOMPARE(other.process().exitCode(), 0);
     }
 
     // A server named in the settings that cannot be had is said so as a server, with its reason, never as a folder
