@@ -1,5 +1,6 @@
 // The programs themselves, started as processes on a program folder whose settings name a folder without an
-// information base (a network folder not mounted, a folder of other files): the desktop program, on a private
+// information base (a network folder not mounted, a folder of other files, a base emptied and without a verified
+// copy): the desktop program, on a private
 // virtual display and driven with the keyboard as a person would, says so and makes nothing; zev-admin makes
 // a base only with init.
 #include "infobase/infobase.h"
@@ -34,6 +35,11 @@ QString prepareCase(const QTemporaryDir& root, const QString& kind) {
     if (kind == QLatin1String("unmounted")) return root.filePath(QStringLiteral("mnt/ufficio/zev"));
     const QString folder = root.filePath(QStringLiteral("documenti"));
     QDir().mkpath(folder);
+    if (kind == QLatin1String("emptied base")) {
+        QFile emptied(paths::infoBaseFile(paths::folder(folder)));
+        emptied.open(QIODevice::WriteOnly);
+        return folder;
+    }
     QFile note(folder + QStringLiteral("/lettera.txt"));
     if (note.open(QIODevice::WriteOnly)) note.write("Gentile");
     return folder;
@@ -112,6 +118,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("network folder not mounted") << "unmounted";
         QTest::newRow("folder holding other files") << "other files";
+        QTest::newRow("base emptied, no verified copy") << "emptied base";
     }
     void theProgramMakesNoBase() {
         QFETCH(QString, kind);
