@@ -1,8 +1,7 @@
 // The programs themselves, started as processes on a program folder whose settings name a folder without an
 // information base (a network folder not mounted, a folder of other files, a base emptied and without a verified
-// copy): the desktop program, on a private
-// virtual display and driven with the keyboard as a person would, says so and makes nothing; zev-admin makes
-// a base only with init.
+// copy): the desktop program, on a private virtual display and driven with the keyboard as a person would, says
+// so and makes nothing; zev-admin makes a base only with init.
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 
