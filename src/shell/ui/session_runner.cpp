@@ -137,6 +137,7 @@ bool SessionRunner::openInformationBase(bool firstStart) {
         }
         // A damaged base is no question of the settings: it is said so, with its verified copy and the way back.
         if (r.kind == DbResult::Kind::Damaged && !paths::isServer(folder)) {
+            m_monitor.record(errors::Corrupted, r.text); // the driver's own words, for the diagnostics
             if (!repairDamagedBase(folder, verified)) return false;
             verified = true;
             continue;
