@@ -276,7 +276,8 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     if (!m_container) {
         m_presence.reset();
         // Whatever the driver says about a container that is not a database file at all, it is damage.
-        if (!server && !create && r.kind == DbResult::Kind::Error && !looksLikeSqlite(paths::infoBaseFile(m_infoFolder)))
+        if (!server && !create && r.kind == DbResult::Kind::Error &&
+            !looksLikeSqlite(paths::infoBaseFile(m_infoFolder)))
             return DbResult::damaged(r.text, r.nativeCode ? r.nativeCode : 26);
         return r;
     }
@@ -291,8 +292,8 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                                 [this](const TableDef* t) { return m_container->tableExists(t->name); })) {
         closeContainer();
         if (!server)
-            return DbResult::damaged(
-                QStringLiteral("the file %1 holds no table of an information base").arg(paths::infoBaseFile(m_infoFolder)));
+            return DbResult::damaged(QStringLiteral("the file %1 holds no table of an information base")
+                                         .arg(paths::infoBaseFile(m_infoFolder)));
         return DbResult::error(
             QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
                 .arg(m_infoFolder),

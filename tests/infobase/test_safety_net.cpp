@@ -184,8 +184,8 @@ private slots:
                                           {QStringLiteral("verify")},
                                           {QStringLiteral("rebuild")},
                                           {QStringLiteral("seed"), QStringLiteral("--cards"), QStringLiteral("3")},
-                                          {QStringLiteral("report"), QStringLiteral("contacts"), QStringLiteral("--out"),
-                                           outDir + QStringLiteral("/contatti.pdf")}};
+                                          {QStringLiteral("report"), QStringLiteral("contacts"),
+                                           QStringLiteral("--out"), outDir + QStringLiteral("/contatti.pdf")}};
         for (const QStringList& command : commands) {
             run = admin(program, command);
             QVERIFY2(run.exitCode != 0, qPrintable(command.join(QLatin1Char(' ')) + QLatin1Char('\n') + run.output));

@@ -6,9 +6,9 @@
 #include "access/first_admin.h"
 #include "access/login_rules.h"
 #include "access/ui/login_dialog.h"
-#include "infobase/rebuild.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
+#include "infobase/rebuild.h"
 #include "shell/ui/opening_wait_window.h"
 #include "shell/ui/session_runner.h"
 #include "support/damage.h"
@@ -18,11 +18,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -131,7 +131,8 @@ struct DamagedOffice {
         DataSession data;
         InfoBase ib(data);
         QVERIFY(ib.openContainer(folder, InfoBase::Opening::Create));
-        for (const QString& t : InfoBase::slotOrder()) QVERIFY(ib.open(t));
+        for (const QString& t : InfoBase::slotOrder())
+            QVERIFY(ib.open(t));
         QVERIFY(createAdministrator(ib, data, QStringLiteral("BIANCHI"), QStringLiteral("Anna Bianchi"),
                                     QStringLiteral("SEGRETO"), clock));
         addCard(ib, QStringLiteral("COPIATA"));
@@ -151,9 +152,12 @@ struct DamagedOffice {
         QVERIFY(cards->commit());
     }
     void damage(const QString& kind) {
-        if (kind == QLatin1String("empty INFOBASE.db")) QVERIFY(test::emptyFile(file));
-        else if (kind == QLatin1String("not a database")) QVERIFY(test::overwriteHeader(file));
-        else QVERIFY(test::dropTable(file, QStringLiteral("contatto")));
+        if (kind == QLatin1String("empty INFOBASE.db"))
+            QVERIFY(test::emptyFile(file));
+        else if (kind == QLatin1String("not a database"))
+            QVERIFY(test::overwriteHeader(file));
+        else
+            QVERIFY(test::dropTable(file, QStringLiteral("contatto")));
     }
     QByteArray bytes() const {
         QFile f(file);
@@ -245,7 +249,8 @@ private slots:
     // the copy's cards, the damaged file is kept, and the login is not asked twice.
     void damagedBaseIsRestoredFromTheStart_data() {
         QTest::addColumn<QString>("damage");
-        for (const char* d : {"empty INFOBASE.db", "not a database", "table missing"}) QTest::newRow(d) << d;
+        for (const char* d : {"empty INFOBASE.db", "not a database", "table missing"})
+            QTest::newRow(d) << d;
     }
     void damagedBaseIsRestoredFromTheStart() {
         QFETCH(QString, damage);
@@ -266,18 +271,22 @@ private slots:
         const TestPrompter::Prompt asked = start.prompter.prompts().at(0);
         QCOMPARE(asked.icon, PromptIcon::Stop);
         QCOMPARE(asked.buttons, PromptButtons::YesNo);
-        QVERIFY2(asked.text.startsWith(QStringLiteral("La Base Informativa in %1 è danneggiata").arg(nativeFolder(office.folder))),
+        QVERIFY2(asked.text.startsWith(
+                     QStringLiteral("La Base Informativa in %1 è danneggiata").arg(nativeFolder(office.folder))),
                  qPrintable(asked.text));
-        QVERIFY2(asked.text.contains(QStringLiteral("Esiste una copia verificata del %1 alle %2.")
-                                         .arg(office.copyDay(), office.copyTime())),
+        QVERIFY2(
+            asked.text.contains(
+                QStringLiteral("Esiste una copia verificata del %1 alle %2.").arg(office.copyDay(), office.copyTime())),
+            qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("Eseguire la verifica della Base Informativa?")),
                  qPrintable(asked.text));
-        QVERIFY2(asked.text.contains(QStringLiteral("Eseguire la verifica della Base Informativa?")), qPrintable(asked.text));
         saysNothingRaw(asked.text);
         const TestPrompter::Prompt told = start.prompter.prompts().at(1);
         QCOMPARE(told.title, QStringLiteral("Verifica Base Informativa"));
-        QVERIFY2(told.text.startsWith(QStringLiteral("Base Informativa ripristinata dalla copia verificata del %1 alle %2")
-                                          .arg(office.copyDay(), office.copyTime())),
-                 qPrintable(told.text));
+        QVERIFY2(
+            told.text.startsWith(QStringLiteral("Base Informativa ripristinata dalla copia verificata del %1 alle %2")
+                                     .arg(office.copyDay(), office.copyTime())),
+            qPrintable(told.text));
         saysNothingRaw(told.text);
 
         QCOMPARE(start.dialogs.loginsShown, 1);
@@ -290,7 +299,9 @@ private slots:
         QVERIFY(cards->first());
         QCOMPARE(cards->text(QStringLiteral("cognome")).trimmed(), QStringLiteral("COPIATA"));
         QCOMPARE(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.damaged-*")}, QDir::Files).size(), 1);
-        QVERIFY(QDir(office.program + QStringLiteral("/cache")).entryList({QStringLiteral("verifica-*")}, QDir::AllEntries).isEmpty());
+        QVERIFY(QDir(office.program + QStringLiteral("/cache"))
+                    .entryList({QStringLiteral("verifica-*")}, QDir::AllEntries)
+                    .isEmpty());
     }
 
     // Whoever may not run the verification, or finds no copy to restore, is told whom to call; nobody who has not
@@ -330,7 +341,8 @@ private slots:
         start.prompter.verifyDone();
         const TestPrompter::Prompt told = start.prompter.prompts().at(0);
         QCOMPARE(told.icon, PromptIcon::Stop);
-        QVERIFY2(told.text.startsWith(QStringLiteral("La Base Informativa in %1 è danneggiata").arg(nativeFolder(office.folder))),
+        QVERIFY2(told.text.startsWith(
+                     QStringLiteral("La Base Informativa in %1 è danneggiata").arg(nativeFolder(office.folder))),
                  qPrintable(told.text));
         saysNothingRaw(told.text);
         if (!withCopy)

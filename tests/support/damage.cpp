@@ -42,7 +42,8 @@ bool overwriteHeader(const QString& path) {
 bool dropTable(const QString& path, const QString& table) {
     DbResult r;
     auto db = Database::openSqlite(path, {}, &r);
-    return db && db->tableExists(table) && db->exec(QStringLiteral("DROP TABLE %1").arg(table)) && !db->tableExists(table);
+    return db && db->tableExists(table) && db->exec(QStringLiteral("DROP TABLE %1").arg(table)) &&
+           !db->tableExists(table);
 }
 
 } // namespace zev::test

@@ -90,10 +90,11 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
         m_dialogs.showTopgate(m_session);
         for (;;) {
             // The person admitted against the verified copy is admitted by the base restored from it.
-            const QString record = !m_admittedRecord.isEmpty()
-                                       ? std::exchange(m_admittedRecord, QString())
-                                       : m_dialogs.login(m_session, *m_infoBase, memory->text(QStringLiteral("uname")).trimmed(),
-                                                         memory->text(QStringLiteral("uprofile")).trimmed());
+            const QString record =
+                !m_admittedRecord.isEmpty()
+                    ? std::exchange(m_admittedRecord, QString())
+                    : m_dialogs.login(m_session, *m_infoBase, memory->text(QStringLiteral("uname")).trimmed(),
+                                      memory->text(QStringLiteral("uprofile")).trimmed());
             const LoginStep step = takeLoginRecord(m_session, record);
             if (step == LoginStep::Quit) {
                 m_dialogs.hideTopgate();
@@ -162,7 +163,8 @@ bool SessionRunner::repairDamagedBase(const QString& folder, bool verifiedBefore
                            damagedBaseText(folder, copy.moment, DamagedBaseOffer::CallAdministrator));
         return false;
     }
-    if (m_prompter.message(PromptIcon::Stop, title, damagedBaseText(folder, copy.moment, DamagedBaseOffer::Verification),
+    if (m_prompter.message(PromptIcon::Stop, title,
+                           damagedBaseText(folder, copy.moment, DamagedBaseOffer::Verification),
                            PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     if (!admitOnVerifiedCopy(folder)) return false;
@@ -202,9 +204,13 @@ bool SessionRunner::admitOnVerifiedCopy(const QString& folder) {
         const QString record = m_dialogs.login(asked, copy, userCode, lastRole);
         Session probe = m_session;
         switch (takeLoginRecord(probe, record)) {
-        case LoginStep::Quit: return false;
-        case LoginStep::Admitted: m_admittedRecord = record; return true;
-        case LoginStep::Again: break;
+        case LoginStep::Quit:
+            return false;
+        case LoginStep::Admitted:
+            m_admittedRecord = record;
+            return true;
+        case LoginStep::Again:
+            break;
         }
     }
 }
