@@ -213,7 +213,16 @@ int init(const QStringList& args) {
                                    "Informativa in quella cartella: zev-admin init --infobase %1")
                         .arg(shown));
     }
-    if (!(r = s.infoBase.openContainer(s.infoFolder, InfoBase::Opening::Create))) return fail(r.text);
+    // A base already there is joined as it is: one that is damaged is not made anew over what its copy can restore.
+    const InfoBase::Opening opening =
+        InfoBase::containerExists(s.infoFolder) ? InfoBase::Opening::Existing : InfoBase::Opening::Create;
+    if (!(r = s.infoBase.openContainer(s.infoFolder, opening))) {
+        if (r.kind == DbResult::Kind::Damaged)
+            return fail(QStringLiteral("Base Informativa in %1 danneggiata: nulla è stato modificato; zev-admin verify "
+                                       "la ripristina dalla copia verificata (%2)")
+                            .arg(QDir::toNativeSeparators(paths::folder(s.infoFolder)), r.text));
+        return fail(r.text);
+    }
     say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
     say(QStringLiteral("base informativa: %1").arg(paths::infoBaseFile(s.infoFolder)));
     return 0;

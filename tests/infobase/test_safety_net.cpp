@@ -5,6 +5,7 @@
 #include "infobase/paths.h"
 #include "infobase/verification.h"
 #include "seed/seed_store.h"
+#include "support/damage.h"
 #include "support/workplace.h"
 
 #include <QCryptographicHash>
@@ -200,6 +201,34 @@ private slots:
         run = admin(program, {QStringLiteral("init"), QStringLiteral("--infobase"), folder});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY(QFileInfo::exists(paths::infoBaseFile(paths::folder(folder))));
+    }
+
+    // init on a folder whose base is damaged joins nothing and makes nothing anew over it: the file stays as it
+    // is, and the verification still finds the damage and restores the copy.
+    void initLeavesADamagedBaseToTheVerification_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("zero bytes") << "zero bytes";
+        QTest::newRow("table missing") << "table missing";
+    }
+    void initLeavesADamagedBaseToTheVerification() {
+        QFETCH(QString, damage);
+        Office o;
+        QVERIFY(o.open());
+        o.add(5, QStringLiteral("COPIATA"));
+        o.w.close();
+        QCOMPARE(admin(o.w.programFolder(), {QStringLiteral("rebuild")}).exitCode, 0);
+        if (damage == QLatin1String("zero bytes")) QVERIFY(test::emptyFile(o.base()));
+        else QVERIFY(test::dropTable(o.base(), QStringLiteral("contatto")));
+        const QByteArray before = digest(o.base());
+
+        Run run = admin(o.w.programFolder(), {QStringLiteral("init")});
+        QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("danneggiata: nulla è stato modificato")), qPrintable(run.output));
+        QCOMPARE(digest(o.base()), before);
+
+        run = admin(o.w.programFolder(), {QStringLiteral("verify")});
+        QVERIFY2(run.exitCode == 0 && run.output.contains(QLatin1String("Ripristinata")), qPrintable(run.output));
+        QCOMPARE(storedCards(o.base()), o.cards);
     }
 
     // A base that is empty, missing, not a database, without a table, cut short or with a damaged table page is
