@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <memory>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
@@ -39,7 +40,8 @@ const char* const kUsage =
     "\n"
     "commands:\n"
     "  init [--infobase FOLDER]        create the program folder and the information base; with --infobase,\n"
-    "                                  point this workstation at that (shared) folder first\n"
+    "                                  point this workstation at that (shared) folder first, made when missing;\n"
+    "                                  without it, a missing folder named by the settings is refused\n"
     "  init --server TARGET            make the information base in an empty PostgreSQL database (TARGET is\n"
     "                                  postgresql://USER@HOST:PORT/DB or service=NAME; never a password: it comes\n"
     "                                  from ~/.pgpass or the service file) and point this workstation at it\n"
@@ -202,8 +204,25 @@ int init(const QStringList& args) {
         memory->setValue(QStringLiteral("ibpath"), placeOf(folder));
         if (!(r = memory->commit())) return fail(r.text);
         s.infoFolder = s.infoBase.infoPathFromMemory();
+    } else if (!paths::isServer(s.infoFolder) && !QFileInfo(paths::folder(s.infoFolder)).isDir()) {
+        // The folder the settings name is gone (a share not mounted, a path mistyped): a new empty base there
+        // would be filled by the office while its cards sit on the share. Only a folder named here is made.
+        const QString shown = QDir::toNativeSeparators(paths::folder(s.infoFolder));
+        return fail(QStringLiteral("Base Informativa non trovata in %1: la cartella non esiste o non è raggiungibile "
+                                   "(cartella di rete non collegata, percorso errato). Per creare una nuova Base "
+                                   "Informativa in quella cartella: zev-admin init --infobase %1")
+                        .arg(shown));
     }
-    if (!(r = s.infoBase.openContainer(s.infoFolder, InfoBase::Opening::Create))) return fail(r.text);
+    // A base already there is joined as it is: one that is damaged is not made anew over what its copy can restore.
+    const InfoBase::Opening opening =
+        InfoBase::containerExists(s.infoFolder) ? InfoBase::Opening::Existing : InfoBase::Opening::Create;
+    if (!(r = s.infoBase.openContainer(s.infoFolder, opening))) {
+        if (r.kind == DbResult::Kind::Damaged)
+            return fail(QStringLiteral("Base Informativa in %1 danneggiata: nulla è stato modificato; zev-admin verify "
+                                       "la ripristina dalla copia verificata (%2)")
+                            .arg(QDir::toNativeSeparators(paths::folder(s.infoFolder)), r.text));
+        return fail(r.text);
+    }
     say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
     say(QStringLiteral("base informativa: %1").arg(paths::infoBaseFile(s.infoFolder)));
     return 0;

@@ -70,6 +70,25 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
                            QStringLiteral("Base Informativa"), &monitor);
 }
 
+VerifiedCopy verifiedCopyOf(const QString& infoFolder) {
+    VerifiedCopy copy;
+    if (paths::isServer(infoFolder)) return copy;
+    const QString file = paths::backupFile(paths::folder(infoFolder));
+    if (!QFileInfo(file).isFile()) return copy;
+    copy.sound = checkContainerFile(file).sound;
+    if (copy.sound) copy.moment = QFileInfo(file).lastModified();
+    return copy;
+}
+
+DbResult openVerifiedCopy(InfoBase& infoBase, const QString& infoFolder, const QString& workFolder) {
+    const QString folder = paths::folder(workFolder);
+    const QString target = paths::infoBaseFile(folder);
+    QString error;
+    if (!files::copyDurably(paths::backupFile(paths::folder(infoFolder)), target, &error))
+        return DbResult::error(error, errors::CannotWrite);
+    return infoBase.openContainer(folder);
+}
+
 CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs_ibcheck, bool gs_isserver,
                               ErrorMonitor& monitor, WaitIndicator* wait) {
     CustomEnvOutcome outcome;

@@ -5,6 +5,7 @@
 #include "infobase/result.h"
 #include "infobase/verification.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace zev {
@@ -28,6 +29,19 @@ struct CustomEnvOutcome {
 // `gs_ibcheck` and `gs_isserver` both true ask for the verification, repair and rebuild first.
 CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs_ibcheck, bool gs_isserver,
                               ErrorMonitor& monitor, WaitIndicator* wait = nullptr);
+
+// The verified copy (IBBK) beside the information base of a folder: whether it is there and passes the full
+// check, and when it was made.
+struct VerifiedCopy {
+    bool sound = false;
+    QDateTime moment;
+};
+VerifiedCopy verifiedCopyOf(const QString& infoFolder);
+
+// Opens into `infoBase` a private copy, made in `workFolder`, of the verified copy of `infoFolder`'s base: its
+// users are the ones the base will have once the verification has restored that copy. Nothing that is done on it
+// reaches the information base or its verified copy.
+DbResult openVerifiedCopy(InfoBase& infoBase, const QString& infoFolder, const QString& workFolder);
 
 // Verifies MEMORY and the container and repairs what is damaged; used by SetCustomEnv and zev-admin.
 // The container is checked only while this workstation holds it alone, opened for writing so that a journal

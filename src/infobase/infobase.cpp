@@ -47,6 +47,16 @@ DbResult prepareMemory(Database& db) {
                    {QDate::currentDate().year()});
 }
 
+namespace {
+
+// Whether a file begins as every SQLite database file does.
+bool looksLikeSqlite(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
 DbResult newerSchema(const Database& db, int version) {
     return DbResult::error(QStringLiteral("La Base Informativa %1 è di una versione più recente del programma (schema %2, "
                                           "programma %3): aggiornare il programma.")
@@ -224,8 +234,9 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                 : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
             1);
     }
+    // An empty container is a base that lost its contents, not a base that was never made.
     if (!server && !create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
-        return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1);
+        return DbResult::damaged(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)));
     if (!server && create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
         return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder),
                                1);
@@ -264,6 +275,10 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                          : Database::openSqlite(paths::infoBaseFile(m_infoFolder), options, &r);
     if (!m_container) {
         m_presence.reset();
+        // Whatever the driver says about a container that is not a database file at all, it is damage.
+        if (!server && !create && r.kind == DbResult::Kind::Error &&
+            !looksLikeSqlite(paths::infoBaseFile(m_infoFolder)))
+            return DbResult::damaged(r.text, r.nativeCode ? r.nativeCode : 26);
         return r;
     }
     // A server that dropped the connection and took it back lost this workstation's presence with it.
@@ -276,11 +291,25 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     if (!create && std::none_of(tables.begin(), tables.end(),
                                 [this](const TableDef* t) { return m_container->tableExists(t->name); })) {
         closeContainer();
+        if (!server)
+            return DbResult::damaged(QStringLiteral("the file %1 holds no table of an information base")
+                                         .arg(paths::infoBaseFile(m_infoFolder)));
         return DbResult::error(
-            server ? QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
-                         .arg(m_infoFolder)
-                   : QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
+            QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
+                .arg(m_infoFolder),
             1);
+    }
+    // Every version of the base has had all its tables: one that lacks some lost them, and making them anew,
+    // empty, would hide the loss from the verification that can bring them back.
+    if (!create) {
+        QStringList missing;
+        for (const TableDef* t : tables)
+            if (!m_container->tableExists(t->name)) missing << t->name;
+        if (!missing.isEmpty()) {
+            closeContainer();
+            return DbResult::damaged(QStringLiteral("the information base %1 lacks the tables %2")
+                                         .arg(ServerTarget::redacted(m_infoFolder), missing.join(QLatin1String(", "))));
+        }
     }
     r = prepareContainer(*m_container);
     if (!r) closeContainer();

@@ -71,6 +71,55 @@ QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
                                  "No: il programma termina.");
 }
 
+QString damagedBaseText(const QString& infoFolder, const QDateTime& copyMoment, DamagedBaseOffer offer) {
+    QString text = QStringLiteral("La Base Informativa in %1 è danneggiata e non può essere aperta.\r")
+                       .arg(QDir::toNativeSeparators(paths::folder(infoFolder)));
+    const bool copy = copyMoment.isValid();
+    text +=
+        copy ? QStringLiteral("Esiste una copia verificata del %1 alle %2.")
+                   .arg(copyMoment.toString(QStringLiteral("dd/MM/yyyy")), copyMoment.toString(QStringLiteral("hh:mm")))
+             : QStringLiteral("Non esiste una copia verificata da cui ripristinarla.");
+    if (offer == DamagedBaseOffer::Verification)
+        return text +
+               QStringLiteral("\r\rEseguire la verifica della Base Informativa? La verifica ripristina la copia "
+                              "verificata: le modifiche successive sono perdute, il file danneggiato è conservato. "
+                              "Si accede con i propri codici.\rNo: il programma termina.");
+    return text + (copy ? QStringLiteral("\r\rRivolgersi all'amministratore della Base Informativa, che la ripristina "
+                                         "con la verifica all'accesso.")
+                        : QStringLiteral("\r\rRivolgersi all'amministratore della Base Informativa."));
+}
+
+QString damagedBaseVerifiedText(const VerifyReport& report) {
+    switch (report.outcome) {
+    case VerifyReport::Outcome::Restored: {
+        QString text =
+            QStringLiteral("Base Informativa ripristinata dalla copia verificata del %1 alle %2: le modifiche "
+                           "successive sono perdute.")
+                .arg(report.copyMoment.toString(QStringLiteral("dd/MM/yyyy")),
+                     report.copyMoment.toString(QStringLiteral("hh:mm")));
+        if (!report.keptAs.isEmpty())
+            text +=
+                QStringLiteral(" Il file danneggiato è conservato come %1.").arg(QFileInfo(report.keptAs).fileName());
+        return text;
+    }
+    case VerifyReport::Outcome::Sound:
+    case VerifyReport::Outcome::IndexesRebuilt:
+    case VerifyReport::Outcome::Salvaged:
+        return report.message;
+    case VerifyReport::Outcome::NotChecked:
+        // A base that another workstation has open is never replaced under it.
+        return QStringLiteral(
+            "Verifica non eseguita: la Base Informativa è aperta da un'altra stazione di lavoro, "
+            "oppure non è scrivibile o raggiungibile.\rChiudere il programma sulle altre stazioni "
+            "di lavoro e riprovare; altrimenti rivolgersi all'amministratore della Base Informativa.");
+    case VerifyReport::Outcome::Refused:
+    case VerifyReport::Outcome::Damaged:
+        break;
+    }
+    return QStringLiteral("La verifica non ha potuto ripristinare la Base Informativa.\rRivolgersi all'amministratore "
+                          "della Base Informativa.");
+}
+
 void startConsultOnly(Session& session, InfoBase& infoBase) {
     session.gs_viewonly = true;
     session.gs_username.clear();

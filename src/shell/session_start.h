@@ -3,7 +3,9 @@
 // result record taken into the session, the login remembered in MEMORY, and the manager contexts.
 #include "core/session.h"
 #include "infobase/result.h"
+#include "infobase/verification.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace zev {
@@ -27,6 +29,14 @@ bool mayCreateDefaultBase(bool firstStart, const Session& session, const QString
 // The message when the information base of `infoFolder` cannot be opened at start-up (the open's `result`):
 // what is wrong, and the question whether to open the workstation settings; No ends the program.
 QString baseUnavailableText(const QString& infoFolder, const DbResult& result);
+// The message when the information base of `infoFolder` is damaged at start-up: that it is damaged, whether a
+// verified copy exists and from when (`copyMoment`, invalid when there is none), and either the question whether
+// to run the verification that restores it (No ends the program) or whom to call.
+enum class DamagedBaseOffer { Verification, CallAdministrator };
+QString damagedBaseText(const QString& infoFolder, const QDateTime& copyMoment, DamagedBaseOffer offer);
+// What the verification run from that message did, for the office: the restore with its copy's moment and the
+// name the damaged file is kept under, or that it could not bring the base back (the reason is in the diagnostics).
+QString damagedBaseVerifiedText(const VerifyReport& report);
 // A consult-only session: no user, and never the administrator's role.
 void startConsultOnly(Session& session, InfoBase& infoBase);
 

@@ -5,6 +5,7 @@
 #include "infobase/paths.h"
 #include "infobase/verification.h"
 #include "seed/seed_store.h"
+#include "support/damage.h"
 #include "support/workplace.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <unistd.h>
@@ -162,6 +164,71 @@ private slots:
         QCOMPARE(admin(o.w.programFolder(), {QStringLiteral("rebuild")}).exitCode, 0);
         const QSet<qint64> copied = storedCards(o.copy());
         for (qint64 n : std::as_const(acknowledged)) QVERIFY2(copied.contains(n), qPrintable(QString::number(n)));
+    }
+
+    // A share that is gone never turns into a new empty base: init, like every command that works on a base,
+    // refuses the folder the settings name when it is missing, and leaves no trace of it; only init told the
+    // folder makes a base there on purpose.
+    void missingShareIsNeverMadeIntoABase() {
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("prog"));
+        const QString share = root.filePath(QStringLiteral("M"));
+        const QString folder = share + QStringLiteral("/base");
+        Run run = admin(program, {QStringLiteral("init"), QStringLiteral("--infobase"), folder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(QFileInfo::exists(paths::infoBaseFile(paths::folder(folder))));
+        QVERIFY(QDir(share).removeRecursively());
+
+        const QString outDir = root.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(outDir));
+        const QList<QStringList> commands{{QStringLiteral("init")},
+                                          {QStringLiteral("verify")},
+                                          {QStringLiteral("rebuild")},
+                                          {QStringLiteral("seed"), QStringLiteral("--cards"), QStringLiteral("3")},
+                                          {QStringLiteral("report"), QStringLiteral("contacts"),
+                                           QStringLiteral("--out"), outDir + QStringLiteral("/contatti.pdf")}};
+        for (const QStringList& command : commands) {
+            run = admin(program, command);
+            QVERIFY2(run.exitCode != 0, qPrintable(command.join(QLatin1Char(' ')) + QLatin1Char('\n') + run.output));
+            QVERIFY2(!QFileInfo::exists(share), qPrintable(command.join(QLatin1Char(' '))));
+        }
+        run = admin(program, {QStringLiteral("init")});
+        QVERIFY2(run.output.contains(QStringLiteral("Base Informativa non trovata in %1")
+                                         .arg(QDir::toNativeSeparators(paths::folder(folder)))),
+                 qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("zev-admin init --infobase")), qPrintable(run.output));
+
+        run = admin(program, {QStringLiteral("init"), QStringLiteral("--infobase"), folder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(QFileInfo::exists(paths::infoBaseFile(paths::folder(folder))));
+    }
+
+    // init on a folder whose base is damaged joins nothing and makes nothing anew over it: the file stays as it
+    // is, and the verification still finds the damage and restores the copy.
+    void initLeavesADamagedBaseToTheVerification_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("zero bytes") << "zero bytes";
+        QTest::newRow("table missing") << "table missing";
+    }
+    void initLeavesADamagedBaseToTheVerification() {
+        QFETCH(QString, damage);
+        Office o;
+        QVERIFY(o.open());
+        o.add(5, QStringLiteral("COPIATA"));
+        o.w.close();
+        QCOMPARE(admin(o.w.programFolder(), {QStringLiteral("rebuild")}).exitCode, 0);
+        if (damage == QLatin1String("zero bytes")) QVERIFY(test::emptyFile(o.base()));
+        else QVERIFY(test::dropTable(o.base(), QStringLiteral("contatto")));
+        const QByteArray before = digest(o.base());
+
+        Run run = admin(o.w.programFolder(), {QStringLiteral("init")});
+        QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("danneggiata: nulla è stato modificato")), qPrintable(run.output));
+        QCOMPARE(digest(o.base()), before);
+
+        run = admin(o.w.programFolder(), {QStringLiteral("verify")});
+        QVERIFY2(run.exitCode == 0 && run.output.contains(QLatin1String("Ripristinata")), qPrintable(run.output));
+        QCOMPARE(storedCards(o.base()), o.cards);
     }
 
     // A base that is empty, missing, not a database, without a table, cut short or with a damaged table page is

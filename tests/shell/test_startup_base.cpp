@@ -3,22 +3,31 @@
 // start makes the default one), the settings may point at the right one, a base held alone by another
 // workstation is waited for with the wait window while the program keeps running, and Qt's own texts speak
 // Italian.
+#include "access/first_admin.h"
 #include "access/login_rules.h"
+#include "access/ui/login_dialog.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
+#include "infobase/rebuild.h"
 #include "shell/ui/opening_wait_window.h"
 #include "shell/ui/session_runner.h"
+#include "support/damage.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <unistd.h>
 
 using namespace zev;
 
@@ -52,9 +61,10 @@ public:
     }
     void showTopgate(const Session&) override {}
     void hideTopgate() override {}
-    QString login(const Session&, InfoBase&, const QString&, const QString&) override {
+    std::function<QString(const Session&, InfoBase&)> onLogin; // what the person does at the login
+    QString login(const Session& session, InfoBase& infoBase, const QString&, const QString&) override {
         ++loginsShown;
-        return admitted();
+        return onLogin ? onLogin(session, infoBase) : admitted();
     }
 };
 
@@ -84,6 +94,84 @@ void makeBase(const QString& folder) {
     users->append();
     users->setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
     QVERIFY(users->commit());
+}
+
+// The real login dialog on the base the start-up hands it, as its station type shows it: the person types a code
+// and a password and confirms, or cancels when `password` is empty. Answers the dialog's record.
+QString typeLogin(const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,
+                  const QString& code, const QString& password, bool* boxesShown) {
+    const LoginServices services{infoBase, prompter, clock, session.gs_imago};
+    LoginDialog dialog(services, QStringLiteral("Digitare i codici di accesso riservati"), 1,
+                       session.gs_isserver ? kServerStation : kClientStation, QString(), QString(), QString());
+    dialog.show();
+    if (boxesShown)
+        *boxesShown = dialog.findChild<QCheckBox*>(QStringLiteral("verifyInfoBase"))->isVisible() ||
+                      dialog.findChild<QCheckBox*>(QStringLiteral("changePassword"))->isVisible();
+    if (password.isEmpty()) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    } else {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("userCode")), code);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("password")), password);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("confirm")), Qt::LeftButton);
+    }
+    return dialog.resultText();
+}
+
+// An office whose base holds its administrator and the card COPIATA in the verified copy of the last rebuild,
+// and the card DOPO stored after it.
+struct DamagedOffice {
+    QTemporaryDir root;
+    QString program = root.filePath(QStringLiteral("prog"));
+    QString folder = paths::folder(root.filePath(QStringLiteral("ib")));
+    QString file = paths::infoBaseFile(folder);
+    QString copy = paths::backupFile(folder);
+
+    void make(const Clock& clock, bool withCopy) {
+        pointAt(program, folder);
+        DataSession data;
+        InfoBase ib(data);
+        QVERIFY(ib.openContainer(folder, InfoBase::Opening::Create));
+        for (const QString& t : InfoBase::slotOrder())
+            QVERIFY(ib.open(t));
+        QVERIFY(createAdministrator(ib, data, QStringLiteral("BIANCHI"), QStringLiteral("Anna Bianchi"),
+                                    QStringLiteral("SEGRETO"), clock));
+        addCard(ib, QStringLiteral("COPIATA"));
+        if (withCopy) {
+            ErrorMonitor monitor;
+            QVERIFY(SetInfoBase(ib, folder, false, true, monitor).copied);
+            QVERIFY(QFile::exists(copy));
+            QVERIFY(ib.openContainer(folder));
+        }
+        addCard(ib, QStringLiteral("DOPO"));
+    }
+    static void addCard(InfoBase& ib, const QString& cognome) {
+        Table* cards = ib.open(QStringLiteral("contatto"));
+        QVERIFY(cards);
+        cards->append();
+        cards->setValue(QStringLiteral("cognome"), cognome);
+        QVERIFY(cards->commit());
+    }
+    void damage(const QString& kind) {
+        if (kind == QLatin1String("empty INFOBASE.db"))
+            QVERIFY(test::emptyFile(file));
+        else if (kind == QLatin1String("not a database"))
+            QVERIFY(test::overwriteHeader(file));
+        else
+            QVERIFY(test::dropTable(file, QStringLiteral("contatto")));
+    }
+    QByteArray bytes() const {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    QString copyDay() const { return QFileInfo(copy).lastModified().toString(QStringLiteral("dd/MM/yyyy")); }
+    QString copyTime() const { return QFileInfo(copy).lastModified().toString(QStringLiteral("hh:mm")); }
+};
+
+// Nothing of the driver's or the file system's own words in what the office reads.
+void saysNothingRaw(const QString& text) {
+    for (const char* raw : {"SELECT", "sqlite", "Nessuna query", "Impossibile ottenere", "vuoto", "non disponibile",
+                            "file is", "lacks", "holds no", "impostazioni della Stazione di Lavoro"})
+        QVERIFY2(!text.contains(QLatin1String(raw), Qt::CaseInsensitive), qPrintable(text));
 }
 
 // Every file under `folder`, with its size, so that a test sees anything made or changed there.
@@ -118,7 +206,6 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("network folder not mounted") << "unmounted";
         QTest::newRow("folder holding other files") << "other files";
-        QTest::newRow("empty INFOBASE.db") << "empty file";
         QTest::newRow("the program folder's base removed") << "program folder";
     }
     void missingBaseIsNeverMade() {
@@ -136,12 +223,6 @@ private slots:
             QFile note(folder + QStringLiteral("/lettera.txt"));
             QVERIFY(note.open(QIODevice::WriteOnly) && note.write("Gentile") == 7);
             reason = QStringLiteral("La cartella non contiene il file INFOBASE.db.");
-        } else if (kind == QLatin1String("empty file")) {
-            folder = root.filePath(QStringLiteral("docs"));
-            QVERIFY(QDir().mkpath(folder));
-            QFile empty(paths::infoBaseFile(paths::folder(folder)));
-            QVERIFY(empty.open(QIODevice::WriteOnly));
-            reason = QStringLiteral("Il file INFOBASE.db è vuoto.");
         } else {
             folder = program;
             reason = QStringLiteral("La cartella non contiene il file INFOBASE.db.");
@@ -161,6 +242,174 @@ private slots:
         QCOMPARE(start.dialogs.loginsShown, 0);
         QCOMPARE(contentsOf(folder), before);
         QVERIFY(!QDir(root.filePath(QStringLiteral("share"))).exists());
+    }
+
+    // A damaged base at the start says so with the moment of its verified copy, and a person who logs in (against
+    // that copy, whose users the restored base will have) has it restored by the verification: the session opens on
+    // the copy's cards, the damaged file is kept, and the login is not asked twice.
+    void damagedBaseIsRestoredFromTheStart_data() {
+        QTest::addColumn<QString>("damage");
+        for (const char* d : {"empty INFOBASE.db", "not a database", "table missing"})
+            QTest::newRow(d) << d;
+    }
+    void damagedBaseIsRestoredFromTheStart() {
+        QFETCH(QString, damage);
+        Start start;
+        DamagedOffice office;
+        office.make(start.clock, true);
+        office.damage(damage);
+
+        bool boxesShown = true;
+        start.dialogs.onLogin = [&](const Session& session, InfoBase& ib) {
+            return typeLogin(session, ib, start.prompter, start.clock, QStringLiteral("bianchi"),
+                             QStringLiteral("segreto"), &boxesShown);
+        };
+        start.prompter.expectAny(PromptAnswer::Yes);
+        start.prompter.expectAny();
+        QCOMPARE(start.runner.start(office.program), SessionRunner::Start::Running);
+        start.prompter.verifyDone();
+        const TestPrompter::Prompt asked = start.prompter.prompts().at(0);
+        QCOMPARE(asked.icon, PromptIcon::Stop);
+        QCOMPARE(asked.buttons, PromptButtons::YesNo);
+        QVERIFY2(asked.text.startsWith(
+                     QStringLiteral("La Base Informativa in %1 è danneggiata").arg(nativeFolder(office.folder))),
+                 qPrintable(asked.text));
+        QVERIFY2(
+            asked.text.contains(
+                QStringLiteral("Esiste una copia verificata del %1 alle %2.").arg(office.copyDay(), office.copyTime())),
+            qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("Eseguire la verifica della Base Informativa?")),
+                 qPrintable(asked.text));
+        saysNothingRaw(asked.text);
+        const TestPrompter::Prompt told = start.prompter.prompts().at(1);
+        QCOMPARE(told.title, QStringLiteral("Verifica Base Informativa"));
+        QVERIFY2(
+            told.text.startsWith(QStringLiteral("Base Informativa ripristinata dalla copia verificata del %1 alle %2")
+                                     .arg(office.copyDay(), office.copyTime())),
+            qPrintable(told.text));
+        saysNothingRaw(told.text);
+
+        QCOMPARE(start.dialogs.loginsShown, 1);
+        QVERIFY(!boxesShown);
+        QCOMPARE(start.runner.session().gs_username, QStringLiteral("BIANCHI"));
+        QCOMPARE(start.runner.currentContext(), QStringLiteral("UCM_ZEV"));
+        Table* cards = start.runner.infoBase().table(QStringLiteral("contatto"));
+        QVERIFY(cards);
+        QCOMPARE(cards->count(), 1);
+        QVERIFY(cards->first());
+        QCOMPARE(cards->text(QStringLiteral("cognome")).trimmed(), QStringLiteral("COPIATA"));
+        QCOMPARE(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.damaged-*")}, QDir::Files).size(), 1);
+        QVERIFY(QDir(office.program + QStringLiteral("/cache"))
+                    .entryList({QStringLiteral("verifica-*")}, QDir::AllEntries)
+                    .isEmpty());
+    }
+
+    // Whoever may not run the verification, or finds no copy to restore, is told whom to call; nobody who has not
+    // logged in has it run; and in every such case the damaged base stays exactly as it was.
+    void damagedBaseIsLeftAsItIsWithoutTheVerification_data() {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<bool>("withCopy");
+        QTest::addColumn<int>("logins");
+        QTest::newRow("consult-only session") << "consult" << true << 0;
+        QTest::newRow("no verified copy") << "admin" << false << 0;
+        QTest::newRow("the verification declined") << "declines" << true << 0;
+        QTest::newRow("a wrong password, then cancel") << "wrong" << true << 2;
+    }
+    void damagedBaseIsLeftAsItIsWithoutTheVerification() {
+        QFETCH(QString, person);
+        QFETCH(bool, withCopy);
+        QFETCH(int, logins);
+        Start start;
+        DamagedOffice office;
+        office.make(start.clock, withCopy);
+        office.damage(QStringLiteral("not a database"));
+        const QByteArray before = office.bytes();
+        if (person == QLatin1String("consult")) start.dialogs.choice = AccessChoice::ConsultOnly;
+        start.dialogs.onLogin = [&](const Session& session, InfoBase& ib) {
+            const bool first = start.dialogs.loginsShown == 1;
+            return typeLogin(session, ib, start.prompter, start.clock, QStringLiteral("BIANCHI"),
+                             first ? QStringLiteral("SBAGLIATA") : QString(), nullptr);
+        };
+        const bool offered = person == QLatin1String("declines") || person == QLatin1String("wrong");
+        start.prompter.expectAny(offered && person == QLatin1String("wrong") ? PromptAnswer::Yes
+                                 : offered                                   ? PromptAnswer::No
+                                                                             : PromptAnswer::Ok);
+        if (person == QLatin1String("wrong"))
+            start.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+                                  QStringLiteral("Chiave di Accesso Errata !!!"));
+        QCOMPARE(start.runner.start(office.program), SessionRunner::Start::Failed);
+        start.prompter.verifyDone();
+        const TestPrompter::Prompt told = start.prompter.prompts().at(0);
+        QCOMPARE(told.icon, PromptIcon::Stop);
+        QVERIFY2(told.text.startsWith(
+                     QStringLiteral("La Base Informativa in %1 è danneggiata").arg(nativeFolder(office.folder))),
+                 qPrintable(told.text));
+        saysNothingRaw(told.text);
+        if (!withCopy)
+            QVERIFY2(told.text.contains(QStringLiteral("Non esiste una copia verificata")), qPrintable(told.text));
+        else
+            QVERIFY2(told.text.contains(QStringLiteral("Esiste una copia verificata del %1 alle %2.")
+                                            .arg(office.copyDay(), office.copyTime())),
+                     qPrintable(told.text));
+        if (!offered) {
+            QCOMPARE(told.buttons, PromptButtons::Ok);
+            QVERIFY2(told.text.contains(QStringLiteral("Rivolgersi all'amministratore della Base Informativa")),
+                     qPrintable(told.text));
+        }
+        QCOMPARE(start.dialogs.loginsShown, logins);
+        QCOMPARE(office.bytes(), before);
+        QVERIFY(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.*")}, QDir::Files).isEmpty());
+    }
+
+    // A workstation killed in the middle of a commit leaves its journal, not damage: the start opens the base as
+    // it was acknowledged, with no word about damage and nothing restored.
+    void aKilledWorkstationsJournalIsNoDamage() {
+        Start start;
+        DamagedOffice office;
+        office.make(start.clock, true);
+        test::Worker halfway({QStringLiteral("midcommit"), office.folder});
+        QCOMPARE(halfway.readLine(), QStringLiteral("WRITING"));
+        ::kill(pid_t(halfway.process().processId()), SIGKILL);
+        QVERIFY(halfway.process().waitForFinished(10000));
+        QVERIFY(QFileInfo(office.file + QStringLiteral("-journal")).size() > 0);
+
+        QCOMPARE(start.runner.start(office.program), SessionRunner::Start::Running);
+        start.prompter.verifyDone();
+        QVERIFY(start.prompter.prompts().isEmpty());
+        QCOMPARE(start.dialogs.loginsShown, 1);
+        QCOMPARE(start.runner.infoBase().table(QStringLiteral("contatto"))->count(), 2);
+        QVERIFY(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.*")}, QDir::Files).isEmpty());
+    }
+
+    // A damaged base that another workstation still has open is not replaced under it: the verification is not
+    // run, the person hears why, and the file and the other workstation's place in it stay as they were.
+    void damagedBaseInUseElsewhereIsNotReplaced() {
+        Start start;
+        DamagedOffice office;
+        office.make(start.clock, true);
+        test::Worker other({QStringLiteral("hold"), office.folder});
+        QCOMPARE(other.readLine(), QStringLiteral("READY"));
+        office.damage(QStringLiteral("table missing"));
+        const QByteArray before = office.bytes();
+        start.dialogs.onLogin = [&](const Session& session, InfoBase& ib) {
+            return typeLogin(session, ib, start.prompter, start.clock, QStringLiteral("BIANCHI"),
+                             QStringLiteral("SEGRETO"), nullptr);
+        };
+        start.prompter.expectAny(PromptAnswer::Yes);
+        start.prompter.expectAny();
+        QCOMPARE(start.runner.start(office.program), SessionRunner::Start::Failed);
+        start.prompter.verifyDone();
+        const TestPrompter::Prompt told = start.prompter.prompts().at(1);
+        QCOMPARE(told.title, QStringLiteral("Verifica Base Informativa"));
+        QVERIFY2(told.text.startsWith(QStringLiteral("Verifica non eseguita: la Base Informativa è aperta da un'altra "
+                                                     "stazione di lavoro")),
+                 qPrintable(told.text));
+        saysNothingRaw(told.text);
+        QCOMPARE(office.bytes(), before);
+        QVERIFY(QDir(office.folder).entryList({QStringLiteral("INFOBASE.db.*")}, QDir::Files).isEmpty());
+        other.send(QStringLiteral("GO"));
+        QVERIFY(other.process().waitForFinished(30000));
+        QCOMPARE(other.process().exitCode(), 0);
     }
 
     // A server named in the settings that cannot be had is said so as a server, with its reason, never as a folder

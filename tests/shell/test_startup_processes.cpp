@@ -1,7 +1,7 @@
 // The programs themselves, started as processes on a program folder whose settings name a folder without an
-// information base (a network folder not mounted, a folder of other files): the desktop program, on a private
-// virtual display and driven with the keyboard as a person would, says so and makes nothing; zev-admin makes
-// a base only with init.
+// information base (a network folder not mounted, a folder of other files, a base emptied and without a verified
+// copy): the desktop program, on a private virtual display and driven with the keyboard as a person would, says
+// so and makes nothing; zev-admin makes a base only with init.
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 
@@ -34,6 +34,11 @@ QString prepareCase(const QTemporaryDir& root, const QString& kind) {
     if (kind == QLatin1String("unmounted")) return root.filePath(QStringLiteral("mnt/ufficio/zev"));
     const QString folder = root.filePath(QStringLiteral("documenti"));
     QDir().mkpath(folder);
+    if (kind == QLatin1String("emptied base")) {
+        QFile emptied(paths::infoBaseFile(paths::folder(folder)));
+        emptied.open(QIODevice::WriteOnly);
+        return folder;
+    }
     QFile note(folder + QStringLiteral("/lettera.txt"));
     if (note.open(QIODevice::WriteOnly)) note.write("Gentile");
     return folder;
@@ -112,6 +117,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("network folder not mounted") << "unmounted";
         QTest::newRow("folder holding other files") << "other files";
+        QTest::newRow("base emptied, no verified copy") << "emptied base";
     }
     void theProgramMakesNoBase() {
         QFETCH(QString, kind);
@@ -159,7 +165,8 @@ private slots:
         QVERIFY(!QDir(root.filePath(QStringLiteral("mnt"))).exists());
     }
 
-    // Only init makes an information base; every other command leaves the folder as it found it.
+    // Only init makes an information base, and only in a folder that is there; every other command, and init
+    // on a folder that is gone, leaves the folder as it found it.
     void adminMakesABaseOnlyWithInit_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("arguments");
@@ -170,7 +177,7 @@ private slots:
             QTest::addRow("%s: seed", kind) << kind << QStringList{"seed", "--cards", "3"} << false;
             QTest::addRow("%s: verify", kind) << kind << QStringList{"verify"} << false;
             QTest::addRow("%s: rebuild", kind) << kind << QStringList{"rebuild"} << false;
-            QTest::addRow("%s: init", kind) << kind << QStringList{"init"} << true;
+            QTest::addRow("%s: init", kind) << kind << QStringList{"init"} << (QByteArray(kind) == "other files");
         }
     }
     void adminMakesABaseOnlyWithInit() {

@@ -28,4 +28,22 @@ int damageTablePage(const QString& path, const QString& table) {
     return page;
 }
 
+bool emptyFile(const QString& path) {
+    QFile file(path);
+    return file.exists() && file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool overwriteHeader(const QString& path) {
+    QFile file(path);
+    const QByteArray letter = QByteArray("Gentile Dottore,\n").repeated(256);
+    return file.exists() && file.open(QIODevice::ReadWrite) && file.write(letter) == letter.size();
+}
+
+bool dropTable(const QString& path, const QString& table) {
+    DbResult r;
+    auto db = Database::openSqlite(path, {}, &r);
+    return db && db->tableExists(table) && db->exec(QStringLiteral("DROP TABLE %1").arg(table)) &&
+           !db->tableExists(table);
+}
+
 } // namespace zev::test

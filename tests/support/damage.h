@@ -9,4 +9,11 @@ namespace zev::test {
 // must not be open.
 int damageTablePage(const QString& path, const QString& table);
 
+// A database file emptied to no byte, as a copy cut off at its start leaves it.
+bool emptyFile(const QString& path);
+// The first page of a database file overwritten by another file's bytes: no longer a database at all.
+bool overwriteHeader(const QString& path);
+// A table dropped from a database file, as a tool run on the wrong file leaves it.
+bool dropTable(const QString& path, const QString& table);
+
 } // namespace zev::test

@@ -23,7 +23,9 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <utility>
 
 namespace zev {
 
@@ -74,6 +76,8 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     afterAccessForm(m_session, *m_infoBase);
     // The settings form has asked itself whether to make a base where there is none, and its answer stands.
     if (!openInformationBase(firstStart && choice != AccessChoice::Settings)) return Start::Failed;
+    // A verification at the opening has put MEMORY in place again.
+    memory = m_infoBase->memory();
 
     // 11-14: the user values, the banner and the login loop (not in a consult-only session).
     if (m_session.gs_viewonly) {
@@ -81,11 +85,16 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     } else {
         m_session.gs_username.clear();
         m_session.gs_new = m_session.gs_modify = m_session.gs_kill = true;
-        if (usersEmpty() && !m_dialogs.firstAdministrator(m_session, *m_infoBase)) return Start::Ended;
+        if (m_admittedRecord.isEmpty() && usersEmpty() && !m_dialogs.firstAdministrator(m_session, *m_infoBase))
+            return Start::Ended;
         m_dialogs.showTopgate(m_session);
         for (;;) {
-            const QString record = m_dialogs.login(m_session, *m_infoBase, memory->text(QStringLiteral("uname")).trimmed(),
-                                                   memory->text(QStringLiteral("uprofile")).trimmed());
+            // The person admitted against the verified copy is admitted by the base restored from it.
+            const QString record =
+                !m_admittedRecord.isEmpty()
+                    ? std::exchange(m_admittedRecord, QString())
+                    : m_dialogs.login(m_session, *m_infoBase, memory->text(QStringLiteral("uname")).trimmed(),
+                                      memory->text(QStringLiteral("uprofile")).trimmed());
             const LoginStep step = takeLoginRecord(m_session, record);
             if (step == LoginStep::Quit) {
                 m_dialogs.hideTopgate();
@@ -115,6 +124,7 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
 }
 
 bool SessionRunner::openInformationBase(bool firstStart) {
+    bool verified = false;
     for (;;) {
         const QString folder = m_session.gs_infopath;
         const InfoBase::Opening opening = mayCreateDefaultBase(firstStart, m_session, folder)
@@ -126,6 +136,13 @@ bool SessionRunner::openInformationBase(bool firstStart) {
             fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(folder));
             return false;
         }
+        // A damaged base is no question of the settings: it is said so, with its verified copy and the way back.
+        if (r.kind == DbResult::Kind::Damaged && !paths::isServer(folder)) {
+            m_monitor.record(errors::Corrupted, r.text); // the driver's own words, for the diagnostics
+            if (!repairDamagedBase(folder, verified)) return false;
+            verified = true;
+            continue;
+        }
         // A base that cannot be had is said so, with its folder; the settings may point at the right one.
         if (m_prompter.message(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), baseUnavailableText(folder, r),
                                PromptButtons::YesNo) != PromptAnswer::Yes)
@@ -133,6 +150,68 @@ bool SessionRunner::openInformationBase(bool firstStart) {
         m_dialogs.settings(m_session, *m_infoBase);
         afterAccessForm(m_session, *m_infoBase);
         firstStart = false;
+    }
+}
+
+bool SessionRunner::repairDamagedBase(const QString& folder, bool verifiedBefore) {
+    const VerifiedCopy copy = verifiedCopyOf(folder);
+    const QString title = QStringLiteral("ATTENZIONE !!!");
+    // The verification is a right of a person who logs in; a consult-only session has no login. Without a sound
+    // copy, or once the verification has run in vain, there is nothing more this start can do.
+    if (m_session.gs_viewonly || !copy.sound || verifiedBefore) {
+        m_prompter.message(PromptIcon::Stop, title,
+                           damagedBaseText(folder, copy.moment, DamagedBaseOffer::CallAdministrator));
+        return false;
+    }
+    if (m_prompter.message(PromptIcon::Stop, title,
+                           damagedBaseText(folder, copy.moment, DamagedBaseOffer::Verification),
+                           PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+    if (!admitOnVerifiedCopy(folder)) return false;
+    WaitWindowIndicator wait(m_session, m_window.get());
+    wait.showWait(QStringLiteral("Operazioni in corso ..."));
+    const VerifyReport report = verifyInformationBase(*m_infoBase, folder, m_monitor);
+    wait.hideWait();
+    // What the verification found in detail is in the diagnostics (the error monitor); the office reads the outcome.
+    const QString outcome = damagedBaseVerifiedText(report);
+    if (!outcome.isEmpty()) m_prompter.exclamation(QStringLiteral("Verifica Base Informativa"), outcome);
+    if (!report.passed()) m_admittedRecord.clear();
+    return report.passed();
+}
+
+bool SessionRunner::admitOnVerifiedCopy(const QString& folder) {
+    // The copy is opened from a private duplicate in the workstation's cache: a login there changes nothing.
+    QTemporaryDir work(m_session.gs_lrp + QStringLiteral("cache/verifica-XXXXXX"));
+    DataSession data;
+    InfoBase copy(data);
+    if (!work.isValid() || !openVerifiedCopy(copy, folder, work.path())) {
+        m_prompter.stop(QStringLiteral("La copia verificata della Base Informativa non può essere letta: verifica non "
+                                       "eseguita.\rRivolgersi all'amministratore della Base Informativa."));
+        return false;
+    }
+    Table* users = copy.open(QStringLiteral("users"));
+    if (!users) return false;
+    // A base without users has nobody whose right could be checked: its first administrator is made after it.
+    if (users->count() == 0) return true;
+    // As a workstation that is no server: neither the verification box nor a password change, which the copy
+    // would lose.
+    Session asked = m_session;
+    asked.gs_isserver = false;
+    Table* memory = m_infoBase->memory();
+    const QString userCode = memory ? memory->text(QStringLiteral("uname")).trimmed() : QString();
+    const QString lastRole = memory ? memory->text(QStringLiteral("uprofile")).trimmed() : QString();
+    for (;;) {
+        const QString record = m_dialogs.login(asked, copy, userCode, lastRole);
+        Session probe = m_session;
+        switch (takeLoginRecord(probe, record)) {
+        case LoginStep::Quit:
+            return false;
+        case LoginStep::Admitted:
+            m_admittedRecord = record;
+            return true;
+        case LoginStep::Again:
+            break;
+        }
     }
 }
 

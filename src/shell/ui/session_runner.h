@@ -86,6 +86,10 @@ private:
     void managerPass();
     // Opens the information base and its users; a base that cannot be had offers the workstation settings.
     bool openInformationBase(bool firstStart);
+    // A damaged base at the opening: says so with its verified copy, and runs the verification for a person who
+    // logs in against that copy; true when the base may be opened again.
+    bool repairDamagedBase(const QString& folder, bool verifiedBefore);
+    bool admitOnVerifiedCopy(const QString& folder);
     bool usersEmpty();
     Start fail(const QString& text);
 
@@ -106,6 +110,7 @@ private:
     QPointer<QWidget> m_form;
     QString m_context;
     bool m_ending = false;
+    QString m_admittedRecord; // the login record of a person admitted against the verified copy
 };
 
 } // namespace zev
