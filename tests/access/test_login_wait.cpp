@@ -6,6 +6,8 @@
 #include "access/password_store.h"
 #include "access/ui/login_dialog.h"
 #include "infobase/login_failures.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/session_runner.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zev;
@@ -71,7 +74,7 @@ private slots:
     void waitRefusesWithoutChecking();
     void successClearsTheCount();
     void clockAheadElsewhereLocksNobodyOut();
-    void loginDialogSaysTheWait();
+    void sessionStartSaysTheWait();
     void userAdministrationShowsFailures();
 };
 
@@ -161,30 +164,71 @@ void TestLoginWait::clockAheadElsewhereLocksNobodyOut() {
     QCOMPARE(d.login(QStringLiteral("ROSSI"), kRight).record.status, DialogStatus::Confirmed);
 }
 
-// Through the dialog a person sees: after three wrong passwords the right one is refused with the wait and its
-// seconds, and admitted once the wait is over.
-void TestLoginWait::loginDialogSaysTheWait() {
-    Desk d;
-    QVERIFY(d.open());
-    TestPrompter prompter;
-    const LoginServices services{d.w.infoBase(), prompter, d.clock, d.w.programFolder() + QStringLiteral("imago")};
-    const auto tryOnce = [&](const QString& password) {
-        LoginDialog dialog(services, QStringLiteral("Digitare i codici di accesso riservati"), 1, kServerStation,
-                           QStringLiteral("ROSSI"), QString(), QString());
-        dialog.show();
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("password")), password);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("confirm")), Qt::LeftButton);
-        return dialog.record().status;
+// The start of the program as a person goes through it: the real login dialog, shown again by the session driver
+// after each refusal; after three wrong passwords the right one is refused with the wait and its seconds, and
+// once the wait is over the same password opens the main window.
+class TypedLogins : public SessionDialogs {
+public:
+    struct Try {
+        qint64 secondsBefore;
+        QString password;
     };
-    for (int i = 0; i < 3; ++i) {
-        prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), QStringLiteral("Chiave di Accesso Errata !!!"));
-        QCOMPARE(tryOnce(kWrong.toLower()), DialogStatus::Refused);
+    TypedLogins(Prompter& prompter, FakeClock& clock) : m_prompter(prompter), m_clock(clock) {}
+    QList<Try> tries;
+    QList<DialogStatus> statuses;
+
+    AccessChoice access(const Session&) override { return AccessChoice::WorkSession; }
+    void settings(Session&, InfoBase&) override {}
+    bool firstAdministrator(const Session&, InfoBase&) override { return false; }
+    void showTopgate(const Session&) override {}
+    void hideTopgate() override {}
+    QString login(const Session& session, InfoBase& infoBase, const QString& userCode, const QString&) override {
+        LoginDialog dialog({infoBase, m_prompter, m_clock, session.gs_imago},
+                           QStringLiteral("Digitare i codici di accesso riservati"), 1, kServerStation, userCode, QString(),
+                           QString());
+        if (tries.isEmpty()) return LoginRecord{{}, {}, DialogStatus::Cancelled}.text();
+        const Try t = tries.takeFirst();
+        m_clock.advanceSeconds(t.secondsBefore);
+        dialog.show();
+        auto* code = dialog.findChild<QLineEdit*>(QStringLiteral("userCode"));
+        code->clear();
+        QTest::keyClicks(code, QStringLiteral("ROSSI"));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("password")), t.password);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("confirm")), Qt::LeftButton);
+        statuses << dialog.record().status;
+        return dialog.resultText();
     }
+
+private:
+    Prompter& m_prompter;
+    FakeClock& m_clock;
+};
+
+void TestLoginWait::sessionStartSaysTheWait() {
+    QTemporaryDir dir;
+    {
+        DataSession data;
+        InfoBase ib(data);
+        QVERIFY(ib.openProgramFolder(dir.path()));
+        QVERIFY(ib.openContainer(ib.infoPathFromMemory(), InfoBase::Opening::Create));
+        Table* users = ib.open(QStringLiteral("users"));
+        QVERIFY(users);
+        addUser(*users, QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"));
+    }
+    TestPrompter prompter;
+    FakeClock clock;
+    TypedLogins dialogs(prompter, clock);
+    dialogs.tries = {{0, kWrong}, {0, kWrong.toLower()}, {0, kWrong}, {0, kRight}, {1, kRight}};
+    for (int i = 0; i < 3; ++i)
+        prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), QStringLiteral("Chiave di Accesso Errata !!!"));
     prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
                     QStringLiteral("Troppi tentativi di accesso errati per questo Codice Utente.\rRiprovare tra 1 secondo."));
-    QCOMPARE(tryOnce(kRight), DialogStatus::Refused);
-    d.clock.advanceSeconds(1);
-    QCOMPARE(tryOnce(kRight), DialogStatus::Confirmed);
+    SessionRunner runner(dialogs, prompter, clock);
+    QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
+    QCOMPARE(dialogs.statuses, (QList<DialogStatus>{DialogStatus::Refused, DialogStatus::Refused, DialogStatus::Refused,
+                                                    DialogStatus::Refused, DialogStatus::Confirmed}));
+    QCOMPARE(runner.session().gs_username, QStringLiteral("ROSSI"));
+    QVERIFY(runner.window() && runner.window()->isVisible());
     QVERIFY(prompter.verifyDone());
 }
 
