@@ -59,15 +59,20 @@ const char* const kUsage =
     "  verify                          check the information base and repair what is damaged (exit 0 when\n"
     "                                  it can be used; a restore of the verified copy is announced)\n"
     "  rebuild                         verified copy, removal of deleted rows, index tags, compaction; only\n"
-    "                                  on a sound base held alone, otherwise nothing is touched\n"
+    "                                  on a sound base held alone, otherwise nothing is touched\n";
+
+const char* const kAccessUsage =
     "\n"
     "On a base that has users, every command but init and create-admin takes --user CODE and reads that user's\n"
     "password from standard input (or asks for it on a terminal), never from the command line. It needs the\n"
     "right the desktop program needs: \"Stampa Reports\" for report, \"Inserimento Dati\" and \"Variazione\n"
-    "Dati\" for seed, the administrator's role for migrate, restore and rebuild; any user may verify. After\n"
-    "three wrong passwords of a user code every attempt waits longer, up to 30 seconds, as at the login.\n";
+    "Dati\" for seed, the administrator's role for migrate, restore, rebuild and the users list; any user\n"
+    "may verify. After three wrong passwords of a user code every attempt waits longer, up to 30 seconds,\n"
+    "as at the login.\n";
 
-QString usage() { return QString::fromUtf8(kUsage) + printing::reportCommandUsage(); }
+QString usage() {
+    return QString::fromUtf8(kUsage) + printing::reportCommandUsage() + QString::fromUtf8(kAccessUsage);
+}
 
 int fail(const QString& text) {
     std::fprintf(stderr, "zev-admin: %s\n", text.toLocal8Bit().constData());
@@ -140,7 +145,6 @@ struct UsersAt {
     DataSession session;
     std::unique_ptr<Database> db;
     std::unique_ptr<Table> users;
-    bool exists = false; // there is a base or copy at the place at all
 
     UsersAt(const QString& place, bool copyFile) {
         Database::Options options;
@@ -150,12 +154,10 @@ struct UsersAt {
         options.setJournalMode = !copyFile;
         DbResult r;
         if (ServerTarget::looksLikeServer(place)) {
-            exists = true;
             db = Database::openServer(place.trimmed(), options, &r);
         } else {
             const QString file = copyFile ? place : paths::infoBaseFile(paths::folder(QDir(place).absolutePath()));
-            exists = QFileInfo(file).isFile();
-            if (exists) db = Database::openSqlite(file, options, &r);
+            if (QFileInfo(file).isFile()) db = Database::openSqlite(file, options, &r);
         }
         if (db && db->tableExists(schema::users().name)) users = std::make_unique<Table>(session, *db, schema::users());
     }
@@ -234,7 +236,8 @@ int migrate(const QStringList& args, bool restore) {
         // The copy takes every card and every user's password digest: the administrator of the source only.
         const bool copyFile = !ServerTarget::looksLikeServer(source) && QFileInfo(source).isFile();
         UsersAt at(source, copyFile);
-        if (at.exists && !admitted(at.session, at.users.get(), args, CommandNeed::Administrator)) return 1;
+        // A place that holds no users table is no base: the copy refuses it below with its own reason.
+        if (at.users && !admitted(at.session, at.users.get(), args, CommandNeed::Administrator)) return 1;
     }
     QElapsedTimer timer;
     timer.start();
@@ -381,7 +384,10 @@ int report(const QStringList& allArgs) {
     Station s;
     DbResult r = s.open(true);
     if (!r) return fail(r.text);
-    if (!admitted(s.session, s.infoBase.table(QStringLiteral("users")), access, CommandNeed::PrintReports)) return 1;
+    // The list of the users is printed from the user administration, which only the administrator opens.
+    const CommandNeed need = command.request.kind == printing::ReportKind::Users ? CommandNeed::Administrator
+                                                                                 : CommandNeed::PrintReports;
+    if (!admitted(s.session, s.infoBase.table(QStringLiteral("users")), access, need)) return 1;
     printing::RunEnvironment env;
     env.container = s.infoBase.container();
     env.programFolder = s.infoBase.programFolder();

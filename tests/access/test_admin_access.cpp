@@ -139,6 +139,13 @@ private slots:
         QTest::newRow("report, with the print right")
             << QStringList{"report", "contacts", "--user", "stampa", "--out", pdf} << "stampapw" << 0 << "" << pdf;
 
+        // The users list comes from the user administration, the administrator's alone.
+        const QStringList usersList{"report", "users", "--out", pdf};
+        QTest::newRow("users list, print right only")
+            << usersList + QStringList{"--user", "STAMPA"} << "STAMPAPW" << 1 << "AMMINISTRATORE" << pdf;
+        QTest::newRow("users list, administrator")
+            << usersList + QStringList{"--user", "ADMIN"} << "ADMINPW" << 0 << "" << pdf;
+
         const QString copy = QStringLiteral("%R%/copy/");
         const QStringList migrate{"migrate", "--to", copy};
         QTest::newRow("migrate, no user") << migrate << "" << 1 << "--user CODICE" << copy;
