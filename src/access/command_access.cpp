@@ -8,25 +8,34 @@ namespace zev {
 
 namespace {
 
-CommandAccess refused(const QString& message, const QString& code = {}) { return {false, message, code}; }
+CommandAccess refused(const QString& message, const QString& code = {}) {
+    return {false, message, code};
+}
 
 bool meets(const LoginRecord& r, CommandNeed need) {
     switch (need) {
-    case CommandNeed::AnyUser: return true;
-    case CommandNeed::PrintReports: return hasRight(r.rights, Right::PrintReports);
-    case CommandNeed::AddAndChange: return hasRight(r.rights, Right::Insert) && hasRight(r.rights, Right::Modify);
-    case CommandNeed::Administrator: return isAdministratorRole(r.role);
+    case CommandNeed::AnyUser:
+        return true;
+    case CommandNeed::PrintReports:
+        return hasRight(r.rights, Right::PrintReports);
+    case CommandNeed::AddAndChange:
+        return hasRight(r.rights, Right::Insert) && hasRight(r.rights, Right::Modify);
+    case CommandNeed::Administrator:
+        return isAdministratorRole(r.role);
     }
     return false;
 }
 
 QString missing(CommandNeed need) {
     switch (need) {
-    case CommandNeed::AnyUser: break;
-    case CommandNeed::PrintReports: return QStringLiteral("l'Utente non ha il diritto \"Stampa Reports\"");
+    case CommandNeed::AnyUser:
+        break;
+    case CommandNeed::PrintReports:
+        return QStringLiteral("l'Utente non ha il diritto \"Stampa Reports\"");
     case CommandNeed::AddAndChange:
         return QStringLiteral("l'Utente non ha i diritti \"Inserimento Dati\" e \"Variazione Dati\"");
-    case CommandNeed::Administrator: return QStringLiteral("il comando è riservato all'AMMINISTRATORE");
+    case CommandNeed::Administrator:
+        return QStringLiteral("il comando è riservato all'AMMINISTRATORE");
     }
     return {};
 }
@@ -52,7 +61,8 @@ CommandAccess authoriseCommand(DataSession& session, Table* users, const QString
     attempt.password = readPassword ? readPassword() : QString();
     const LoginDecision d = attemptLogin(session, users, attempt, clock);
     if (d.record.status != DialogStatus::Confirmed)
-        return refused(d.message.isEmpty() ? QStringLiteral("accesso non consentito") : QString(d.message).replace(QLatin1Char('\r'), QLatin1Char(' ')),
+        return refused(d.message.isEmpty() ? QStringLiteral("accesso non consentito")
+                                           : QString(d.message).replace(QLatin1Char('\r'), QLatin1Char(' ')),
                        d.record.userCode);
     if (!meets(d.record, need)) return refused(missing(need), d.record.userCode);
     return {true, {}, d.record.userCode};

@@ -14,8 +14,8 @@ namespace zev {
 class Database;
 
 struct LoginFailures {
-    int count = 0;   // refused logins since the last one that was admitted
-    QDateTime last;  // the moment of the last of them, by the clock of the workstation that refused it
+    int count = 0;  // refused logins since the last one that was admitted
+    QDateTime last; // the moment of the last of them, by the clock of the workstation that refused it
 };
 
 // The refused logins of a user code (compared upper-trimmed). None on a base that keeps no count yet.

@@ -90,7 +90,9 @@ struct AdminPlace {
         w.close();
         return true;
     }
-    AdminRun run(const QStringList& args, const QString& password = {}) { return admin(w.programFolder(), args, password); }
+    AdminRun run(const QStringList& args, const QString& password = {}) {
+        return admin(w.programFolder(), args, password);
+    }
     int cards() {
         if (!w.open()) return -1;
         const int n = int(w.cards().count());
@@ -107,7 +109,8 @@ struct AdminPlace {
         if (!w.open()) return false;
         Database& db = *w.infoBase().container();
         bool ok = bool(clearLoginFailures(db, code));
-        for (int i = 0; ok && i < n; ++i) ok = bool(countLoginFailure(db, code, when));
+        for (int i = 0; ok && i < n; ++i)
+            ok = bool(countLoginFailure(db, code, when));
         w.close();
         return ok;
     }
@@ -151,8 +154,8 @@ private slots:
         QTest::newRow("migrate, no user") << migrate << "" << 1 << "--user CODICE" << copy;
         QTest::newRow("migrate, not administrator")
             << migrate + QStringList{"--user", "NOPRINT"} << "NOPRINTPW" << 1 << "AMMINISTRATORE" << copy;
-        QTest::newRow("migrate, administrator") << migrate + QStringList{"--user", "ADMIN"} << "ADMINPW" << 0 << ""
-                                                << copy;
+        QTest::newRow("migrate, administrator")
+            << migrate + QStringList{"--user", "ADMIN"} << "ADMINPW" << 0 << "" << copy;
 
         const QString restored = QStringLiteral("%R%/restored/");
         const QStringList restore{"restore", "--from", "%COPY%", "--to", restored};
@@ -162,22 +165,30 @@ private slots:
         QTest::newRow("restore, administrator")
             << restore + QStringList{"--user", "ADMIN"} << "ADMINPW" << 0 << "" << restored;
 
-        QTest::newRow("rebuild, no user") << QStringList{"rebuild"} << "" << 1 << "--user CODICE" << "";
+        QTest::newRow("rebuild, no user") << QStringList{"rebuild"} << "" << 1 << "--user CODICE"
+                                          << "";
         QTest::newRow("rebuild, not administrator")
-            << QStringList{"rebuild", "--user", "NOPRINT"} << "NOPRINTPW" << 1 << "AMMINISTRATORE" << "";
+            << QStringList{"rebuild", "--user", "NOPRINT"} << "NOPRINTPW" << 1 << "AMMINISTRATORE"
+            << "";
         QTest::newRow("rebuild, administrator") << QStringList{"rebuild", "--user", "ADMIN"} << "ADMINPW" << 0 << ""
                                                 << "";
-        QTest::newRow("verify, no user") << QStringList{"verify"} << "" << 1 << "--user CODICE" << "";
-        QTest::newRow("verify, any user") << QStringList{"verify", "--user", "STAMPA"} << "STAMPAPW" << 0 << "" << "";
+        QTest::newRow("verify, no user") << QStringList{"verify"} << "" << 1 << "--user CODICE"
+                                         << "";
+        QTest::newRow("verify, any user") << QStringList{"verify", "--user", "STAMPA"} << "STAMPAPW" << 0 << ""
+                                          << "";
 
         QTest::newRow("seed, without the rights")
-            << QStringList{"seed", "--cards", "3", "--user", "STAMPA"} << "STAMPAPW" << 1 << "Inserimento Dati" << "";
+            << QStringList{"seed", "--cards", "3", "--user", "STAMPA"} << "STAMPAPW" << 1 << "Inserimento Dati"
+            << "";
         QTest::newRow("seed, into the office's cards")
-            << QStringList{"seed", "--cards", "3", "--user", "ADMIN"} << "ADMINPW" << 1 << "not generated" << "";
+            << QStringList{"seed", "--cards", "3", "--user", "ADMIN"} << "ADMINPW" << 1 << "not generated"
+            << "";
         QTest::newRow("password on the command line")
             << QStringList{"verify", "--user", "ADMIN", "--password", "ADMINPW"} << "" << 1
-            << "never taken from the command line" << "";
-        QTest::newRow("--user without a code") << QStringList{"verify", "--user"} << "" << 1 << "--user needs" << "";
+            << "never taken from the command line"
+            << "";
+        QTest::newRow("--user without a code") << QStringList{"verify", "--user"} << "" << 1 << "--user needs"
+                                               << "";
     }
     void commandsNeedTheUserAndTheRight() {
         QFETCH(QStringList, args);
@@ -193,7 +204,8 @@ private slots:
             return text.replace(QStringLiteral("%R%"), p.w.root().chopped(1))
                 .replace(QStringLiteral("%COPY%"), paths::infoBaseFile(source));
         };
-        for (QString& a : args) a = place(a);
+        for (QString& a : args)
+            a = place(a);
         made = place(made);
 
         const AdminRun run = p.run(args, password);

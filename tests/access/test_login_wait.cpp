@@ -106,8 +106,8 @@ void TestLoginWait::waitGrowsAndIsKept() {
     // The count is the base's: another workstation's session sees it and waits as well.
     test::Station other(d.w.infoFolder());
     QVERIFY(other.valid());
-    const LoginDecision elsewhere =
-        attemptLogin(d.w.session(), &other.table(QStringLiteral("users")), attempt(QStringLiteral("ROSSI"), kRight), d.clock);
+    const LoginDecision elsewhere = attemptLogin(d.w.session(), &other.table(QStringLiteral("users")),
+                                                 attempt(QStringLiteral("ROSSI"), kRight), d.clock);
     QCOMPARE(elsewhere.waitSeconds, 30);
     // Another user is not held up by ROSSI's failures.
     QCOMPARE(d.login(QStringLiteral("VERDI"), kRight).record.status, DialogStatus::Confirmed);
@@ -120,7 +120,8 @@ void TestLoginWait::waitGrowsAndIsKept() {
 void TestLoginWait::waitRefusesWithoutChecking() {
     Desk d;
     QVERIFY(d.open());
-    for (int i = 0; i < 4; ++i) d.login(QStringLiteral("ROSSI"), kWrong);
+    for (int i = 0; i < 4; ++i)
+        d.login(QStringLiteral("ROSSI"), kWrong);
     QCOMPARE(d.count(QStringLiteral("ROSSI")), 3);
     d.clock.advanceSeconds(1);
     d.login(QStringLiteral("ROSSI"), kWrong);
@@ -135,7 +136,8 @@ void TestLoginWait::waitRefusesWithoutChecking() {
     QCOMPARE(d.login(QStringLiteral("ROSSI"), kRight, true).next, LoginNext::ChangePassword);
     QCOMPARE(d.count(QStringLiteral("ROSSI")), 0);
 
-    for (int i = 0; i < 5; ++i) QCOMPARE(d.login(QStringLiteral("NESSUNO"), kWrong).message, QStringLiteral("Nome Utente Errato !!!"));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(d.login(QStringLiteral("NESSUNO"), kWrong).message, QStringLiteral("Nome Utente Errato !!!"));
     QCOMPARE(d.count(QStringLiteral("NESSUNO")), 0);
     QVERIFY(allLoginFailures(*d.w.infoBase().container()).isEmpty());
 }
@@ -144,7 +146,8 @@ void TestLoginWait::waitRefusesWithoutChecking() {
 void TestLoginWait::successClearsTheCount() {
     Desk d;
     QVERIFY(d.open());
-    for (int i = 0; i < 3; ++i) d.login(QStringLiteral("ROSSI"), kWrong);
+    for (int i = 0; i < 3; ++i)
+        d.login(QStringLiteral("ROSSI"), kWrong);
     d.clock.advanceSeconds(1);
     QCOMPARE(d.login(QStringLiteral("ROSSI"), kRight).record.status, DialogStatus::Confirmed);
     QCOMPARE(d.count(QStringLiteral("ROSSI")), 0);
@@ -158,7 +161,8 @@ void TestLoginWait::clockAheadElsewhereLocksNobodyOut() {
     Desk d;
     QVERIFY(d.open());
     Database& db = *d.w.infoBase().container();
-    for (int i = 0; i < 12; ++i) QVERIFY(countLoginFailure(db, QStringLiteral("ROSSI"), d.clock.now().addSecs(3600)));
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(countLoginFailure(db, QStringLiteral("ROSSI"), d.clock.now().addSecs(3600)));
     QCOMPARE(d.login(QStringLiteral("ROSSI"), kRight).waitSeconds, 30);
     d.clock.advanceSeconds(30);
     QCOMPARE(d.login(QStringLiteral("ROSSI"), kRight).record.status, DialogStatus::Confirmed);
@@ -184,8 +188,8 @@ public:
     void hideTopgate() override {}
     QString login(const Session& session, InfoBase& infoBase, const QString& userCode, const QString&) override {
         LoginDialog dialog({infoBase, m_prompter, m_clock, session.gs_imago},
-                           QStringLiteral("Digitare i codici di accesso riservati"), 1, kServerStation, userCode, QString(),
-                           QString());
+                           QStringLiteral("Digitare i codici di accesso riservati"), 1, kServerStation, userCode,
+                           QString(), QString());
         if (tries.isEmpty()) return LoginRecord{{}, {}, DialogStatus::Cancelled}.text();
         const Try t = tries.takeFirst();
         m_clock.advanceSeconds(t.secondsBefore);
@@ -220,9 +224,11 @@ void TestLoginWait::sessionStartSaysTheWait() {
     TypedLogins dialogs(prompter, clock);
     dialogs.tries = {{0, kWrong}, {0, kWrong.toLower()}, {0, kWrong}, {0, kRight}, {1, kRight}};
     for (int i = 0; i < 3; ++i)
-        prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), QStringLiteral("Chiave di Accesso Errata !!!"));
-    prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
-                    QStringLiteral("Troppi tentativi di accesso errati per questo Codice Utente.\rRiprovare tra 1 secondo."));
+        prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+                        QStringLiteral("Chiave di Accesso Errata !!!"));
+    prompter.expect(
+        PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"),
+        QStringLiteral("Troppi tentativi di accesso errati per questo Codice Utente.\rRiprovare tra 1 secondo."));
     SessionRunner runner(dialogs, prompter, clock);
     QCOMPARE(runner.start(dir.path()), SessionRunner::Start::Running);
     QCOMPARE(dialogs.statuses, (QList<DialogStatus>{DialogStatus::Refused, DialogStatus::Refused, DialogStatus::Refused,

@@ -118,7 +118,8 @@ private slots:
         test::Workplace w;
         QVERIFY(w.open());
         QVERIFY(addUser(w, QStringLiteral("ROSSI")));
-        for (int i = 0; i < 4; ++i) QVERIFY(countLoginFailure(*w.infoBase().container(), QStringLiteral("ROSSI"), kWhen));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(countLoginFailure(*w.infoBase().container(), QStringLiteral("ROSSI"), kWhen));
         w.close();
         const QString copy = w.root() + QStringLiteral("copy/");
         QVERIFY(migrateInformationBase(w.infoFolder(), copy));
