@@ -14,6 +14,8 @@
 
 #include <QProcess>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 using namespace zev;
 
@@ -221,10 +223,23 @@ private slots:
     void waitHoldsOnTheCommandLine() {
         AdminPlace p;
         QVERIFY(p.prepare());
+        // Three workstations at once: every wrong password is counted, none lost between two of them.
+        std::vector<std::unique_ptr<QProcess>> runs;
         for (int i = 0; i < 3; ++i) {
-            const AdminRun run = p.run({"verify", "--user", "ADMIN"}, QStringLiteral("SBAGLIATA"));
-            QCOMPARE(run.exitCode, 1);
-            QVERIFY2(run.err.contains(QLatin1String("Chiave di Accesso Errata !!!")), qPrintable(run.err));
+            auto& run = runs.emplace_back(std::make_unique<QProcess>());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), p.w.programFolder());
+            run->setProcessEnvironment(env);
+            run->start(kAdmin, {"verify", "--user", "ADMIN"});
+            QVERIFY(run->waitForStarted(10000));
+            run->write("SBAGLIATA\n");
+            run->closeWriteChannel();
+        }
+        for (auto& run : runs) {
+            QVERIFY(run->waitForFinished(60000));
+            QCOMPARE(run->exitCode(), 1);
+            const QString err = QString::fromUtf8(run->readAllStandardError());
+            QVERIFY2(err.contains(QLatin1String("Chiave di Accesso Errata !!!")), qPrintable(err));
         }
         const LoginFailures counted = p.failures(QStringLiteral("ADMIN"));
         QCOMPARE(counted.count, 3);
