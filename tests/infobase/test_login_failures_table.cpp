@@ -11,6 +11,8 @@
 #include "support/workplace.h"
 
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace zev;
 
@@ -111,6 +113,27 @@ private slots:
         auto copied = openBase(copy);
         QVERIFY(copied && copied->tableExists(QStringLiteral("loginfail")));
         QCOMPARE(copied->schemaVersion(), schema::kSchemaVersion);
+    }
+
+    // A workstation killed inside the write of a count leaves the counts as they were, and the base whole.
+    void killedMidCount() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        QVERIFY(addUser(w, QStringLiteral("ROSSI")));
+        for (int i = 0; i < 2; ++i) QVERIFY(countLoginFailure(*w.infoBase().container(), QStringLiteral("ROSSI"), kWhen));
+        w.close();
+        test::Worker worker({QStringLiteral("midcount"), w.infoFolder()});
+        QCOMPARE(worker.readLine(), QStringLiteral("WRITING"));
+        ::kill(pid_t(worker.process().processId()), SIGKILL);
+        QVERIFY(worker.process().waitForFinished(10000));
+        QVERIFY(w.open());
+        Database& db = *w.infoBase().container();
+        QCOMPARE(loginFailuresOf(db, QStringLiteral("ROSSI")).count, 2);
+        QCOMPARE(allLoginFailures(db).size(), 1);
+        QCOMPARE(w.table(QStringLiteral("users")).count(), 1);
+        int count = 0;
+        QVERIFY(countLoginFailure(db, QStringLiteral("ROSSI"), kWhen, &count));
+        QCOMPARE(count, 3);
     }
 
     // The counts go with the base into a copy, as every other table does.
