@@ -1,4 +1,5 @@
 // zev-admin: administration of a workstation and its information base from the command line.
+#include "access/command_access.h"
 #include "access/first_admin.h"
 #include "infobase/base_copy.h"
 #include "infobase/data_session.h"
@@ -6,6 +7,7 @@
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
+#include "infobase/schema.h"
 #include "infobase/server_target.h"
 #include "platform/clock.h"
 #include "printing/report_command.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -53,13 +56,25 @@ const char* const kUsage =
     "  create-admin --code CODE --name NAME\n"
     "                                  store the first administrator; the password is read from standard input\n"
     "                                  (or asked twice on a terminal), never from the command line\n"
-    "  seed --cards N [--seed S]       add N generated cards with their calls (repeatable from S, default 1)\n"
+    "  seed --cards N [--seed S]       add N generated cards with their calls (repeatable from S, default 1); only\n"
+    "                                  into a base that holds no card but generated ones\n"
     "  verify                          check the information base and repair what is damaged (exit 0 when\n"
     "                                  it can be used; a restore of the verified copy is announced)\n"
     "  rebuild                         verified copy, removal of deleted rows, index tags, compaction; only\n"
     "                                  on a sound base held alone, otherwise nothing is touched\n";
 
-QString usage() { return QString::fromUtf8(kUsage) + printing::reportCommandUsage(); }
+const char* const kAccessUsage =
+    "\n"
+    "On a base that has users, every command but init and create-admin takes --user CODE and reads that user's\n"
+    "password from standard input (or asks for it on a terminal), never from the command line. It needs the\n"
+    "right the desktop program needs: \"Stampa Reports\" for report, \"Inserimento Dati\" and \"Variazione\n"
+    "Dati\" for seed, the administrator's role for migrate, restore, rebuild and the users list; any user\n"
+    "may verify. After three wrong passwords of a user code every attempt waits longer, up to 30 seconds,\n"
+    "as at the login.\n";
+
+QString usage() {
+    return QString::fromUtf8(kUsage) + printing::reportCommandUsage() + QString::fromUtf8(kAccessUsage);
+}
 
 int fail(const QString& text) {
     std::fprintf(stderr, "zev-admin: %s\n", text.toLocal8Bit().constData());
@@ -105,6 +120,50 @@ bool interactive() {
     return false;
 #endif
 }
+
+// On a base with users, the user named by --user, with the password read from standard input or the terminal,
+// must be admitted as the login admits and hold the right `need`; on a base without users nobody is asked.
+bool admitted(DataSession& session, Table* users, const QStringList& args, CommandNeed need) {
+    if (args.contains(QStringLiteral("--password"))) {
+        fail(QStringLiteral("the password is never taken from the command line: give it on standard input"));
+        return false;
+    }
+    bool named = false;
+    const QString code = option(args, QStringLiteral("--user"), &named);
+    if (named && code.trimmed().isEmpty()) {
+        fail(QStringLiteral("--user needs a user code"));
+        return false;
+    }
+    SystemClock clock;
+    const CommandAccess access =
+        authoriseCommand(session, users, code, [] { return readSecret("Password: "); }, need, clock);
+    if (!access.allowed) fail(access.message);
+    return access.allowed;
+}
+
+// The users of the base or verified copy at `place`, read where they lie: nothing is made, joined or brought up
+// to date. `users` stays null when the place holds no readable users table.
+struct UsersAt {
+    DataSession session;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Table> users;
+
+    UsersAt(const QString& place, bool copyFile) {
+        Database::Options options;
+        options.create = false;
+        // A verified copy is only read: a refused password is counted in a live base, never in a copy.
+        options.readOnly = copyFile;
+        options.setJournalMode = !copyFile;
+        DbResult r;
+        if (ServerTarget::looksLikeServer(place)) {
+            db = Database::openServer(place.trimmed(), options, &r);
+        } else {
+            const QString file = copyFile ? place : paths::infoBaseFile(paths::folder(QDir(place).absolutePath()));
+            if (QFileInfo(file).isFile()) db = Database::openSqlite(file, options, &r);
+        }
+        if (db && db->tableExists(schema::users().name)) users = std::make_unique<Table>(session, *db, schema::users());
+    }
+};
 
 struct Station {
     DataSession session;
@@ -175,6 +234,13 @@ int migrate(const QStringList& args, bool restore) {
     for (const QString& t : {from, to})
         if (DbResult r = checkTarget(t); !r) return fail(r.text);
     const QString source = ServerTarget::looksLikeServer(from) ? from.trimmed() : QDir(from).absolutePath();
+    {
+        // The copy takes every card and every user's password digest: the administrator of the source only.
+        const bool copyFile = !ServerTarget::looksLikeServer(source) && QFileInfo(source).isFile();
+        UsersAt at(source, copyFile);
+        // A place that holds no users table is no base: the copy refuses it below with its own reason.
+        if (at.users && !admitted(at.session, at.users.get(), args, CommandNeed::Administrator)) return 1;
+    }
     QElapsedTimer timer;
     timer.start();
     const DbResult r = migrateInformationBase(source, placeOf(to));
@@ -259,6 +325,10 @@ int seedCards(const QStringList& args) {
     Station s;
     DbResult r = s.open(true);
     if (!r) return fail(r.text);
+    if (!admitted(s.session, s.infoBase.table(QStringLiteral("users")), args, CommandNeed::AddAndChange)) return 1;
+    // Generated cards never go among the office's own: only a base that holds nothing but generated cards is filled.
+    const seed::SeedRoom room = seed::roomForSeeding(s.infoBase);
+    if (!room.allowed) return fail(room.reason);
     QElapsedTimer timer;
     timer.start();
     const seed::SeedReport rep = seed::seedInformationBase(s.infoBase, cards, seedValue, [&](qint64 stored) {
@@ -269,10 +339,21 @@ int seedCards(const QStringList& args) {
     return 0;
 }
 
-int verify() {
+// Verify and rebuild ask the users of a base that can be read; a base whose users table cannot be read is
+// damaged, which verify repairs and rebuild refuses, as on a base without users.
+bool mayTreat(const QString& infoFolder, const QStringList& args, CommandNeed need) {
+    UsersAt at(infoFolder, false);
+    if (!at.users) return true;
+    at.users->first();
+    if (at.users->readFailed()) return true;
+    return admitted(at.session, at.users.get(), args, need);
+}
+
+int verify(const QStringList& args) {
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
+    if (!mayTreat(s.infoFolder, args, CommandNeed::AnyUser)) return 1;
     ErrorMonitor monitor;
     const VerifyReport rep = verifyInformationBase(s.infoBase, s.infoFolder, monitor);
     report(monitor);
@@ -289,10 +370,11 @@ int verify() {
     return rep.passed() ? 0 : 1;
 }
 
-int rebuild() {
+int rebuild(const QStringList& args) {
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
+    if (!mayTreat(s.infoFolder, args, CommandNeed::Administrator)) return 1;
     ErrorMonitor monitor;
     QElapsedTimer timer;
     timer.start();
@@ -306,7 +388,13 @@ int rebuild() {
 }
 
 // The very runner, chain and layout of the print dialogs, onto a file.
-int report(const QStringList& args) {
+int report(const QStringList& allArgs) {
+    // --user CODE is the administration's own option, not the list's.
+    QStringList args = allArgs;
+    const int userAt = args.indexOf(QStringLiteral("--user"));
+    QStringList access;
+    if (userAt >= 0) access = args.mid(userAt, 2), args.remove(userAt, std::min<qsizetype>(2, args.size() - userAt));
+    if (allArgs.contains(QStringLiteral("--password"))) access << QStringLiteral("--password");
     const printing::ReportCommand command = printing::parseReportCommand(args, QDate::currentDate());
     if (!command.ok()) {
         std::fprintf(stderr, "zev-admin: %s\n", command.error.toLocal8Bit().constData());
@@ -315,6 +403,10 @@ int report(const QStringList& args) {
     Station s;
     DbResult r = s.open(true);
     if (!r) return fail(r.text);
+    // The list of the users is printed from the user administration, which only the administrator opens.
+    const CommandNeed need = command.request.kind == printing::ReportKind::Users ? CommandNeed::Administrator
+                                                                                 : CommandNeed::PrintReports;
+    if (!admitted(s.session, s.infoBase.table(QStringLiteral("users")), access, need)) return 1;
     printing::RunEnvironment env;
     env.container = s.infoBase.container();
     env.programFolder = s.infoBase.programFolder();
@@ -355,8 +447,8 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("restore")) return migrate(args, true);
     if (command == QLatin1String("create-admin")) return createAdmin(args);
     if (command == QLatin1String("seed")) return seedCards(args);
-    if (command == QLatin1String("verify")) return verify();
-    if (command == QLatin1String("rebuild")) return rebuild();
+    if (command == QLatin1String("verify")) return verify(args);
+    if (command == QLatin1String("rebuild")) return rebuild(args);
     if (command == QLatin1String("report")) return report(args.mid(1));
     std::fprintf(stderr, "zev-admin: unknown command %s\n\n%s", command.toLocal8Bit().constData(),
                  usage().toLocal8Bit().constData());

@@ -1,5 +1,6 @@
 #include "access/login_rules.h"
 
+#include "access/login_throttle.h"
 #include "access/password_store.h"
 #include "infobase/data_session.h"
 #include "core/save_messages.h"
@@ -153,6 +154,15 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
     if (!users->seek(code, Table::Match::Exact))
         return closing(QStringLiteral("Nome Utente Errato !!!"), DialogStatus::Refused, code);
 
+    // While the wait after wrong passwords lasts, nothing is checked: neither the period nor the password.
+    const LoginFailures failures = loginFailuresOf(users->database(), code);
+    if (const int wait = remainingLoginWait(failures, clock.now()); wait > 0) {
+        LoginDecision d = closing(loginWaitMessage(wait), DialogStatus::Refused, code);
+        d.failures = failures.count;
+        d.waitSeconds = wait;
+        return d;
+    }
+
     // The validity period comes before the password.
     if (!withinValidity(users->date(QStringLiteral("vdal")), users->date(QStringLiteral("val")), clock.today()))
         return closing(QStringLiteral("L'Utente risulta NON ATTIVO!!!"), DialogStatus::None);
@@ -160,9 +170,15 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
     const PasswordCheck check =
         checkPassword(attempt.password, users->text(QStringLiteral("upass")), users->date(QStringLiteral("udata")),
                       users->text(QStringLiteral("utime")));
-    if (!check.accepted) return closing(QStringLiteral("Chiave di Accesso Errata !!!"), DialogStatus::Refused, code);
+    if (!check.accepted) {
+        LoginDecision d = closing(QStringLiteral("Chiave di Accesso Errata !!!"), DialogStatus::Refused, code);
+        d.failures = failures.count;
+        d.wrongPassword = true;
+        return d;
+    }
 
     LoginDecision d;
+    d.failures = failures.count;
     d.user.rid = users->rid();
     d.user.version = users->row().version;
     d.user.userCode = code;
@@ -195,6 +211,12 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
 
 LoginDecision attemptLogin(DataSession& session, Table* users, const LoginAttempt& attempt, const Clock& clock) {
     LoginDecision d = decideLogin(users, attempt, clock);
+    // A count that cannot be written leaves the attempt as decided: the next wrong password counts again.
+    if (d.wrongPassword) countLoginFailure(users->database(), d.record.userCode, clock.now());
+    // A wait that another workstation's clock set in the future would last until this clock caught up with it.
+    if (d.waitSeconds > 0) settleFutureLoginFailure(users->database(), d.record.userCode, clock.now());
+    const bool passwordRight = d.record.status == DialogStatus::Confirmed || d.next == LoginNext::ChangePassword;
+    if (passwordRight && d.failures > 0) clearLoginFailures(users->database(), d.record.userCode);
     if (d.record.status == DialogStatus::Confirmed && d.needsRehash)
         d.rehashed = storeAgainSilently(session, *users, d.user, attempt.password, d.rehashScope, clock);
     return d;

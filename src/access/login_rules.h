@@ -91,20 +91,25 @@ struct LoginDecision {
     bool needsRehash = false;                         // the right password is stored in an older form
     PasswordScope rehashScope = PasswordScope::Whole; // what the form stored again covers
     bool rehashed = false;                            // attemptLogin stored it again as Argon2id
+    int failures = 0;          // wrong passwords of the code counted before this attempt
+    bool wrongPassword = false; // the password was checked and was wrong: attemptLogin counts it
+    int waitSeconds = 0;        // refused unchecked: the wait after earlier wrong passwords is not over
 };
 
 // True when `today` lies in the validity period, first and last day included. An empty date counts as earlier
 // than every date: an empty first day sets no lower limit, an empty last day admits nobody.
 bool withinValidity(const QDate& validFrom, const QDate& validTo, const QDate& today);
 
-// The decision alone: reads the first row, in storage order, of the typed user code (upper-trimmed), checks
-// the validity period and then the password. Changes nothing. `users` may be null (not open).
+// The decision alone: reads the first row, in storage order, of the typed user code (upper-trimmed), refuses
+// the attempt unchecked while the wait after earlier wrong passwords lasts (login_throttle.h), checks the
+// validity period and then the password. Changes nothing. `users` may be null (not open).
 LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock& clock);
 
 // The attempt as the login dialog runs it: the decision, and, when the user is admitted with a password
 // stored in an older form, the typed password stored again as Argon2id, covering what the older form
 // checked: a legacy digest read the first ten characters only, and so does the string that replaces it.
-// That store is silent: when it fails the login still stands and the next login tries again.
+// That store is silent: when it fails the login still stands and the next login tries again. A wrong
+// password is counted for its user code and a right one clears the count, each in a short write of its own.
 LoginDecision attemptLogin(DataSession& session, Table* users, const LoginAttempt& attempt, const Clock& clock);
 
 // The message that keeps the password change dialog open, or empty when the two fields may be confirmed.

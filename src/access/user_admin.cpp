@@ -92,6 +92,11 @@ qint64 UserAdministration::currentRid() const {
     return m_users ? m_users->rid() : 0;
 }
 
+LoginFailures UserAdministration::currentLoginFailures() const {
+    if (!m_users || !m_users->onRow()) return {};
+    return loginFailuresOf(m_users->database(), m_users->text(QStringLiteral("uname")));
+}
+
 void UserAdministration::select(qint64 rid) {
     if (m_users && rid) m_users->gotoRid(rid);
 }

@@ -4,6 +4,7 @@
 // editor's record. Passwords are stored as Argon2id strings, never as typed.
 #include "access/user_record.h"
 #include "core/session.h"
+#include "infobase/login_failures.h"
 #include "infobase/row.h"
 
 #include <QList>
@@ -49,6 +50,9 @@ public:
     void select(qint64 rid);
     // Positions 1 to 6 of the current user's rights.
     std::array<bool, 6> currentRights() const;
+    // The wrong passwords given for the current user's code since its last admitted login, and the moment of the
+    // last one (invalid when none), as every workstation counts them.
+    LoginFailures currentLoginFailures() const;
 
     void add(const UserEditor& editor);
     void modify(const UserEditor& editor);

@@ -56,7 +56,10 @@ DbResult copyInformationBase(Database& from, Database& to) {
         to.rollbackWrite();
         return why;
     };
-    for (const TableDef* t : schema::sharedTables()) {
+    // The refused logins go with the base; a source written before they were counted has none to give.
+    QList<const TableDef*> tables = schema::sharedTables();
+    if (from.tableExists(schema::loginFailures().name)) tables << &schema::loginFailures();
+    for (const TableDef* t : tables) {
         if (!from.tableExists(t->name)) return fail(DbResult::error(QStringLiteral("manca la tabella %1 nell'origine").arg(t->name)));
         const QString name = to.dialect().quote(t->name);
         // A new base holds its one settings row only; that row is the source's now.

@@ -147,6 +147,15 @@ TableDef makeUsers() {
     return t;
 }
 
+TableDef makeLoginFailures() {
+    TableDef t;
+    t.name = QStringLiteral("loginfail");
+    t.fields = {text("uname", 20), integer("failures", 10), moment("lastfail")};
+    t.keys = {upperKey("k_uname", "uname")};
+    t.tags = {{QStringLiteral("uname"), QStringLiteral("k_uname"), false}};
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = QStringLiteral("gmemory");
@@ -188,6 +197,7 @@ const TableDef& classify() { static const TableDef t = finished(makeList("classi
 const TableDef& users() { static const TableDef t = finished(makeUsers()); return t; }
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
+const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

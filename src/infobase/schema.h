@@ -69,8 +69,9 @@ struct TableDef {
 
 namespace schema {
 
-// 2: the card file's search key k_search. 3: an index of the invited cards of each event.
-inline constexpr int kSchemaVersion = 3;
+// 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
+// refused logins per user code.
+inline constexpr int kSchemaVersion = 4;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
 const QStringList& cardSearchFields();
@@ -83,6 +84,11 @@ const TableDef& classify();
 const TableDef& users();
 const TableDef& gmemory();
 const TableDef& memory();
+
+// The refused logins of each user code, shared by every workstation so that the wait after them holds on all of
+// them and across restarts. No table slot, cursor or form opens it: the store counts in it in short commits of
+// its own, apart from every edit. A base that lacks it (written before it existed) is not damaged.
+const TableDef& loginFailures();
 
 // The six shared tables in the order the rebuild treats them.
 QList<const TableDef*> sharedTables();

@@ -1,5 +1,6 @@
 #include "seed/seed_store.h"
 
+#include "infobase/card_authors.h"
 #include "infobase/infobase.h"
 #include "seed/seed_data.h"
 
@@ -56,6 +57,36 @@ DbResult storeEventNames(Table& g) {
 }
 
 } // namespace
+
+SeedRoom roomForSeeding(InfoBase& infoBase) {
+    SeedRoom room;
+    Database* db = infoBase.container();
+    std::unique_ptr<Table> users = infoBase.openCursor(QStringLiteral("users"));
+    if (!db || !users) {
+        room.reason = QStringLiteral("the information base is not open");
+        return room;
+    }
+    // A user of the same code would make cards that look generated.
+    users->setFilter(Filter::sameText(QStringLiteral("uname"), kUser));
+    if (users->first()) {
+        room.reason = QStringLiteral("a user with the code %1 exists: generated cards could not be told from theirs").arg(kUser);
+        return room;
+    }
+    DbResult r;
+    const qint64 others = cardsNotCreatedBy(*db, kUser, &r);
+    if (!r) {
+        room.reason = r.text;
+        return room;
+    }
+    if (others > 0) {
+        room.reason = QStringLiteral("the information base holds %1 cards that were not generated: generated cards go "
+                                     "only into a base of generated cards")
+                          .arg(others);
+        return room;
+    }
+    room.allowed = true;
+    return room;
+}
 
 SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
                                const std::function<void(qint64)>& progress) {

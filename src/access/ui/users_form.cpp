@@ -93,6 +93,12 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
         rightsLayout->addWidget(m_rights[i]);
     }
     rightsLayout->addStretch();
+    // The wrong passwords of the current user, so that the administrator sees who is being tried.
+    m_failures = new QLabel;
+    m_failures->setObjectName(QStringLiteral("LoginFailures"));
+    m_failures->setAccessibleName(QStringLiteral("Tentativi di accesso errati"));
+    m_failures->setWordWrap(true);
+    rightsLayout->addWidget(m_failures);
 
     const QString imago = session.gs_imago;
     QPushButton* add = formButton(imago, "AddUser", QStringLiteral("Alt+&I"), QStringLiteral("Aggiungi"),
@@ -192,6 +198,13 @@ void UsersForm::showRights() {
     const std::array<bool, 6> granted = m_admin.currentRights();
     for (int i = 0; i < kNamedRights; ++i)
         m_rights[i]->setChecked(granted[i]);
+    const LoginFailures failures = m_admin.currentLoginFailures();
+    m_failures->setText(
+        failures.count == 0
+            ? QStringLiteral("Tentativi di accesso errati: nessuno")
+            : QStringLiteral("Tentativi di accesso errati: %1\nl'ultimo il %2")
+                  .arg(failures.count)
+                  .arg(failures.last.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss AP"))));
 }
 
 void users(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,

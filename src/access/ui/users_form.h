@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QTableWidget;
 
 namespace zev {
@@ -40,6 +41,7 @@ private:
     UserAdministration m_admin;
     QTableWidget* m_grid = nullptr;
     std::array<QCheckBox*, 6> m_rights{};
+    QLabel* m_failures = nullptr;
     bool m_filling = false;
 };
 

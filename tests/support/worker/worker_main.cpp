@@ -216,6 +216,23 @@ int main(int argc, char** argv) {
         waitForLine();
         return 0;
     }
+    if (command == QLatin1String("midcount")) {
+        // As midcommit, inside the short write that counts refused logins: many rows, WRITING, then wait to be killed.
+        Database& db = *infoBase.container();
+        db.exec(QStringLiteral("PRAGMA cache_size=10"));
+        r = db.beginWrite();
+        for (int i = 0; r && i < 2000; ++i)
+            r = db.exec(QStringLiteral("INSERT INTO loginfail (uname, failures, k_uname) VALUES (?, 1, ?)"),
+                        {QString(500, QLatin1Char('m')), QStringLiteral("MEZZO%1").arg(i)});
+        if (r) r = db.exec(QStringLiteral("UPDATE loginfail SET failures = failures + 1 WHERE k_uname = 'ROSSI'"));
+        if (!r) {
+            say(QStringLiteral("ERROR %1").arg(r.text));
+            return 1;
+        }
+        say(QStringLiteral("WRITING"));
+        waitForLine();
+        return 0;
+    }
     if (command == QLatin1String("show") && args.size() >= 4) {
         // show FOLDER NUMBER FIELD: the stored value of one field of a card, as this workstation reads it.
         if (!cards->seek(args[2].toLongLong())) {

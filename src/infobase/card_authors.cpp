@@ -1,0 +1,21 @@
+#include "infobase/card_authors.h"
+
+#include "infobase/database.h"
+#include "infobase/keys.h"
+#include "infobase/schema.h"
+#include "infobase/storage_values.h"
+
+namespace zev {
+
+qint64 cardsNotCreatedBy(Database& db, const QString& author, DbResult* result) {
+    const Dialect& d = db.dialect();
+    DbResult r;
+    const QVariant count =
+        db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <> ?")
+                      .arg(d.quote(schema::contatto().name), d.upperTrimmed(d.quote(QStringLiteral("createdby")))),
+                  {storage::text(keys::upperTrimmed(author))}, &r);
+    if (result) *result = r;
+    return r ? count.toLongLong() : -1;
+}
+
+} // namespace zev
