@@ -286,6 +286,32 @@ private slots:
         QVERIFY(!QFileInfo::exists(paths::infoBaseFile(elsewhere)));
     }
 
+    // A damaged base whose verified copy is no good either is left as it is, and the message says why in Italian.
+    void verifyWithoutASoundCopySaysWhy() {
+        if (!test::testServerAdmin().isEmpty()) QSKIP("a folder's verified copy: the file store's run has it");
+        test::Workplace w;
+        QVERIFY(w.open());
+        Table* memory = w.infoBase().memory();
+        memory->setValue(QStringLiteral("ibpath"), w.infoFolder());
+        QVERIFY(memory->commit());
+        w.close();
+        for (const QString& file : {paths::infoBaseFile(w.infoFolder()), paths::backupFile(w.infoFolder())}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'Q'));
+        }
+        const QByteArray before = [&] {
+            QFile f(paths::infoBaseFile(w.infoFolder()));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const Run run = admin(w.programFolder(), {QStringLiteral("verify")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(QStringLiteral("non ripristinata: la copia verificata non è integra")), qPrintable(run.output));
+        QFile f(paths::infoBaseFile(w.infoFolder()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
     // A rebuild killed while it writes its verified copy leaves the copy's temporary file; the next rebuild
     // removes it, with its journal, and on a server leaves alone the file of a run that still lives.
     void killedRebuildsLeaveNothingForGood() {
