@@ -19,6 +19,9 @@ namespace zev {
 
 namespace {
 
+// The code of a refusal this file words itself: no driver gives a negative one.
+constexpr int kRefusal = -1;
+
 QStringList storedColumns(const Dialect& d, const TableDef& table) {
     QStringList columns{QStringLiteral("rid"), QStringLiteral("ver"), QStringLiteral("deleted")};
     for (const FieldDef& f : table.fields) columns << d.quote(f.name);
@@ -67,6 +70,13 @@ DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refu
         return why;
     };
     if (makeSchema) {
+        // Asked again inside the transaction: another copy into the same place may have ended a moment ago.
+        for (const TableDef* t : schema::sharedTables())
+            if (to.tableExists(t->name))
+                return fail(DbResult::error(QStringLiteral("%1 contiene già la tabella %2: si copia una Base Informativa "
+                                                           "solo dove non ce n'è una")
+                                                .arg(ServerTarget::redacted(to.path()), t->name),
+                                            kRefusal));
         for (const TableDef* t : schema::sharedTables())
             if (r = to.ensureTable(*t); !r) return fail(r);
         if (r = to.setSchemaVersion(schema::kSchemaVersion); !r) return fail(r);
@@ -135,8 +145,6 @@ DbResult copyIntoEmptyBase(Database& from, Database& to, QString* refusedTable) 
 namespace {
 
 const QString kNewTag = QStringLiteral("new");
-// The code of a refusal this file words itself: no driver gives a negative one.
-constexpr int kRefusal = -1;
 
 DbResult refusal(const QString& text) { return DbResult::error(text, kRefusal); }
 

@@ -221,6 +221,21 @@ private slots:
         QCOMPARE(sumsOf(source), m_sums);
     }
 
+    // Two copies into one place at the same moment: one makes it, the other is refused and changes nothing of it.
+    void twoCopiesIntoOnePlace() {
+        const QString target = fresh(test::testServerAdmin().isEmpty() ? QStringLiteral("folder") : QStringLiteral("server"));
+        QProcess a, b;
+        prepare(a, m_program);
+        prepare(b, m_program);
+        a.start(kAdmin, {QStringLiteral("migrate"), QStringLiteral("--from"), m_source, QStringLiteral("--to"), target});
+        b.start(kAdmin, {QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target});
+        QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(a.readAll() + b.readAll());
+        QCOMPARE(int(a.exitCode() == 0) + int(b.exitCode() == 0), 1);
+        QVERIFY2(said.contains(QStringLiteral("contiene già")) || said.contains(QStringLiteral("occupat")), qPrintable(said));
+        QCOMPARE(sumsOf(target), m_sums);
+    }
+
     // A disk that takes no more: the copy says so in Italian, leaves no base and no hidden file behind, and succeeds once there
     // is room. (The limit on the size of the files a process may write stands in for a full disk.)
     void fullDiskLeavesNothing() {
