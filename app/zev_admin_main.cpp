@@ -178,7 +178,8 @@ int migrate(const QStringList& args, bool restore) {
     QString diagnostics;
     const DbResult r = migrateInformationBase(source, placeOf(to), &diagnostics);
     if (!r) {
-        if (!diagnostics.isEmpty()) std::fprintf(stderr, "zev-admin: diagnostica: %s\n", diagnostics.toLocal8Bit().constData());
+        if (!diagnostics.isEmpty())
+            std::fprintf(stderr, "zev-admin: diagnostica: %s\n", diagnostics.toLocal8Bit().constData());
         return fail(r.text);
     }
     say(QStringLiteral("copiata in %1 (%2 ms): righe e somme di controllo di ogni tabella corrispondono")

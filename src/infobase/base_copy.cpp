@@ -1,12 +1,11 @@
 #include "infobase/base_copy.h"
 
-#include "infobase/database.h"
 #include "infobase/data_session.h"
+#include "infobase/database.h"
+#include "infobase/file_safety.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/schema.h"
-
-#include "infobase/file_safety.h"
 #include "infobase/server_target.h"
 #include "infobase/verification.h"
 
@@ -73,10 +72,11 @@ DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refu
         // Asked again inside the transaction: another copy into the same place may have ended a moment ago.
         for (const TableDef* t : schema::sharedTables())
             if (to.tableExists(t->name))
-                return fail(DbResult::error(QStringLiteral("%1 contiene già la tabella %2: si copia una Base Informativa "
-                                                           "solo dove non ce n'è una")
-                                                .arg(ServerTarget::redacted(to.path()), t->name),
-                                            kRefusal));
+                return fail(
+                    DbResult::error(QStringLiteral("%1 contiene già la tabella %2: si copia una Base Informativa "
+                                                   "solo dove non ce n'è una")
+                                        .arg(ServerTarget::redacted(to.path()), t->name),
+                                    kRefusal));
         for (const TableDef* t : schema::sharedTables())
             if (r = to.ensureTable(*t); !r) return fail(r);
         if (r = to.setSchemaVersion(schema::kSchemaVersion); !r) return fail(r);
@@ -125,18 +125,21 @@ DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refu
         if (r = sumOfTable(from, *t, &source); !r) return fail(r);
         if (r = sumOfTable(to, *t, &target); !r) return fail(r);
         if (!(source == target))
-            return fail(DbResult::damaged(QStringLiteral("la copia della tabella %1 non corrisponde all'origine (%2 righe "
-                                                       "lette, %3 scritte)")
-                                            .arg(t->name)
-                                            .arg(source.rows)
-                                            .arg(target.rows)));
+            return fail(
+                DbResult::damaged(QStringLiteral("la copia della tabella %1 non corrisponde all'origine (%2 righe "
+                                                 "lette, %3 scritte)")
+                                      .arg(t->name)
+                                      .arg(source.rows)
+                                      .arg(target.rows)));
     }
     return to.commitWrite();
 }
 
 } // namespace
 
-DbResult copyInformationBase(Database& from, Database& to) { return copyTables(from, to, false); }
+DbResult copyInformationBase(Database& from, Database& to) {
+    return copyTables(from, to, false);
+}
 
 DbResult copyIntoEmptyBase(Database& from, Database& to, QString* refusedTable) {
     return copyTables(from, to, true, refusedTable);
@@ -146,7 +149,9 @@ namespace {
 
 const QString kNewTag = QStringLiteral("new");
 
-DbResult refusal(const QString& text) { return DbResult::error(text, kRefusal); }
+DbResult refusal(const QString& text) {
+    return DbResult::error(text, kRefusal);
+}
 
 // What a failed copy says, by its kind; the driver's own words stay in the diagnostics.
 DbResult inItalian(DbResult r, const QString& target, const QString& source, QString* diagnostics,
@@ -166,24 +171,27 @@ DbResult inItalian(DbResult r, const QString& target, const QString& source, QSt
         r.text = QStringLiteral("%1 non raggiungibile o accesso rifiutato: copia non eseguita.").arg(shown);
         break;
     case DbResult::Kind::Busy:
-        r.text = QStringLiteral("%1 occupata da un'altra operazione: copia non eseguita, nulla è stato scritto; ripetere "
-                                "il comando.")
-                     .arg(shown);
+        r.text =
+            QStringLiteral("%1 occupata da un'altra operazione: copia non eseguita, nulla è stato scritto; ripetere "
+                           "il comando.")
+                .arg(shown);
         break;
     case DbResult::Kind::Damaged:
         r.text = QStringLiteral("%1 non è una Base Informativa integra o la copia non corrisponde: copia non eseguita, "
                                 "nulla è stato scritto in %2.")
                      .arg(ServerTarget::redacted(source), shown);
         break;
-    case DbResult::Kind::Ok: return r;
+    case DbResult::Kind::Ok:
+        return r;
     case DbResult::Kind::Conflict:
     case DbResult::Kind::Error:
-        r.text = refusedTable.isEmpty()
-                     ? QStringLiteral("Copia in %1 non riuscita: nulla è stato scritto. Il dettaglio è nella diagnostica.")
-                           .arg(shown)
-                     : QStringLiteral("Copia in %1 non riuscita: una riga della tabella %2 non è stata accettata; nulla "
-                                      "è stato scritto. Il dettaglio è nella diagnostica.")
-                           .arg(shown, refusedTable);
+        r.text =
+            refusedTable.isEmpty()
+                ? QStringLiteral("Copia in %1 non riuscita: nulla è stato scritto. Il dettaglio è nella diagnostica.")
+                      .arg(shown)
+                : QStringLiteral("Copia in %1 non riuscita: una riga della tabella %2 non è stata accettata; nulla "
+                                 "è stato scritto. Il dettaglio è nella diagnostica.")
+                      .arg(shown, refusedTable);
         break;
     }
     return r;
@@ -191,10 +199,11 @@ DbResult inItalian(DbResult r, const QString& target, const QString& source, QSt
 
 // The number of tables (and views) a server's database holds in its schema.
 qint64 tablesOnServer(Database& db, DbResult* r) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
-                                    "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN "
-                                    "('r', 'p', 'v', 'm')"),
-                     {}, r)
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
+                               "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN "
+                               "('r', 'p', 'v', 'm')"),
+                {}, r)
         .toLongLong();
 }
 
@@ -223,8 +232,7 @@ DbResult copyToFolder(Database& from, const QString& folder, QString* refusedTab
         return refusal(QStringLiteral("la cartella %1 contiene già una Base Informativa: si copia solo in una "
                                       "cartella che non ne ha")
                            .arg(QDir::toNativeSeparators(folder)));
-    if (!QDir().mkpath(folder))
-        return DbResult::cannotOpen(QStringLiteral("cannot create the folder %1").arg(folder));
+    if (!QDir().mkpath(folder)) return DbResult::cannotOpen(QStringLiteral("cannot create the folder %1").arg(folder));
     files::removeDeadLeftovers(file, kNewTag);
     const QString temporary = files::uniqueSibling(file, kNewTag);
     auto discard = [&temporary](const DbResult& why) {
@@ -240,13 +248,15 @@ DbResult copyToFolder(Database& from, const QString& folder, QString* refusedTab
     }
     if (!r) return discard(r);
     QStringList tables;
-    for (const TableDef* t : schema::sharedTables()) tables << t->name;
+    for (const TableDef* t : schema::sharedTables())
+        tables << t->name;
     const FileCheck check = checkDatabaseFile(temporary, tables);
     if (!check.sound)
         return discard(DbResult::damaged(QStringLiteral("the copy %1 did not pass the check: %2")
                                              .arg(temporary, check.problems.join(QStringLiteral("; ")))));
     if (!files::syncFile(temporary))
-        return discard(DbResult::error(QStringLiteral("cannot flush %1 to the disk").arg(temporary), errors::CannotWrite));
+        return discard(
+            DbResult::error(QStringLiteral("cannot flush %1 to the disk").arg(temporary), errors::CannotWrite));
     // Never over a base that another workstation placed there meanwhile.
     QFile placed(temporary);
     if (!placed.rename(file)) {
@@ -254,8 +264,9 @@ DbResult copyToFolder(Database& from, const QString& folder, QString* refusedTab
             return discard(refusal(QStringLiteral("la cartella %1 contiene già una Base Informativa: si copia solo "
                                                   "in una cartella che non ne ha")
                                        .arg(QDir::toNativeSeparators(folder))));
-        return discard(DbResult::error(QStringLiteral("cannot rename %1 to %2: %3").arg(temporary, file, placed.errorString()),
-                                       errors::CannotWrite));
+        return discard(
+            DbResult::error(QStringLiteral("cannot rename %1 to %2: %3").arg(temporary, file, placed.errorString()),
+                            errors::CannotWrite));
     }
     files::syncFolder(folder);
     return DbResult::success();
@@ -274,7 +285,8 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
     readOptions.create = false;
     if (sourceFile) {
         CheckOptions options;
-        for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
+        for (const TableDef* t : schema::sharedTables())
+            options.tables << t->name;
         options.newestSchema = schema::kSchemaVersion;
         const FileCheck check = checkDatabaseFile(fromTarget, options);
         if (check.verdict == FileCheck::Verdict::Damaged) {

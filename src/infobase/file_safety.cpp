@@ -12,8 +12,8 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>

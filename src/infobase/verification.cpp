@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 
 namespace zev {
 
@@ -302,7 +302,8 @@ DbResult restoreFromCopy(const QString& path, const QString& source, QString* ke
     if (!files::copyDurably(source, temporary, &error)) {
         // The file copy names no cause; a folder without room for the copy is a full disk.
         const QStorageInfo disk(QFileInfo(path).absolutePath());
-        if (disk.isValid() && disk.bytesAvailable() < QFileInfo(source).size()) return DbResult::diskFull(error, errors::CannotWrite);
+        if (disk.isValid() && disk.bytesAvailable() < QFileInfo(source).size())
+            return DbResult::diskFull(error, errors::CannotWrite);
         return DbResult::error(error, errors::CannotWrite);
     }
     auto fail = [&temporary](const DbResult& r) {
@@ -395,11 +396,15 @@ VerifyReport verifyAndRepair(const QString& path, const QString& backup, const C
         const int number = r.nativeCode ? r.nativeCode : errors::Corrupted;
         say(monitor, number, r.text);
         QString why;
-        if (r.nativeCode == errors::FileNotFound) why = QStringLiteral("la copia verificata non è integra.");
+        if (r.nativeCode == errors::FileNotFound)
+            why = QStringLiteral("la copia verificata non è integra.");
         else if (r.kind == DbResult::Kind::DiskFull)
-            why = QStringLiteral("disco pieno, spazio insufficiente per la copia; liberare spazio e ripetere la verifica.");
-        else if (r.kind == DbResult::Kind::ReadOnly) why = QStringLiteral("cartella in sola lettura.");
-        else why = QStringLiteral("la copia verificata non è stata scritta (dettagli nella diagnostica).");
+            why = QStringLiteral(
+                "disco pieno, spazio insufficiente per la copia; liberare spazio e ripetere la verifica.");
+        else if (r.kind == DbResult::Kind::ReadOnly)
+            why = QStringLiteral("cartella in sola lettura.");
+        else
+            why = QStringLiteral("la copia verificata non è stata scritta (dettagli nella diagnostica).");
         return done(VerifyReport::Outcome::Damaged, number,
                     QStringLiteral("%1 danneggiata (%2) e non ripristinata: %3").arg(label, first, why));
     }

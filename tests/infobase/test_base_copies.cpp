@@ -51,8 +51,9 @@ qint64 tablesOn(const QString& target) {
     DbResult r;
     auto db = Database::openServer(target, {}, &r);
     if (!db) return -1;
-    return db->scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
-                                     "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r'"))
+    return db
+        ->scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
+                                "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r'"))
         .toLongLong();
 }
 
@@ -62,8 +63,10 @@ bool othersConnected(const QString& target) {
     DbResult r;
     auto admin = Database::openServer(test::testServerAdmin(), {}, &r);
     if (!admin) return true;
-    return admin->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"),
-                         {QUrl(target).path().mid(1)})
+    return admin
+               ->scalar(QStringLiteral(
+                            "SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"),
+                        {QUrl(target).path().mid(1)})
                .toLongLong() > 0;
 }
 
@@ -133,7 +136,8 @@ private slots:
             DataSession session;
             InfoBase base(session);
             QVERIFY(base.openContainer(m_source));
-            for (const QString& t : InfoBase::slotOrder()) QVERIFY(base.open(t));
+            for (const QString& t : InfoBase::slotOrder())
+                QVERIFY(base.open(t));
             const seed::SeedReport seeded = seed::seedInformationBase(base, 400, 7);
             QVERIFY2(seeded.error.isEmpty(), qPrintable(seeded.error));
         }
@@ -152,12 +156,22 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("toKind");
         if (test::testServerAdmin().isEmpty()) {
-            QTest::newRow("restore to a folder") << "restore" << "copy" << "folder";
-            QTest::newRow("migrate to a folder") << "migrate" << "folder" << "folder";
+            QTest::newRow("restore to a folder") << "restore"
+                                                 << "copy"
+                                                 << "folder";
+            QTest::newRow("migrate to a folder") << "migrate"
+                                                 << "folder"
+                                                 << "folder";
         } else {
-            QTest::newRow("restore to a server") << "restore" << "copy" << "server";
-            QTest::newRow("migrate folder to server") << "migrate" << "folder" << "server";
-            QTest::newRow("migrate server to folder") << "migrate" << "server" << "folder";
+            QTest::newRow("restore to a server") << "restore"
+                                                 << "copy"
+                                                 << "server";
+            QTest::newRow("migrate folder to server") << "migrate"
+                                                      << "folder"
+                                                      << "server";
+            QTest::newRow("migrate server to folder") << "migrate"
+                                                      << "server"
+                                                      << "folder";
         }
     }
     // After each kill the target holds no base (verify does not call it sound) or the whole one; the same command
@@ -166,7 +180,9 @@ private slots:
         QFETCH(QString, verb);
         QFETCH(QString, from);
         QFETCH(QString, toKind);
-        const QString source = from == QLatin1String("copy") ? m_copy : from == QLatin1String("server") ? m_serverSource : m_source;
+        const QString source = from == QLatin1String("copy")     ? m_copy
+                               : from == QLatin1String("server") ? m_serverSource
+                                                                 : m_source;
         const bool toServer = toKind == QLatin1String("server");
         auto command = [&](const QString& target) {
             return QStringList{verb, QStringLiteral("--from"), source, QStringLiteral("--to"), target};
@@ -223,35 +239,41 @@ private slots:
 
     // Two copies into one place at the same moment: one makes it, the other is refused and changes nothing of it.
     void twoCopiesIntoOnePlace() {
-        const QString target = fresh(test::testServerAdmin().isEmpty() ? QStringLiteral("folder") : QStringLiteral("server"));
+        const QString target =
+            fresh(test::testServerAdmin().isEmpty() ? QStringLiteral("folder") : QStringLiteral("server"));
         QProcess a, b;
         prepare(a, m_program);
         prepare(b, m_program);
-        a.start(kAdmin, {QStringLiteral("migrate"), QStringLiteral("--from"), m_source, QStringLiteral("--to"), target});
+        a.start(kAdmin,
+                {QStringLiteral("migrate"), QStringLiteral("--from"), m_source, QStringLiteral("--to"), target});
         b.start(kAdmin, {QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target});
         QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
         const QString said = QString::fromLocal8Bit(a.readAll() + b.readAll());
         QCOMPARE(int(a.exitCode() == 0) + int(b.exitCode() == 0), 1);
-        QVERIFY2(said.contains(QStringLiteral("contiene già")) || said.contains(QStringLiteral("occupat")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("contiene già")) || said.contains(QStringLiteral("occupat")),
+                 qPrintable(said));
         QCOMPARE(sumsOf(target), m_sums);
     }
 
-    // A disk that takes no more: the copy says so in Italian, leaves no base and no hidden file behind, and succeeds once there
-    // is room. (The limit on the size of the files a process may write stands in for a full disk.)
+    // A disk that takes no more: the copy says so in Italian, leaves no base and no hidden file behind, and succeeds
+    // once there is room. (The limit on the size of the files a process may write stands in for a full disk.)
     void fullDiskLeavesNothing() {
         if (!test::testServerAdmin().isEmpty()) QSKIP("a folder's disk: the file store's run has it");
         const QString target = fresh(QStringLiteral("folder"));
-        const Run full = admin(m_program,
-                               {QStringLiteral("-c"), QStringLiteral("ulimit -f 101; trap '' XFSZ; exec \"$0\" \"$@\""), kAdmin,
-                                QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target},
-                               QStringLiteral("/bin/sh"));
+        const Run full =
+            admin(m_program,
+                  {QStringLiteral("-c"), QStringLiteral("ulimit -f 101; trap '' XFSZ; exec \"$0\" \"$@\""), kAdmin,
+                   QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target},
+                  QStringLiteral("/bin/sh"));
         QCOMPARE(full.exitCode, 1);
         // The user's line is Italian; the driver's words stay on the diagnostic line.
         const QString said = full.output.trimmed().section(QLatin1Char('\n'), -1);
-        QVERIFY2(said.contains(QStringLiteral("nulla è stato scritto")) && !said.contains(QLatin1String("I/O")), qPrintable(full.output));
+        QVERIFY2(said.contains(QStringLiteral("nulla è stato scritto")) && !said.contains(QLatin1String("I/O")),
+                 qPrintable(full.output));
         QVERIFY2(!QFileInfo::exists(paths::infoBaseFile(target)), qPrintable(full.output));
         QVERIFY(filesLike(target, QStringLiteral("INFOBASE.db*")).isEmpty());
-        const Run roomy = admin(m_program, {QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target});
+        const Run roomy = admin(
+            m_program, {QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target});
         QVERIFY2(roomy.exitCode == 0, qPrintable(roomy.output));
         QCOMPARE(sumsOf(target), m_sums);
     }
@@ -269,13 +291,15 @@ private slots:
         };
         setName(QStringLiteral("ANNA") + QChar(0) + QStringLiteral("MARIA"));
         const QString target = test::newTestServerDatabase();
-        const Run refused = admin(m_program, {QStringLiteral("migrate"), QStringLiteral("--from"), folder, QStringLiteral("--to"), target});
+        const Run refused = admin(
+            m_program, {QStringLiteral("migrate"), QStringLiteral("--from"), folder, QStringLiteral("--to"), target});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.output.contains(QStringLiteral("nulla è stato scritto")), qPrintable(refused.output));
         QVERIFY2(refused.output.contains(QStringLiteral("diagnostica: ")), qPrintable(refused.output));
         QCOMPARE(tablesOn(target), 0);
         setName(QStringLiteral("ANNA MARIA"));
-        const Run again = admin(m_program, {QStringLiteral("migrate"), QStringLiteral("--from"), folder, QStringLiteral("--to"), target});
+        const Run again = admin(
+            m_program, {QStringLiteral("migrate"), QStringLiteral("--from"), folder, QStringLiteral("--to"), target});
         QVERIFY2(again.exitCode == 0, qPrintable(again.output));
         QCOMPARE(sumsOf(target), sumsOf(folder));
     }
@@ -284,7 +308,8 @@ private slots:
     void refusalsAreItalianAndTouchNothing() {
         const QString target = fresh(QStringLiteral("folder"));
         QVERIFY(migrateInformationBase(m_copy, target));
-        const Run twice = admin(m_program, {QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target});
+        const Run twice = admin(
+            m_program, {QStringLiteral("restore"), QStringLiteral("--from"), m_copy, QStringLiteral("--to"), target});
         QCOMPARE(twice.exitCode, 1);
         QVERIFY2(twice.output.contains(QStringLiteral("contiene già una Base Informativa")), qPrintable(twice.output));
         QCOMPARE(sumsOf(target), m_sums);
@@ -295,7 +320,8 @@ private slots:
             f.write(QByteArray(8192, 'x'));
         }
         const QString elsewhere = fresh(QStringLiteral("folder"));
-        const Run bad = admin(m_program, {QStringLiteral("restore"), QStringLiteral("--from"), rubbish, QStringLiteral("--to"), elsewhere});
+        const Run bad = admin(m_program, {QStringLiteral("restore"), QStringLiteral("--from"), rubbish,
+                                          QStringLiteral("--to"), elsewhere});
         QCOMPARE(bad.exitCode, 1);
         QVERIFY2(bad.output.contains(QStringLiteral("non è una copia integra")), qPrintable(bad.output));
         QVERIFY(!QFileInfo::exists(paths::infoBaseFile(elsewhere)));
@@ -321,7 +347,8 @@ private slots:
         }();
         const Run run = admin(w.programFolder(), {QStringLiteral("verify")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.output.contains(QStringLiteral("non ripristinata: la copia verificata non è integra")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("non ripristinata: la copia verificata non è integra")),
+                 qPrintable(run.output));
         QFile f(paths::infoBaseFile(w.infoFolder()));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
@@ -354,7 +381,9 @@ private slots:
             if (w.onServer()) QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(w.infoFolder()), 30000);
         }
         QVERIFY(caught > 0);
-        const QString live = QStringLiteral("%1IBBK.db.%2-20260101-000000-000-%3").arg(folder, tag).arg(QCoreApplication::applicationPid());
+        const QString live = QStringLiteral("%1IBBK.db.%2-20260101-000000-000-%3")
+                                 .arg(folder, tag)
+                                 .arg(QCoreApplication::applicationPid());
         const QString dead = QStringLiteral("%1IBBK.db.%2-20260101-000000-000-%3").arg(folder, tag).arg(deadPid());
         for (const QString& name : {live, dead, dead + QStringLiteral("-journal")}) {
             QFile f(name);
