@@ -206,11 +206,13 @@ private slots:
                 ++killed;
             }
             const QString label = QStringLiteral("round %1: %2").arg(round).arg(target);
+            bool wholeBefore = true;
             if (toServer) {
                 QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(target), 30000);
                 const qint64 tables = tablesOn(target);
                 if (tables == 0) {
                     ++empty;
+                    wholeBefore = false;
                     QVERIFY2(!checkServerBase(target, {}).sound, qPrintable(label));
                 } else {
                     QVERIFY2(sumsOf(target) == m_sums, qPrintable(label));
@@ -219,6 +221,7 @@ private slots:
                 const QString file = paths::infoBaseFile(target);
                 if (!QFileInfo::exists(file)) {
                     ++empty;
+                    wholeBefore = false;
                     QVERIFY2(!checkContainerFile(file).sound, qPrintable(label));
                 } else {
                     QVERIFY2(checkContainerFile(file).sound, qPrintable(label));
@@ -227,8 +230,9 @@ private slots:
             }
             // Asked again: a whole target is refused as one that holds a base, an empty one is made whole.
             const Run again = admin(m_program, command(target));
-            const bool wasWhole = sumsOf(target) == m_sums && again.exitCode == 1;
-            QVERIFY2(again.exitCode == 0 || wasWhole, qPrintable(label + QLatin1Char(' ') + again.output));
+            QVERIFY2(wholeBefore ? again.exitCode == 1 && again.output.contains(QStringLiteral("contiene già"))
+                                 : again.exitCode == 0,
+                     qPrintable(label + QLatin1Char(' ') + again.output));
             QVERIFY2(sumsOf(target) == m_sums, qPrintable(label));
             if (!toServer) QVERIFY2(filesLike(target, QStringLiteral("*.new-*")).isEmpty(), qPrintable(label));
         }
