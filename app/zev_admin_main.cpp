@@ -243,8 +243,13 @@ int migrate(const QStringList& args, bool restore) {
     }
     QElapsedTimer timer;
     timer.start();
-    const DbResult r = migrateInformationBase(source, placeOf(to));
-    if (!r) return fail(r.text);
+    QString diagnostics;
+    const DbResult r = migrateInformationBase(source, placeOf(to), &diagnostics);
+    if (!r) {
+        if (!diagnostics.isEmpty())
+            std::fprintf(stderr, "zev-admin: diagnostica: %s\n", diagnostics.toLocal8Bit().constData());
+        return fail(r.text);
+    }
     say(QStringLiteral("copiata in %1 (%2 ms): righe e somme di controllo di ogni tabella corrispondono")
             .arg(placeOf(to))
             .arg(timer.elapsed()));

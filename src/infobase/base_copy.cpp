@@ -1,17 +1,25 @@
 #include "infobase/base_copy.h"
 
-#include "infobase/database.h"
 #include "infobase/data_session.h"
+#include "infobase/database.h"
+#include "infobase/file_safety.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/schema.h"
+#include "infobase/server_target.h"
+#include "infobase/verification.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace zev {
 
 namespace {
+
+// The code of a refusal this file words itself: no driver gives a negative one.
+constexpr int kRefusal = -1;
 
 QStringList storedColumns(const Dialect& d, const TableDef& table) {
     QStringList columns{QStringLiteral("rid"), QStringLiteral("ver"), QStringLiteral("deleted")};
@@ -43,7 +51,11 @@ DbResult sumOfTable(Database& db, const TableDef& table, TableSum* out) {
     return r;
 }
 
-DbResult copyInformationBase(Database& from, Database& to) {
+namespace {
+
+// The copy itself. With `makeSchema` the target holds no table yet and its tables are made in the same
+// transaction as its rows, so that a copy cut short at any moment leaves it as empty as it was.
+DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refusedTable = nullptr) {
     DbResult r = from.beginRead();
     if (!r) return r;
     struct EndRead {
@@ -59,8 +71,25 @@ DbResult copyInformationBase(Database& from, Database& to) {
     // The refused logins go with the base; a source written before they were counted has none to give.
     QList<const TableDef*> tables = schema::sharedTables();
     if (from.tableExists(schema::loginFailures().name)) tables << &schema::loginFailures();
+    if (makeSchema) {
+        // Asked again inside the transaction: another copy into the same place may have ended a moment ago.
+        for (const TableDef* t : schema::sharedTables())
+            if (to.tableExists(t->name))
+                return fail(
+                    DbResult::error(QStringLiteral("%1 contiene già la tabella %2: si copia una Base Informativa "
+                                                   "solo dove non ce n'è una")
+                                        .arg(ServerTarget::redacted(to.path()), t->name),
+                                    kRefusal));
+        // A new base is made whole, of this version, whatever the source's version had.
+        QList<const TableDef*> made = schema::sharedTables();
+        made << &schema::loginFailures();
+        for (const TableDef* t : made)
+            if (r = to.ensureTable(*t); !r) return fail(r);
+        if (r = to.setSchemaVersion(schema::kSchemaVersion); !r) return fail(r);
+    }
     for (const TableDef* t : tables) {
-        if (!from.tableExists(t->name)) return fail(DbResult::error(QStringLiteral("manca la tabella %1 nell'origine").arg(t->name)));
+        if (!from.tableExists(t->name))
+            return fail(DbResult::damaged(QStringLiteral("manca la tabella %1 nell'origine").arg(t->name)));
         const QString name = to.dialect().quote(t->name);
         // A new base holds its one settings row only; that row is the source's now.
         if (r = to.exec(QStringLiteral("DELETE FROM %1").arg(name)); !r) return fail(r);
@@ -92,49 +121,206 @@ DbResult copyInformationBase(Database& from, Database& to) {
                             written = to.select(insert, values, [](const Database::RowReader&) {});
                         });
         if (!r) return fail(r);
-        if (!written) return fail(written);
+        if (!written) {
+            if (refusedTable) *refusedTable = t->name;
+            written.text = QStringLiteral("tabella %1, riga %2: %3").arg(t->name).arg(lastRid).arg(written.text);
+            return fail(written);
+        }
         if (r = to.setNextRowId(t->name, lastRid); !r) return fail(r);
         TableSum source, target;
         if (r = sumOfTable(from, *t, &source); !r) return fail(r);
         if (r = sumOfTable(to, *t, &target); !r) return fail(r);
         if (!(source == target))
-            return fail(DbResult::error(QStringLiteral("la copia della tabella %1 non corrisponde all'origine (%2 righe "
-                                                       "lette, %3 scritte)")
-                                            .arg(t->name)
-                                            .arg(source.rows)
-                                            .arg(target.rows)));
+            return fail(
+                DbResult::damaged(QStringLiteral("la copia della tabella %1 non corrisponde all'origine (%2 righe "
+                                                 "lette, %3 scritte)")
+                                      .arg(t->name)
+                                      .arg(source.rows)
+                                      .arg(target.rows)));
     }
     return to.commitWrite();
 }
 
+} // namespace
+
+DbResult copyInformationBase(Database& from, Database& to) {
+    return copyTables(from, to, false);
+}
+
+DbResult copyIntoEmptyBase(Database& from, Database& to, QString* refusedTable) {
+    return copyTables(from, to, true, refusedTable);
+}
+
 namespace {
 
-std::unique_ptr<Database> openStore(const QString& target, bool create, DbResult* r) {
-    Database::Options options;
-    options.create = create;
-    if (paths::isServer(target)) return Database::openServer(target, options, r);
-    return Database::openSqlite(paths::infoBaseFile(target), options, r);
+const QString kNewTag = QStringLiteral("new");
+
+DbResult refusal(const QString& text) {
+    return DbResult::error(text, kRefusal);
+}
+
+// What a failed copy says, by its kind; the driver's own words stay in the diagnostics.
+DbResult inItalian(DbResult r, const QString& target, const QString& source, QString* diagnostics,
+                   const QString& refusedTable = {}) {
+    if (diagnostics) *diagnostics = r.text;
+    const QString shown = ServerTarget::redacted(target);
+    switch (r.kind) {
+    case DbResult::Kind::DiskFull:
+        r.text = QStringLiteral("Disco pieno: copia in %1 non eseguita, nulla è stato lasciato a metà. Liberare spazio "
+                                "e ripetere il comando.")
+                     .arg(shown);
+        break;
+    case DbResult::Kind::ReadOnly:
+        r.text = QStringLiteral("%1 non scrivibile: copia non eseguita, nulla è stato scritto.").arg(shown);
+        break;
+    case DbResult::Kind::CannotOpen:
+        r.text = QStringLiteral("%1 non raggiungibile o accesso rifiutato: copia non eseguita.").arg(shown);
+        break;
+    case DbResult::Kind::Busy:
+        r.text =
+            QStringLiteral("%1 occupata da un'altra operazione: copia non eseguita, nulla è stato scritto; ripetere "
+                           "il comando.")
+                .arg(shown);
+        break;
+    case DbResult::Kind::Damaged:
+        r.text = QStringLiteral("%1 non è una Base Informativa integra o la copia non corrisponde: copia non eseguita, "
+                                "nulla è stato scritto in %2.")
+                     .arg(ServerTarget::redacted(source), shown);
+        break;
+    case DbResult::Kind::Ok:
+        return r;
+    case DbResult::Kind::Conflict:
+    case DbResult::Kind::Error:
+        r.text =
+            refusedTable.isEmpty()
+                ? QStringLiteral("Copia in %1 non riuscita: nulla è stato scritto. Il dettaglio è nella diagnostica.")
+                      .arg(shown)
+                : QStringLiteral("Copia in %1 non riuscita: una riga della tabella %2 non è stata accettata; nulla "
+                                 "è stato scritto. Il dettaglio è nella diagnostica.")
+                      .arg(shown, refusedTable);
+        break;
+    }
+    return r;
+}
+
+// The number of tables (and views) a server's database holds in its schema.
+qint64 tablesOnServer(Database& db, DbResult* r) {
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
+                               "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN "
+                               "('r', 'p', 'v', 'm')"),
+                {}, r)
+        .toLongLong();
+}
+
+// Into an empty database on a server: its tables and rows in one transaction (the server's DDL is
+// transactional), so that a failure, or a kill at any moment, leaves it as empty as it was.
+DbResult copyToServer(Database& from, const QString& target, QString* refusedTable) {
+    DbResult r;
+    auto to = Database::openServer(target, {}, &r);
+    if (!to) return r;
+    const qint64 tables = tablesOnServer(*to, &r);
+    if (!r) return r;
+    if (tables > 0)
+        return refusal(QStringLiteral("il database %1 contiene già %2 tabelle: si copia una Base Informativa solo in "
+                                      "un database vuoto")
+                           .arg(ServerTarget::redacted(target))
+                           .arg(tables));
+    return copyIntoEmptyBase(from, *to, refusedTable);
+}
+
+// Into a folder without a base: the file is written under a name of its own beside its place, checked, and
+// only then takes the name of the base. A failure, or a kill, leaves no base there, so the next attempt is
+// not refused; what a dead attempt left is removed by the next one.
+DbResult copyToFolder(Database& from, const QString& folder, QString* refusedTable) {
+    const QString file = paths::infoBaseFile(folder);
+    if (InfoBase::containerExists(folder))
+        return refusal(QStringLiteral("la cartella %1 contiene già una Base Informativa: si copia solo in una "
+                                      "cartella che non ne ha")
+                           .arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder)) return DbResult::cannotOpen(QStringLiteral("cannot create the folder %1").arg(folder));
+    files::removeDeadLeftovers(file, kNewTag);
+    const QString temporary = files::uniqueSibling(file, kNewTag);
+    auto discard = [&temporary](const DbResult& why) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        return why;
+    };
+    DbResult r;
+    {
+        auto to = Database::openSqlite(temporary, {}, &r);
+        if (!to) return discard(r);
+        r = copyIntoEmptyBase(from, *to, refusedTable);
+    }
+    if (!r) return discard(r);
+    QStringList tables;
+    for (const TableDef* t : schema::sharedTables())
+        tables << t->name;
+    const FileCheck check = checkDatabaseFile(temporary, tables);
+    if (!check.sound)
+        return discard(DbResult::damaged(QStringLiteral("the copy %1 did not pass the check: %2")
+                                             .arg(temporary, check.problems.join(QStringLiteral("; ")))));
+    if (!files::syncFile(temporary))
+        return discard(
+            DbResult::error(QStringLiteral("cannot flush %1 to the disk").arg(temporary), errors::CannotWrite));
+    // Never over a base that another workstation placed there meanwhile.
+    QFile placed(temporary);
+    if (!placed.rename(file)) {
+        if (QFileInfo::exists(file))
+            return discard(refusal(QStringLiteral("la cartella %1 contiene già una Base Informativa: si copia solo "
+                                                  "in una cartella che non ne ha")
+                                       .arg(QDir::toNativeSeparators(folder))));
+        return discard(
+            DbResult::error(QStringLiteral("cannot rename %1 to %2: %3").arg(temporary, file, placed.errorString()),
+                            errors::CannotWrite));
+    }
+    files::syncFolder(folder);
+    return DbResult::success();
 }
 
 } // namespace
 
-DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget) {
+DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget, QString* diagnostics) {
+    if (diagnostics) diagnostics->clear();
     DbResult r;
-    // A file given by name (a verified copy IBBK.db) is read as it is; a folder or a server as a base.
+    // A file given by name (a verified copy IBBK.db) is read as it is, once it passed its check; a folder or a
+    // server as a base.
     const bool sourceFile = !paths::isServer(fromTarget) && QFileInfo(fromTarget).isFile();
+    std::unique_ptr<Database> from;
     Database::Options readOptions;
     readOptions.create = false;
-    auto from = sourceFile ? Database::openSqlite(fromTarget, readOptions, &r) : openStore(fromTarget, false, &r);
-    if (!from) return r;
+    if (sourceFile) {
+        CheckOptions options;
+        for (const TableDef* t : schema::sharedTables())
+            options.tables << t->name;
+        options.newestSchema = schema::kSchemaVersion;
+        const FileCheck check = checkDatabaseFile(fromTarget, options);
+        if (check.verdict == FileCheck::Verdict::Damaged) {
+            if (diagnostics) *diagnostics = check.problems.join(QStringLiteral("; "));
+            return DbResult::damaged(QStringLiteral("%1 non è una copia integra della Base Informativa: nulla è stato "
+                                                    "ripristinato.")
+                                         .arg(QDir::toNativeSeparators(fromTarget)));
+        }
+        from = Database::openSqlite(fromTarget, readOptions, &r);
+    } else if (paths::isServer(fromTarget)) {
+        from = Database::openServer(fromTarget, readOptions, &r);
+    } else {
+        const QString file = paths::infoBaseFile(fromTarget);
+        if (!QFileInfo(file).isFile())
+            return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
+        from = Database::openSqlite(file, readOptions, &r);
+    }
+    if (!from) return inItalian(r, fromTarget, fromTarget, diagnostics);
     const int version = from->schemaVersion();
     if (version > schema::kSchemaVersion) return newerSchema(*from, version);
     if (!from->tableExists(schema::contatto().name))
-        return DbResult::error(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget), 1);
-    // The target is made new, which is refused where a base or other tables are already.
-    if (r = InfoBase::createContainer(toTarget); !r) return r;
-    auto to = openStore(toTarget, false, &r);
-    if (!to) return r;
-    return copyInformationBase(*from, *to);
+        return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
+    QString refusedTable;
+    r = paths::isServer(toTarget) ? copyToServer(*from, toTarget, &refusedTable)
+                                  : copyToFolder(*from, paths::folder(toTarget), &refusedTable);
+    // A refusal says it in its own words already.
+    if (!r && r.nativeCode == kRefusal) return r;
+    return r ? r : inItalian(r, toTarget, fromTarget, diagnostics, refusedTable);
 }
 
 } // namespace zev

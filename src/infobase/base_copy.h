@@ -26,9 +26,13 @@ DbResult sumOfTable(Database& db, const TableDef& table, TableSum* out);
 // never written; the target is written in one transaction that is kept only when every table's row count and
 // checksum agree with the source's.
 DbResult copyInformationBase(Database& from, Database& to);
+// The same into a database that holds no table yet: its tables are made in the same transaction as its rows.
+// A row the target refused names its table in `refusedTable`.
+DbResult copyIntoEmptyBase(Database& from, Database& to, QString* refusedTable = nullptr);
 
-// Where the information base may go: an empty database on a server (the schema is made there first) or a
-// folder that holds no base yet. Refused, with nothing written, otherwise.
-DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget);
+// Where the information base may go: an empty database on a server or a folder that holds no base yet. Refused,
+// with nothing written, otherwise. The target is made whole or not at all, so that after any failure the same
+// copy can be asked again. A failure's text is the user's; the driver's own words go into `diagnostics`.
+DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget, QString* diagnostics = nullptr);
 
 } // namespace zev

@@ -10,8 +10,10 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -99,6 +101,37 @@ int removeLeftovers(const QString& path, const QString& tag) {
     int removed = 0;
     for (const QString& name : dir.entryList({info.fileName() + QLatin1Char('.') + tag + QStringLiteral("-*")}, QDir::Files))
         if (dir.remove(name)) ++removed;
+    return removed;
+}
+
+bool processAlive(qint64 pid) {
+    if (pid <= 0) return false;
+#ifdef Q_OS_WIN
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+#else
+    // A process of another user answers EPERM: it lives.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+int removeDeadLeftovers(const QString& path, const QString& tag) {
+    const QFileInfo info(path);
+    QDir dir = info.absoluteDir();
+    const QString prefix = info.fileName() + QLatin1Char('.') + tag + QLatin1Char('-');
+    int removed = 0;
+    for (const QString& name : dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        // <date>-<time>-<milliseconds>-<pid>[-<counter>][-journal]
+        const QStringList parts = name.mid(prefix.size()).split(QLatin1Char('-'));
+        bool ok = false;
+        const qint64 pid = parts.value(3).toLongLong(&ok);
+        if (parts.size() < 4 || !ok || processAlive(pid)) continue;
+        if (dir.remove(name)) ++removed;
+    }
     return removed;
 }
 

@@ -28,4 +28,11 @@ bool replaceFile(const QString& from, const QString& to, QString* error = nullpt
 // replacement that a crash cut short.
 int removeLeftovers(const QString& path, const QString& tag);
 
+// The same, for files that another run may be writing at this moment: only those whose name ends in the pid
+// of a process that no longer lives on this machine (the name uniqueSibling gave them, or that name followed by
+// "-journal"). A live run's file is left alone.
+int removeDeadLeftovers(const QString& path, const QString& tag);
+// Whether a process with this id lives on this machine.
+bool processAlive(qint64 pid);
+
 } // namespace zev::files

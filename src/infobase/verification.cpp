@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 
 namespace zev {
 
@@ -298,7 +299,13 @@ DbResult restoreFromCopy(const QString& path, const QString& source, QString* ke
     // The copy is made beside the file and checked there, so that what is renamed over the file is what was checked.
     const QString temporary = files::uniqueSibling(path, QStringLiteral("restore"));
     QString error;
-    if (!files::copyDurably(source, temporary, &error)) return DbResult::error(error, errors::CannotWrite);
+    if (!files::copyDurably(source, temporary, &error)) {
+        // The file copy names no cause; a folder without room for the copy is a full disk.
+        const QStorageInfo disk(QFileInfo(path).absolutePath());
+        if (disk.isValid() && disk.bytesAvailable() < QFileInfo(source).size())
+            return DbResult::diskFull(error, errors::CannotWrite);
+        return DbResult::error(error, errors::CannotWrite);
+    }
     auto fail = [&temporary](const DbResult& r) {
         QFile::remove(temporary);
         return r;
@@ -384,9 +391,23 @@ VerifyReport verifyAndRepair(const QString& path, const QString& backup, const C
                     QStringLiteral("%1 danneggiata (%2) e non ripristinata: manca la copia verificata.").arg(label, first));
     report.copyMoment = QFileInfo(backup).lastModified();
     const DbResult r = restoreFromCopy(path, backup, &report.keptAs, options.tables);
-    if (!r)
-        return done(VerifyReport::Outcome::Damaged, r.nativeCode ? r.nativeCode : errors::Corrupted,
-                    QStringLiteral("%1 danneggiata (%2) e non ripristinata: %3").arg(label, first, r.text));
+    if (!r) {
+        // The words of the file system or the database stay in the diagnostics; the message says why, by its kind.
+        const int number = r.nativeCode ? r.nativeCode : errors::Corrupted;
+        say(monitor, number, r.text);
+        QString why;
+        if (r.nativeCode == errors::FileNotFound)
+            why = QStringLiteral("la copia verificata non è integra.");
+        else if (r.kind == DbResult::Kind::DiskFull)
+            why = QStringLiteral(
+                "disco pieno, spazio insufficiente per la copia; liberare spazio e ripetere la verifica.");
+        else if (r.kind == DbResult::Kind::ReadOnly)
+            why = QStringLiteral("cartella in sola lettura.");
+        else
+            why = QStringLiteral("la copia verificata non è stata scritta (dettagli nella diagnostica).");
+        return done(VerifyReport::Outcome::Damaged, number,
+                    QStringLiteral("%1 danneggiata (%2) e non ripristinata: %3").arg(label, first, why));
+    }
     QString message = QStringLiteral("%1 danneggiata (%2). Ripristinata la copia verificata del %3: le modifiche "
                                      "successive sono perdute.")
                           .arg(label, first, copyMomentText(report.copyMoment));

@@ -159,6 +159,8 @@ VerifyReport verifyServerBase(const QString& target, const CheckOptions& options
 }
 
 DbResult writeServerCopy(Database& from, const QString& target) {
+    // What a copy killed before its end left beside the target: the file of a run that still lives is its own.
+    files::removeDeadLeftovers(target, QStringLiteral("new"));
     const QString temporary = files::uniqueSibling(target, QStringLiteral("new"));
     DbResult r;
     {
@@ -178,7 +180,10 @@ DbResult writeServerCopy(Database& from, const QString& target) {
         files::syncFile(temporary);
         if (!files::replaceFile(temporary, target, &error)) r = DbResult::error(error, errors::CannotWrite);
     }
-    if (!r) QFile::remove(temporary);
+    if (!r) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+    }
     return r;
 }
 
