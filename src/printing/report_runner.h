@@ -93,6 +93,7 @@ struct RunOutcome {
     enum class Status { Done, Empty, Cancelled, Stopped, Failed };
     Status status = Status::Failed;
     QString message; // what was shown (or would have been) for Empty and Failed; the cut-cells notice
+    QString detail;  // the store's or the system's own text of a failure, for the diagnostics only
     qint64 rows = 0;
     int pages = 0;
     QString file; // the exported or rendered file
@@ -145,8 +146,9 @@ public:
 private:
     struct Built;
     std::unique_ptr<Built> build(const ReportChain& chain, QString& error);
-    std::unique_ptr<Built> build(const ReportChain& chain, const report_work::Source& source, QString& error);
-    RunOutcome fail(const QString& message, bool show);
+    std::unique_ptr<Built> build(const ReportChain& chain, const report_work::Source& source, QString& error,
+                                 QString* detail = nullptr);
+    RunOutcome fail(const QString& message, bool show, const QString& detail = {});
     RunOutcome exportTo(Built& built, const ReportChain& chain, const QString& path, bool show);
 
     RunEnvironment m_env;
