@@ -66,6 +66,16 @@ struct CommandPlace : ReportPlace {
 
 class TestReportCommand : public QObject {
     Q_OBJECT
+    // A program folder whose base holds enough cards for an export to take a while; made once, on first use.
+    QTemporaryDir m_large;
+    QString largeProgram() {
+        const QString program = m_large.filePath(QStringLiteral("prog"));
+        if (!QFileInfo::exists(program)) {
+            if (admin(program, {"init"}).exitCode != 0) return {};
+            if (admin(program, {"seed", "--cards", "12000"}).exitCode != 0) return {};
+        }
+        return program;
+    }
 
 private slots:
     void badArguments_data() {
@@ -292,6 +302,52 @@ private slots:
         run = admin(program, {"report", "labels", "--out", labels});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(zev::testing::pdfPages(labels), int(std::ceil(cards / 24.0)));
+    }
+
+    // zev-admin killed while it writes an export or a PDF leaves no hidden file and nothing in the temporary folder,
+    // only its partial file, in sight, under a name that says whose it was; the next run into the folder removes it.
+    void aKilledRunsPartialFileIsRemovedByTheNext_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("pdf") << "pdf";
+    }
+    void aKilledRunsPartialFileIsRemovedByTheNext() {
+        QFETCH(QString, suffix);
+        const QString program = largeProgram();
+        QVERIFY(!program.isEmpty());
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("uscita"));
+        const QString temp = dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(temp));
+        const auto everything = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        run.setProcessEnvironment(env);
+        run.start(kAdmin, {"report", "contacts", "--out", out + "/lista." + suffix});
+        QVERIFY(run.waitForStarted(10000));
+        const qint64 pid = run.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(!everything(out).isEmpty() || run.state() == QProcess::NotRunning, 120000);
+        QVERIFY2(run.state() == QProcess::Running, "the run ended before it could be killed");
+        run.kill();
+        QVERIFY(run.waitForFinished(10000));
+
+        const QStringList left = everything(out);
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith("lista." + suffix + ".zev-") &&
+                     left.first().endsWith(QStringLiteral("-%1.part").arg(pid)),
+                 qPrintable(left.first()));
+        QCOMPARE(everything(temp), QStringList{});
+
+        const AdminRun next = admin(program, {"report", "contacts", "--out", out + "/altra." + suffix});
+        QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+        QCOMPARE(everything(out), QStringList{"altra." + suffix});
     }
 };
 
