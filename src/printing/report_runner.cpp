@@ -207,13 +207,20 @@ QString ReportRunner::workFile(const ReportChain& chain) const {
     return QDir(cacheFolder(m_env.programFolder)).filePath(chain.workTable + QStringLiteral(".db"));
 }
 
+void ReportRunner::tell(PromptIcon icon, const QString& text) {
+    if (!m_env.prompter) return;
+    // The wait message stands above every window: it goes first, so that it does not cover the message box.
+    if (m_env.hooks.closeWait) m_env.hooks.closeWait();
+    m_env.prompter->message(icon, kEmptyResultTitle, text);
+}
+
 RunOutcome ReportRunner::fail(const QString& message, bool show, const QString& detail) {
     RunOutcome out;
     out.status = RunOutcome::Status::Failed;
     out.message = message;
     out.detail = detail;
     if (!detail.isEmpty()) qWarning("%s", qPrintable(detail));
-    if (show && m_env.prompter) m_env.prompter->message(PromptIcon::Exclamation, kEmptyResultTitle, message);
+    if (show) tell(PromptIcon::Exclamation, message);
     return out;
 }
 
@@ -347,9 +354,10 @@ RunOutcome ReportRunner::exportTo(Built& built, const ReportChain& chain, const 
     out.sheets = e.sheets;
     out.cutCells = e.cutCells;
     out.message = cutCellsNotice(e.cutCells, format);
-    if (show && m_env.prompter && !out.message.isEmpty())
-        m_env.prompter->message(PromptIcon::Information, kEmptyResultTitle, out.message);
-    if (show && m_env.shell) m_env.shell->openFile(path); // the shell's answer is not checked
+    if (show && !out.message.isEmpty()) tell(PromptIcon::Information, out.message);
+    // A file that no program of this desktop opens would otherwise leave the person with no sign of it.
+    if (show && m_env.shell && !m_env.shell->openFile(path))
+        tell(PromptIcon::Information, kSavedText.arg(QDir::toNativeSeparators(path)));
     Q_UNUSED(chain);
     return out;
 }
@@ -374,7 +382,7 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
 
     // 5. Nothing to output.
     if (built->count == 0 && chain.checkEmpty) {
-        if (m_env.prompter) m_env.prompter->message(PromptIcon::Information, kEmptyResultTitle, kEmptyResultText);
+        tell(PromptIcon::Information, kEmptyResultText);
         RunOutcome out;
         out.status = RunOutcome::Status::Empty;
         out.message = kEmptyResultText;

@@ -104,7 +104,8 @@ private slots:
         steps.clear();
         f.prompter.expectAny();
         QCOMPARE(runner.runChannel(emptyContacts(Channel::Preview), f.context()).status, RunOutcome::Status::Empty);
-        QCOMPARE(steps, (QStringList{"hide", "wait Operazioni in corso ...", "close", "show"}));
+        // The wait message goes before the message box, which it would cover.
+        QCOMPARE(steps, (QStringList{"hide", "wait Operazioni in corso ...", "close", "close", "show"}));
     }
 
     // The preview gets the layout over the final result; pdftotext reads back what the pages show.
