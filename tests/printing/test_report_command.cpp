@@ -349,6 +349,39 @@ private slots:
         QVERIFY2(next.exitCode == 0, qPrintable(next.err));
         QCOMPARE(everything(out), QStringList{"altra." + suffix});
     }
+
+    // zev-admin killed while it makes the work table of a list (its file written without a journal, so possibly
+    // half-written) leaves nothing that spoils the next list: that one is whole.
+    void aListKilledWhileItsWorkTableIsMadeLeavesTheNextWhole() {
+        const QString program = largeProgram();
+        QVERIFY(!program.isEmpty());
+        const QString work = program + QStringLiteral("/cache/xcontatto.db");
+        QFile::remove(work);
+        QTemporaryDir dir;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.start(kAdmin, {"report", "contacts", "--out", dir.filePath(QStringLiteral("lista.xlsx"))});
+        QVERIFY(run.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work).size() > 0 || run.state() == QProcess::NotRunning, 120000);
+        run.kill();
+        QVERIFY(run.waitForFinished(10000));
+        QVERIFY2(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), "killed after its work table");
+
+        const QString xlsx = dir.filePath(QStringLiteral("altra.xlsx"));
+        const AdminRun next = admin(program, {"report", "contacts", "--out", xlsx});
+        QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+        const auto read = runTool(zev::testing::debianPython(),
+                                  {"-c",
+                                   "import sys, openpyxl\n"
+                                   "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).active\n"
+                                   "print(sum(1 for _ in ws.iter_rows(values_only=True)))\n",
+                                   xlsx});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QCOMPARE(read.out.trimmed(), QStringLiteral("12001"));
+    }
 };
 
 QTEST_MAIN(TestReportCommand)
