@@ -157,6 +157,17 @@ QString waitWindowShown() {
     return {};
 }
 
+// The test prompter, which also notes whether the wait window is on the screen when the printer choice comes.
+class PrinterChoiceWatch : public TestPrompter {
+public:
+    QString waitAtChoice = QStringLiteral("<no printer choice>");
+    PrintOutcome printDocument(PagedDocument& document) override {
+        document.pageCount();
+        waitAtChoice = waitWindowShown();
+        return TestPrompter::printDocument(document);
+    }
+};
+
 } // namespace
 
 class TestPrintCommands : public QObject {
@@ -363,6 +374,26 @@ private slots:
         QVERIFY(drawn);
         QCOMPARE(afterFirstPage, QString());
         QCOMPARE(waitWindowShown(), QString());
+        QVERIFY(prompter.verifyDone());
+    }
+
+    // The printer choice does not come up under the wait window: the window goes once the pages are counted.
+    void theWaitWindowGoesBeforeThePrinterChoice() {
+        test::Workplace place;
+        QVERIFY(prepareWorkplace(place));
+        test::AdmittedSession dialogs;
+        PrinterChoiceWatch prompter;
+        FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+        SessionRunner runner(dialogs, prompter, clock);
+        const Wiring wiring = wireSubsystems(runner);
+        QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+        prompter.queuePrinter({});
+        QString dialog;
+        pressOnceWhenTheDialogShows(QStringLiteral("PrintInfo"), &dialog);
+        test::menuCommand(runner, QStringLiteral("print04_lista_contatti"))->trigger();
+        QTRY_VERIFY(!dialog.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(prompter.waitAtChoice, QString());
         QVERIFY(prompter.verifyDone());
     }
 };

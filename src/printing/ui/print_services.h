@@ -40,9 +40,9 @@ private:
     void showWindows();
     bool progress(qint64 done, qint64 total);
 
-    // The preview window shows the pages of a run and draws them on demand; that drawing shows no progress.
-    // The wait message stands until the output has something to show: the preview its first page, the printer
-    // choice the page count.
+    // The preview window shows the pages of a run and draws them on demand; that drawing shows no progress. The
+    // wait message stands until the output has something to show: the preview its first page, the printer choice
+    // its page count.
     class PreviewDisplay final : public printing::ReportDisplay {
     public:
         PreviewDisplay(Prompter& prompter, bool& previewing, std::function<void()> closeWait)
