@@ -1,6 +1,7 @@
 #include "printing/partial_file.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,6 +29,13 @@ QString computerName() {
 
 const QRegularExpression& partialName() {
     static const QRegularExpression re(QStringLiteral("^.+\\.zev-(.+)-(\\d+)\\.part$"));
+    return re;
+}
+
+// The hidden temporary files of the exports of earlier versions (".~NAME.XLS-a1B2c3"), which name no process.
+const QRegularExpression& earlierTemporaryName() {
+    static const QRegularExpression re(QStringLiteral("^\\.~.+\\.xlsx?-[A-Za-z0-9]{6}$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -65,6 +73,12 @@ int removeDeadPartials(const QString& folder) {
         if (pid != myPid && processLives(pid)) continue;
         if (QFile::remove(dir.filePath(name))) ++removed;
     }
+    // Those name no process; no export runs for a day, so one untouched that long belongs to a run that died.
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden))
+        if (earlierTemporaryName().match(file.fileName()).hasMatch() && file.lastModified() < dayAgo &&
+            QFile::remove(file.absoluteFilePath()))
+            ++removed;
     return removed;
 }
 

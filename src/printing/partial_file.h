@@ -14,7 +14,8 @@ namespace zev::printing {
 // The name, beside `finalPath`, under which this process writes it.
 QString partialPathFor(const QString& finalPath);
 
-// Removes from `folder` the partial files of this computer whose process no longer lives; how many it removed.
+// Removes from `folder` the partial files of this computer whose process no longer lives, and the hidden temporary
+// files that exports of earlier versions left there more than a day ago; how many it removed.
 int removeDeadPartials(const QString& folder);
 
 } // namespace zev::printing

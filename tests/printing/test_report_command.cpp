@@ -193,7 +193,8 @@ private slots:
         QVERIFY2(text.contains(title), qPrintable(text));
         QVERIFY2(text.contains(name), qPrintable(text));
         if (pageOfPages) QVERIFY2(text.contains(QStringLiteral("Pagina 1 di %1").arg(pages)), qPrintable(text));
-        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        QCOMPARE(QDir(QFileInfo(pdf).absolutePath()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+                 QStringList{});
     }
 
     // Every barcode of the invitation labels decodes to the card number of its label.

@@ -271,14 +271,21 @@ private slots:
         const qint64 deadPid = gone.processId();
         QVERIFY(gone.waitForFinished());
         const QString dead = QStringLiteral("Exporting Lista del 18-12-2018.XLS.zev-%1-%2.part").arg(host).arg(deadPid);
-        const QStringList kept{
+        QStringList kept{
             QStringLiteral("vecchia.xlsx.zev-%1-%2.part").arg(host).arg(qint64(getppid())), // alive
             QStringLiteral("lista.xls.zev-altro-pc-%1.part").arg(deadPid),                 // another computer
             QStringLiteral("appunti.part"), QStringLiteral("bozza.zev-.part")};
-        for (const QString& name : kept + QStringList{dead}) {
+        // An earlier version's hidden temporary file names no process: one untouched for days goes, a fresh one
+        // may be another computer's export still running.
+        const QString earlierDead = QStringLiteral(".~Exporting Lista del 02-12-2018.XLS-a1B2c3");
+        kept << QStringLiteral(".~Exporting Lista del 18-12-2018.XLS-x9Y8z7");
+        for (const QString& name : kept + QStringList{dead, earlierDead}) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("dati");
+            f.flush();
+            if (name == earlierDead)
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
         }
         GeneratedRows rows(3);
         QVERIFY(exportRows(dir.filePath(QStringLiteral("lista.xls")), SpreadsheetFormat::Xls, rows).ok);
