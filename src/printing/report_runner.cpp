@@ -4,8 +4,8 @@
 #include "infobase/report_work.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
-#include "printing/partial_file.h"
 #include "printing/layout_parser.h"
+#include "printing/partial_file.h"
 
 #include <QDir>
 #include <QFileInfo>
