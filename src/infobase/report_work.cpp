@@ -5,6 +5,8 @@
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 namespace zev::report_work {
@@ -206,22 +208,66 @@ bool orderOf(const Dialect& d, const Plan& p, const QList<SortKey>& keys, QStrin
 
 } // namespace
 
-std::unique_ptr<Database> open(const QString& file, DbResult* error) {
-    DbResult r;
+namespace {
+
+// The mark of a work file whose last run completed it (the file's user version).
+constexpr int kFinishedMark = 1;
+
+std::unique_ptr<Database> openAsItIs(const QString& file, DbResult& r) {
     std::unique_ptr<Database> work = Database::openSqlite(file, {}, &r);
     // A crash loses nothing that the next print would not make again.
     if (work) r = work->exec(QStringLiteral("PRAGMA synchronous=OFF"));
     if (r) r = work->exec(QStringLiteral("PRAGMA journal_mode=OFF"));
     // The copy of a large card file goes faster with its pages held in memory (32 MB at most).
     if (r) r = work->exec(QStringLiteral("PRAGMA cache_size=-32768"));
-    if (error) *error = r;
     return r ? std::move(work) : nullptr;
+}
+
+void removeWorkFile(const QString& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString path = file + QLatin1String(suffix);
+        if (QFileInfo::exists(path)) QFile::remove(path);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Database> open(const QString& file, DbResult* error, bool* fresh) {
+    DbResult r;
+    std::unique_ptr<Database> work;
+    if (QFileInfo::exists(file)) {
+        work = openAsItIs(file, r);
+        if (work) {
+            DbResult check;
+            const qint64 mark = work->scalar(QStringLiteral("PRAGMA user_version"), {}, &check).toLongLong();
+            if (!check || mark != kFinishedMark) work.reset();
+        }
+    }
+    if (fresh) *fresh = !work;
+    if (!work) {
+        // Nothing in a work file is kept from one run to the next: one that cannot be used is made again.
+        removeWorkFile(file);
+        work = openAsItIs(file, r);
+    }
+    if (error) *error = work ? DbResult::success() : r;
+    return work;
+}
+
+DbResult setFinished(Database& work, bool finished) {
+    return work.exec(QStringLiteral("PRAGMA user_version=%1").arg(finished ? kFinishedMark : 0));
+}
+
+void discard(std::unique_ptr<Database> work, const QString& file) {
+    work.reset();
+    removeWorkFile(file);
 }
 
 QList<FieldDef> fieldsOf(const Source& source) {
     const Plan p = planOf(source);
     return p.error.isEmpty() ? p.fields : QList<FieldDef>{};
 }
+
+QString sourceError(const Source& source) { return planOf(source).error; }
 
 namespace {
 

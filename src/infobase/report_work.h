@@ -53,13 +53,20 @@ struct SortKey {
 inline const QString kNameKey = QStringLiteral("@v1");
 inline const QString kOrganisationKey = QStringLiteral("@v2");
 
-// The work file `file` (made when missing); a file of this workstation alone, so written without waiting for
-// the disk.
-std::unique_ptr<Database> open(const QString& file, DbResult* error);
+// The work file `file`; a file of this workstation alone, so written without waiting for the disk and without a
+// journal. It is made afresh when it is missing, cannot be opened, is not a database or was left unfinished by a
+// run that died: what it held is made again by the next run anyway. `fresh` tells whether it was made now.
+std::unique_ptr<Database> open(const QString& file, DbResult* error, bool* fresh = nullptr);
+// Marks the work file as being written (false) or complete (true); open() makes an unfinished one afresh.
+DbResult setFinished(Database& work, bool finished);
+// Closes the work file and removes it with its journal, so that a run that failed leaves no half-made file.
+void discard(std::unique_ptr<Database> work, const QString& file);
 
 // The fields a work table made from `source` holds, in order, with their kinds; empty when the source names a
 // table or field that does not exist.
 QList<FieldDef> fieldsOf(const Source& source);
+// Why a work table cannot be made from `source` (a table or field that does not exist); empty when it can.
+QString sourceError(const Source& source);
 
 // Replaces the work table `table` of `work` with the rows of the source read from `container`, in row-id order.
 // `written` is how many. In one transaction of the work file: a failure leaves the table as it was.

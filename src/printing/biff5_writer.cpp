@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QtEndian>
+#include <cstdio>
 #include <cstring>
 
 // GLib names a structure member "signals", which Qt defines as a keyword.
@@ -261,12 +262,18 @@ bool Biff5Writer::finish() {
     }
     const QByteArray head = globals();
 
-    GError* gerror = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(m_path).constData(), &gerror);
+    // The file is written where it stands: given a name, libgsf would write a hidden file of its own beside it
+    // and rename that over, which a killed run leaves behind and which takes the old file's mode.
+    const QByteArray name = QFile::encodeName(m_path);
+    FILE* file = std::fopen(name.constData(), "wb");
+    if (!file) {
+        m_error = QStringLiteral("il file non si può creare");
+        return false;
+    }
+    GsfOutput* sink = gsf_output_stdio_new_FILE(name.constData(), file, FALSE);
     if (!sink) {
-        m_error = QStringLiteral("il file non si può creare (%1)")
-                      .arg(gerror ? QString::fromUtf8(gerror->message) : QStringLiteral("errore sconosciuto"));
-        if (gerror) g_error_free(gerror);
+        std::fclose(file);
+        m_error = QStringLiteral("il file non si può creare");
         return false;
     }
     GsfOutfile* ole = gsf_outfile_msole_new(sink);

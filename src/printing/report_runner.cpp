@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "printing/layout_parser.h"
+#include "printing/partial_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,6 +180,18 @@ std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain,
 
 QString cacheFolder(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("cache")); }
 
+// Why the work table could not be made, in the person's words; the store's own text goes to the diagnostics.
+QString workFailure(const DbResult& r) {
+    switch (r.kind) {
+    case DbResult::Kind::DiskFull: return QStringLiteral("disco pieno.");
+    case DbResult::Kind::ReadOnly:
+    case DbResult::Kind::CannotOpen: return QStringLiteral("la cartella o il file di lavoro non si possono scrivere.");
+    case DbResult::Kind::Busy: return QStringLiteral("la Base Informativa o il file di lavoro sono occupati.");
+    case DbResult::Kind::Damaged: return QStringLiteral("il file di lavoro è danneggiato.");
+    default: return QStringLiteral("lettura o scrittura non riuscita.");
+    }
+}
+
 } // namespace
 
 struct ReportRunner::Built {
@@ -194,11 +207,20 @@ QString ReportRunner::workFile(const ReportChain& chain) const {
     return QDir(cacheFolder(m_env.programFolder)).filePath(chain.workTable + QStringLiteral(".db"));
 }
 
-RunOutcome ReportRunner::fail(const QString& message, bool show) {
+void ReportRunner::tell(PromptIcon icon, const QString& text) {
+    if (!m_env.prompter) return;
+    // The wait message stands above every window: it goes first, so that it does not cover the message box.
+    if (m_env.hooks.closeWait) m_env.hooks.closeWait();
+    m_env.prompter->message(icon, kEmptyResultTitle, text);
+}
+
+RunOutcome ReportRunner::fail(const QString& message, bool show, const QString& detail) {
     RunOutcome out;
     out.status = RunOutcome::Status::Failed;
     out.message = message;
-    if (show && m_env.prompter) m_env.prompter->message(PromptIcon::Exclamation, kEmptyResultTitle, message);
+    out.detail = detail;
+    if (!detail.isEmpty()) qWarning("%s", qPrintable(detail));
+    if (show) tell(PromptIcon::Exclamation, message);
     return out;
 }
 
@@ -207,7 +229,7 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
 }
 
 std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chain, const report_work::Source& source,
-                                                         QString& error) {
+                                                         QString& error, QString* detail) {
     if (!m_env.container) {
         error = QStringLiteral("La base di informazioni non è aperta.");
         return nullptr;
@@ -218,21 +240,35 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
                     .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
         return nullptr;
     }
+    if (const QString refused = report_work::sourceError(source); !refused.isEmpty()) {
+        error = QStringLiteral("La lista non si può preparare: %1.").arg(refused);
+        return nullptr;
+    }
     auto built = std::make_unique<Built>();
     DbResult r;
-    built->work = report_work::open(file, &r);
-    qint64 written = 0;
-    if (r) r = report_work::rebuild(*m_env.container, *built->work, chain.workTable, source, written);
-    if (r)
-        r = report_work::writeResult(*built->work, chain.workTable, source, chain.allConditions(), chain.sort,
-                                     chain.sortResult, built->count);
-    if (r && built->count == 0 && chain.blankRowWhenEmpty) {
-        r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, source);
-        built->count = 1;
+    // A work file of an earlier run that fails this one (its pages damaged by a full disk or a crash) is made
+    // afresh once; a run that fails on a fresh file removes what it made and says why.
+    for (bool fresh = false; !fresh;) {
+        built->work = report_work::open(file, &r, &fresh);
+        built->count = 0;
+        qint64 written = 0;
+        if (r) r = report_work::setFinished(*built->work, false);
+        if (r) r = report_work::rebuild(*m_env.container, *built->work, chain.workTable, source, written);
+        if (r)
+            r = report_work::writeResult(*built->work, chain.workTable, source, chain.allConditions(), chain.sort,
+                                         chain.sortResult, built->count);
+        if (r && built->count == 0 && chain.blankRowWhenEmpty) {
+            r = report_work::addBlankRow(*built->work, chain.workTable, chain.sortResult, source);
+            built->count = 1;
+        }
+        if (r) r = report_work::setFinished(*built->work, true);
+        if (r) break;
+        report_work::discard(std::move(built->work), file);
     }
     if (!r) {
         error = QStringLiteral("La lista non si può preparare nella cartella di lavoro %1: %2")
-                    .arg(QDir::toNativeSeparators(file), r.text);
+                    .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), workFailure(r));
+        if (detail) *detail = r.text;
         return nullptr;
     }
     built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, source, built->count);
@@ -318,9 +354,10 @@ RunOutcome ReportRunner::exportTo(Built& built, const ReportChain& chain, const 
     out.sheets = e.sheets;
     out.cutCells = e.cutCells;
     out.message = cutCellsNotice(e.cutCells, format);
-    if (show && m_env.prompter && !out.message.isEmpty())
-        m_env.prompter->message(PromptIcon::Information, kEmptyResultTitle, out.message);
-    if (show && m_env.shell) m_env.shell->openFile(path); // the shell's answer is not checked
+    if (show && !out.message.isEmpty()) tell(PromptIcon::Information, out.message);
+    // A file that no program of this desktop opens would otherwise leave the person with no sign of it.
+    if (show && m_env.shell && !m_env.shell->openFile(path))
+        tell(PromptIcon::Information, kSavedText.arg(QDir::toNativeSeparators(path)));
     Q_UNUSED(chain);
     return out;
 }
@@ -339,13 +376,13 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     const report_work::Source source = layout ? sourceForLayout(chain, *layout.layout) : chain.source;
 
     // 2, 3. The work table, the filter steps and the order.
-    QString error;
-    std::unique_ptr<Built> built = build(chain, source, error);
-    if (!built) return fail(error, true);
+    QString error, detail;
+    std::unique_ptr<Built> built = build(chain, source, error, &detail);
+    if (!built) return fail(error, true, detail);
 
     // 5. Nothing to output.
     if (built->count == 0 && chain.checkEmpty) {
-        if (m_env.prompter) m_env.prompter->message(PromptIcon::Information, kEmptyResultTitle, kEmptyResultText);
+        tell(PromptIcon::Information, kEmptyResultText);
         RunOutcome out;
         out.status = RunOutcome::Status::Empty;
         out.message = kEmptyResultText;
@@ -421,9 +458,9 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
         if (!layout) return fail(layout.error, false);
     }
     const report_work::Source source = layout ? sourceForLayout(chain, *layout.layout) : chain.source;
-    QString error;
-    std::unique_ptr<Built> built = build(chain, source, error);
-    if (!built) return fail(error, false);
+    QString error, detail;
+    std::unique_ptr<Built> built = build(chain, source, error, &detail);
+    if (!built) return fail(error, false, detail);
     if (built->count == 0 && chain.checkEmpty) {
         RunOutcome out;
         out.status = RunOutcome::Status::Empty;
@@ -443,7 +480,8 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
     Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     // Written beside its place and renamed over, as the exports are.
-    const QString temporary = file + QStringLiteral(".part");
+    removeDeadPartials(QFileInfo(file).absolutePath());
+    const QString temporary = partialPathFor(QFileInfo(file).absoluteFilePath());
     const RenderResult r = renderPdf(pages, temporary);
     RunOutcome out;
     out.file = file;

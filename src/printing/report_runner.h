@@ -14,6 +14,7 @@
 // file that the shell then opens. An empty final result shows "Non ci sono informazioni" and outputs nothing.
 // Every message goes through the Prompter, the file is opened through the Shell, the windows are hidden and the
 // wait message shown through RunHooks: the runner includes no form.
+#include "platform/prompter.h"
 #include "printing/layout.h"
 #include "printing/page_canvas.h"
 #include "printing/report_chain.h"
@@ -93,6 +94,7 @@ struct RunOutcome {
     enum class Status { Done, Empty, Cancelled, Stopped, Failed };
     Status status = Status::Failed;
     QString message; // what was shown (or would have been) for Empty and Failed; the cut-cells notice
+    QString detail;  // the store's or the system's own text of a failure, for the diagnostics only
     qint64 rows = 0;
     int pages = 0;
     QString file; // the exported or rendered file
@@ -105,6 +107,9 @@ struct RunOutcome {
 inline const QString kEmptyResultTitle = QStringLiteral("ATTENZIONE !!!");
 inline const QString kEmptyResultText = QStringLiteral("Non ci sono informazioni\nrelative a quanto specificato.");
 inline const QString kWaitText = QStringLiteral("Operazioni in corso ...");
+// After an export that no program of the desktop opens.
+inline const QString kSavedText = QStringLiteral(
+    "Il documento esportato è stato salvato in:\r%1\rNessun programma di questo computer apre i file di questo tipo.");
 
 class ReportRunner {
 public:
@@ -145,8 +150,11 @@ public:
 private:
     struct Built;
     std::unique_ptr<Built> build(const ReportChain& chain, QString& error);
-    std::unique_ptr<Built> build(const ReportChain& chain, const report_work::Source& source, QString& error);
-    RunOutcome fail(const QString& message, bool show);
+    std::unique_ptr<Built> build(const ReportChain& chain, const report_work::Source& source, QString& error,
+                                 QString* detail = nullptr);
+    RunOutcome fail(const QString& message, bool show, const QString& detail = {});
+    // A message box of the run, once the wait message is closed.
+    void tell(PromptIcon icon, const QString& text);
     RunOutcome exportTo(Built& built, const ReportChain& chain, const QString& path, bool show);
 
     RunEnvironment m_env;

@@ -1,12 +1,12 @@
 #include "printing/spreadsheet_export.h"
 
 #include "printing/biff5_writer.h"
+#include "printing/partial_file.h"
 #include "printing/xlsx_writer.h"
 #include "utilities/dates.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <filesystem>
 #include <memory>
 
@@ -46,14 +46,25 @@ ExportResult exportRows(const QString& path, SpreadsheetFormat format, RowSource
     if (!target.absoluteDir().exists())
         return fail(QStringLiteral("la cartella %1 non esiste").arg(QDir::toNativeSeparators(target.absolutePath())));
 
-    // The temporary name lies in the same folder, so that the final rename replaces the old file in one step.
-    QTemporaryFile temporary(
-        target.absoluteDir().filePath(QStringLiteral(".~") + target.fileName() + QStringLiteral("-XXXXXX")));
-    if (!temporary.open())
-        return fail(QStringLiteral("la cartella %1 non si può scrivere (%2)")
-                        .arg(QDir::toNativeSeparators(target.absolutePath()), temporary.errorString()));
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
+    // The partial file lies in the same folder, so that the final rename replaces the old file in one step. It is
+    // made as any new file of the person is (the umask's mode, the folder's default rights), and the writers write
+    // into it, so the finished file keeps them.
+    removeDeadPartials(target.absolutePath());
+    const QString temporaryPath = partialPathFor(target.absoluteFilePath());
+    {
+        QFile temporary(temporaryPath);
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(QStringLiteral("la cartella %1 non si può scrivere")
+                            .arg(QDir::toNativeSeparators(target.absolutePath())));
+    }
+    // However the export ends short of the rename, its partial file goes.
+    struct RemoveUnlessDone {
+        const QString& path;
+        bool done = false;
+        ~RemoveUnlessDone() {
+            if (!done) QFile::remove(path);
+        }
+    } partial{temporaryPath};
 
     std::unique_ptr<WorkbookWriter> writer;
     if (format == SpreadsheetFormat::Xls)
@@ -82,7 +93,7 @@ ExportResult exportRows(const QString& path, SpreadsheetFormat format, RowSource
     if (ec)
         return fail(QStringLiteral("il file non si può sostituire, forse è aperto in un altro programma (%1)")
                         .arg(QString::fromLocal8Bit(ec.message().c_str())));
-    temporary.setAutoRemove(false);
+    partial.done = true;
     result.ok = true;
     result.sheets = writer->sheets();
     result.cutCells = writer->cutCells();

@@ -66,6 +66,16 @@ struct CommandPlace : ReportPlace {
 
 class TestReportCommand : public QObject {
     Q_OBJECT
+    // A program folder whose base holds enough cards for an export to take a while; made once, on first use.
+    QTemporaryDir m_large;
+    QString largeProgram() {
+        const QString program = m_large.filePath(QStringLiteral("prog"));
+        if (!QFileInfo::exists(program)) {
+            if (admin(program, {"init"}).exitCode != 0) return {};
+            if (admin(program, {"seed", "--cards", "12000"}).exitCode != 0) return {};
+        }
+        return program;
+    }
 
 private slots:
     void badArguments_data() {
@@ -183,7 +193,8 @@ private slots:
         QVERIFY2(text.contains(title), qPrintable(text));
         QVERIFY2(text.contains(name), qPrintable(text));
         if (pageOfPages) QVERIFY2(text.contains(QStringLiteral("Pagina 1 di %1").arg(pages)), qPrintable(text));
-        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        QCOMPARE(QDir(QFileInfo(pdf).absolutePath()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+                 QStringList{});
     }
 
     // Every barcode of the invitation labels decodes to the card number of its label.
@@ -292,6 +303,85 @@ private slots:
         run = admin(program, {"report", "labels", "--out", labels});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(zev::testing::pdfPages(labels), int(std::ceil(cards / 24.0)));
+    }
+
+    // zev-admin killed while it writes an export or a PDF leaves no hidden file and nothing in the temporary folder,
+    // only its partial file, in sight, under a name that says whose it was; the next run into the folder removes it.
+    void aKilledRunsPartialFileIsRemovedByTheNext_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("pdf") << "pdf";
+    }
+    void aKilledRunsPartialFileIsRemovedByTheNext() {
+        QFETCH(QString, suffix);
+        const QString program = largeProgram();
+        QVERIFY(!program.isEmpty());
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("uscita"));
+        const QString temp = dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(temp));
+        const auto everything = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        run.setProcessEnvironment(env);
+        run.start(kAdmin, {"report", "contacts", "--out", out + "/lista." + suffix});
+        QVERIFY(run.waitForStarted(10000));
+        const qint64 pid = run.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(!everything(out).isEmpty() || run.state() == QProcess::NotRunning, 120000);
+        QVERIFY2(run.state() == QProcess::Running, "the run ended before it could be killed");
+        run.kill();
+        QVERIFY(run.waitForFinished(10000));
+
+        const QStringList left = everything(out);
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith("lista." + suffix + ".zev-") &&
+                     left.first().endsWith(QStringLiteral("-%1.part").arg(pid)),
+                 qPrintable(left.first()));
+        QCOMPARE(everything(temp), QStringList{});
+
+        const AdminRun next = admin(program, {"report", "contacts", "--out", out + "/altra." + suffix});
+        QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+        QCOMPARE(everything(out), QStringList{"altra." + suffix});
+    }
+
+    // zev-admin killed while it makes the work table of a list (its file written without a journal, so possibly
+    // half-written) leaves nothing that spoils the next list: that one is whole.
+    void aListKilledWhileItsWorkTableIsMadeLeavesTheNextWhole() {
+        const QString program = largeProgram();
+        QVERIFY(!program.isEmpty());
+        const QString work = program + QStringLiteral("/cache/xcontatto.db");
+        QFile::remove(work);
+        QTemporaryDir dir;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(env);
+        run.start(kAdmin, {"report", "contacts", "--out", dir.filePath(QStringLiteral("lista.xlsx"))});
+        QVERIFY(run.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work).size() > 0 || run.state() == QProcess::NotRunning, 120000);
+        run.kill();
+        QVERIFY(run.waitForFinished(10000));
+        QVERIFY2(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), "killed after its work table");
+
+        const QString xlsx = dir.filePath(QStringLiteral("altra.xlsx"));
+        const AdminRun next = admin(program, {"report", "contacts", "--out", xlsx});
+        QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+        const auto read = runTool(zev::testing::debianPython(),
+                                  {"-c",
+                                   "import sys, openpyxl\n"
+                                   "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).active\n"
+                                   "print(sum(1 for _ in ws.iter_rows(values_only=True)))\n",
+                                   xlsx});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QCOMPARE(read.out.trimmed(), QStringLiteral("12001"));
     }
 };
 

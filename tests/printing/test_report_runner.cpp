@@ -6,6 +6,10 @@
 
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace zev;
 using namespace zev::printing;
 using zev::testing::ReportPlace;
@@ -13,6 +17,36 @@ using zev::testing::ReportPlace;
 Q_DECLARE_METATYPE(zev::printing::Channel)
 
 namespace {
+
+// Files this process writes may grow only to `bytes` while it lives: a disk that fills up under a run.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// The umask of the process for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
 
 ReportRequest emptyContacts(Channel channel) {
     ReportRequest r;
@@ -70,7 +104,8 @@ private slots:
         steps.clear();
         f.prompter.expectAny();
         QCOMPARE(runner.runChannel(emptyContacts(Channel::Preview), f.context()).status, RunOutcome::Status::Empty);
-        QCOMPARE(steps, (QStringList{"hide", "wait Operazioni in corso ...", "close", "show"}));
+        // The wait message goes before the message box, which it would cover.
+        QCOMPARE(steps, (QStringList{"hide", "wait Operazioni in corso ...", "close", "close", "show"}));
     }
 
     // The preview gets the layout over the final result; pdftotext reads back what the pages show.
@@ -387,6 +422,106 @@ private slots:
         r.viewFilter = QStringLiteral("NESSUNA");
         QVERIFY(f.runner->runChannel(r, f.context()).ok());
         QVERIFY(f.prompter.verifyDone());
+    }
+
+    // A work file left malformed (a disk that filled up, a run killed with the journal off) is made afresh: the
+    // next list is whole and says nothing.
+    void aDamagedWorkFileIsMadeAfresh_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("cut after its first page") << "cut";
+        QTest::newRow("a page of its card table zeroed") << "zeroed";
+    }
+    void aDamagedWorkFileIsMadeAfresh() {
+        QFETCH(QString, damage);
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.destination = f.out.path();
+        QVERIFY(f.runner->runChannel(r, f.context()).ok());
+        const QString work = f.runner->workFile(f.chain(r));
+        qint64 root = 0; // the first page of the copied cards, past the schema
+        {
+            DbResult opened;
+            auto db = Database::openSqlite(work, {}, &opened);
+            QVERIFY2(db, qPrintable(opened.text));
+            root = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'xcontatto'"))
+                       .toLongLong();
+        }
+        QFile file(work);
+        QVERIFY(root > 1 && file.size() > root * 4096);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("garbage")) {
+            file.resize(0);
+            file.write(QByteArray(5000, 'x'));
+        } else if (damage == QLatin1String("cut")) {
+            QVERIFY(file.resize(4096));
+        } else {
+            // The schema stays readable; the table's first page is zeroes.
+            file.seek((root - 1) * 4096);
+            file.write(QByteArray(4096, '\0'));
+        }
+        file.close();
+        const RunOutcome out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 5);
+        QCOMPARE(f.column(f.chain(r), QStringLiteral("cognome")),
+                 (QStringList{"BIANCHI", "DE LUCA", "ROSSI", "VERDI", "ÀLFIERI"}));
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // A list that fails while its work table is made (here the disk is full) says so in the person's words and
+    // leaves no half work file behind; once there is space the next list runs.
+    void aFailedListLeavesNoHalfWorkFile() {
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        r.channel = Channel::Export;
+        r.destination = f.out.path();
+        const QString work = f.runner->workFile(f.chain(r));
+        f.prompter.expectAny();
+        RunOutcome out;
+        {
+            const FullDisk full(3 * 4096);
+            out = f.runner->runChannel(r, f.context());
+        }
+        QCOMPARE(out.status, RunOutcome::Status::Failed);
+        QVERIFY2(out.message.startsWith(QStringLiteral("La lista non si può preparare nella cartella di lavoro ")),
+                 qPrintable(out.message));
+        for (const char* raw : {"SELECT", "INSERT", "Unable", "sqlite"})
+            QVERIFY2(!out.message.contains(QLatin1String(raw), Qt::CaseInsensitive), qPrintable(out.message));
+        QCOMPARE(f.prompter.prompts().last().text, out.message);
+        QVERIFY2(!QFile::exists(work), "a half work file was left");
+        QVERIFY(f.shell.calls().isEmpty());
+        out = f.runner->runChannel(r, f.context());
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.rows, 5);
+        QVERIFY(f.prompter.verifyDone());
+    }
+
+    // A finished export or PDF has the mode any new file of the person gets (the umask's), so that others on a
+    // shared folder can open it as they can open the person's other files.
+    void aFinishedFileHasTheModeOfANewFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xls") << "lista.xls";
+        QTest::newRow("xlsx") << "lista.xlsx";
+        QTest::newRow("pdf") << "lista.pdf";
+    }
+    void aFinishedFileHasTheModeOfANewFile() {
+        QFETCH(QString, name);
+        ReportPlace f;
+        QVERIFY(f.open());
+        ReportRequest r;
+        const QString file = f.out.filePath(name);
+        for (mode_t mask : {mode_t(027), mode_t(002)}) {
+            const Umask umask(mask);
+            const RunOutcome out = f.runner->runToFile(f.chain(r), file);
+            QVERIFY2(out.ok(), qPrintable(out.message));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), int(0666 & ~mask));
+        }
     }
 };
 

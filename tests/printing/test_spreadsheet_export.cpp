@@ -1,13 +1,17 @@
 // Spreadsheet files read back by programs we did not write: xlrd and Perl's Spreadsheet::ParseExcel for the Excel
 // 5.0 workbook, openpyxl for the .xlsx one; and an export that fails leaves the previous file as it was.
+#include "printing/partial_file.h"
 #include "printing/spreadsheet_export.h"
 #include "printing_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace zev::printing;
 using zev::testing::runTool;
@@ -251,6 +255,43 @@ private slots:
         const ExportResult r = exportRows(dir.filePath(QStringLiteral("x.xls")), SpreadsheetFormat::Xls, rows);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(QStringLiteral("256 colonne")), qPrintable(r.error));
+    }
+
+    // An export removes the partial files that this computer's dead runs left in its folder; a run still alive here,
+    // a run of another computer sharing the folder and the person's own files keep theirs.
+    void onlyTheLeftoversOfDeadRunsOfThisComputerGo() {
+        QTemporaryDir dir;
+        const QString mine = QFileInfo(partialPathFor(dir.filePath(QStringLiteral("x")))).fileName();
+        const QRegularExpressionMatch me = QRegularExpression(QStringLiteral("^x\\.zev-(.+)-\\d+\\.part$")).match(mine);
+        QVERIFY2(me.hasMatch(), qPrintable(mine));
+        const QString host = me.captured(1);
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString dead = QStringLiteral("Exporting Lista del 18-12-2018.XLS.zev-%1-%2.part").arg(host).arg(deadPid);
+        QStringList kept{
+            QStringLiteral("vecchia.xlsx.zev-%1-%2.part").arg(host).arg(qint64(getppid())), // alive
+            QStringLiteral("lista.xls.zev-altro-pc-%1.part").arg(deadPid),                 // another computer
+            QStringLiteral("appunti.part"), QStringLiteral("bozza.zev-.part")};
+        // An earlier version's hidden temporary file names no process: one untouched for days goes, a fresh one
+        // may be another computer's export still running.
+        const QString earlierDead = QStringLiteral(".~Exporting Lista del 02-12-2018.XLS-a1B2c3");
+        kept << QStringLiteral(".~Exporting Lista del 18-12-2018.XLS-x9Y8z7");
+        for (const QString& name : kept + QStringList{dead, earlierDead}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("dati");
+            f.flush();
+            if (name == earlierDead)
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        }
+        GeneratedRows rows(3);
+        QVERIFY(exportRows(dir.filePath(QStringLiteral("lista.xls")), SpreadsheetFormat::Xls, rows).ok);
+        QStringList expected = kept + QStringList{QStringLiteral("lista.xls")};
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -65,11 +66,12 @@ void closeTheDialogWhenItShows(Seen* seen, SessionRunner* runner) {
 
 // A workstation whose information base holds a card (invited to event 1) and a call of the test's day, with the
 // default layouts in its program folder.
-bool prepareWorkplace(test::Workplace& place) {
+bool prepareWorkplace(test::Workplace& place, const QString& exportFolder = {}) {
     if (!place.open()) return false;
     copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"), place.programFolder() + QStringLiteral("layouts"));
     Table* memory = place.infoBase().memory();
     memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
+    if (!exportFolder.isEmpty()) memory->setValue(QStringLiteral("garbage"), exportFolder);
     memory->setValue(QStringLiteral("pheader"), QStringLiteral("Cerimoniale"));
     if (!memory->commit()) return false;
     Table& users = place.table(QStringLiteral("users"));
@@ -126,6 +128,45 @@ void previewOnceWhenTheDialogShows(Run* run, SessionRunner* runner, TestPrompter
     });
     timer->start();
 }
+
+// On the next print dialog: press one of its channel buttons, and once the run is over close the dialog with its
+// own button.
+void pressOnceWhenTheDialogShows(const QString& button, QString* dialogShown) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->objectName().startsWith(QLatin1String("print"))) return;
+        timer->stop();
+        timer->deleteLater();
+        *dialogShown = modal->objectName();
+        modal->findChild<QPushButton*>(button)->click();
+        const QPointer<QWidget> dialog = modal;
+        QTimer::singleShot(0, qApp, [dialog] {
+            if (dialog) dialog->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
+        });
+    });
+    timer->start();
+}
+
+// The wait window on the screen now, with its message; empty when none is shown.
+QString waitWindowShown() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("infomsg") && window->isVisible())
+            if (auto* message = window->findChild<QLabel*>(QStringLiteral("message"))) return message->text();
+    return {};
+}
+
+// The test prompter, which also notes whether the wait window is on the screen when the printer choice comes.
+class PrinterChoiceWatch : public TestPrompter {
+public:
+    QString waitAtChoice = QStringLiteral("<no printer choice>");
+    PrintOutcome printDocument(PagedDocument& document) override {
+        document.pageCount();
+        waitAtChoice = waitWindowShown();
+        return TestPrompter::printDocument(document);
+    }
+};
 
 } // namespace
 
@@ -262,6 +303,97 @@ private slots:
         else
             QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("ucm_zev")) &&
                         window->findChild<QWidget*>(QStringLiteral("ucm_zev"))->isVisible());
+        QVERIFY(prompter.verifyDone());
+    }
+
+    // A list exported from its dialog is opened with the desktop's program for it; when no program on this desktop
+    // opens it, the person is told where the file was saved.
+    void anExportNoProgramOpensSaysWhereItWasSaved_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a program opens it") << true;
+        QTest::newRow("no program opens it") << false;
+    }
+    void anExportNoProgramOpensSaysWhereItWasSaved() {
+        QFETCH(bool, opens);
+        QTemporaryDir exports;
+        test::Workplace place;
+        QVERIFY(prepareWorkplace(place, exports.path() + QLatin1Char('/')));
+        test::AdmittedSession dialogs;
+        TestPrompter prompter;
+        FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+        FakeShell shell;
+        shell.setAnswer(opens);
+        SessionRunner runner(dialogs, prompter, clock);
+        const Wiring wiring = wireSubsystems(runner, &shell);
+        QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+        const QString file = exports.filePath(QStringLiteral("Exporting Lista del 19-12-2018.XLS"));
+        if (!opens)
+            prompter.expect(PromptIcon::Information, QStringLiteral("ATTENZIONE !!!"),
+                            QStringLiteral("Il documento esportato è stato salvato in:\r%1\r"
+                                           "Nessun programma di questo computer apre i file di questo tipo.")
+                                .arg(QDir::toNativeSeparators(file)));
+        QString dialog;
+        pressOnceWhenTheDialogShows(QStringLiteral("Export"), &dialog);
+        test::menuCommand(runner, QStringLiteral("print04_lista_contatti"))->trigger();
+        QTRY_VERIFY(!dialog.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QFileInfo(file).isFile());
+        QCOMPARE(shell.calls().size(), 1);
+        QCOMPARE(shell.calls().first().target, file);
+        QVERIFY(prompter.verifyDone());
+    }
+
+    // A preview of a long list takes a while before its first page: the wait window "Operazioni in corso ..." is on
+    // the screen from the press of the button while the list is made and its pages are counted, and goes once the
+    // preview shows its first page.
+    void theWaitWindowStandsUntilThePreviewShowsItsFirstPage() {
+        test::Workplace place;
+        QVERIFY(prepareWorkplace(place));
+        test::AdmittedSession dialogs;
+        TestPrompter prompter;
+        FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+        SessionRunner runner(dialogs, prompter, clock);
+        const Wiring wiring = wireSubsystems(runner);
+        QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+        QString beforeFirstPage = QStringLiteral("<no preview>");
+        QString afterFirstPage = QStringLiteral("<no preview>");
+        bool drawn = false;
+        prompter.expectPreview([&](PagedDocument& doc) {
+            beforeFirstPage = waitWindowShown();
+            QImage page(400, 566, QImage::Format_RGB32);
+            QPainter painter(&page);
+            drawn = doc.paintPage(0, painter, 400 / 210.0);
+            afterFirstPage = waitWindowShown();
+        });
+        QString dialog;
+        pressOnceWhenTheDialogShows(QStringLiteral("PreviewInfo"), &dialog);
+        test::menuCommand(runner, QStringLiteral("print04_lista_contatti"))->trigger();
+        QTRY_VERIFY(!dialog.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(beforeFirstPage, QStringLiteral("Operazioni in corso ..."));
+        QVERIFY(drawn);
+        QCOMPARE(afterFirstPage, QString());
+        QCOMPARE(waitWindowShown(), QString());
+        QVERIFY(prompter.verifyDone());
+    }
+
+    // The printer choice does not come up under the wait window: the window goes once the pages are counted.
+    void theWaitWindowGoesBeforeThePrinterChoice() {
+        test::Workplace place;
+        QVERIFY(prepareWorkplace(place));
+        test::AdmittedSession dialogs;
+        PrinterChoiceWatch prompter;
+        FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+        SessionRunner runner(dialogs, prompter, clock);
+        const Wiring wiring = wireSubsystems(runner);
+        QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+        prompter.queuePrinter({});
+        QString dialog;
+        pressOnceWhenTheDialogShows(QStringLiteral("PrintInfo"), &dialog);
+        test::menuCommand(runner, QStringLiteral("print04_lista_contatti"))->trigger();
+        QTRY_VERIFY(!dialog.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(prompter.waitAtChoice, QString());
         QVERIFY(prompter.verifyDone());
     }
 };

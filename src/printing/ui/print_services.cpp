@@ -17,7 +17,7 @@ namespace zev {
 
 PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, Shell* shell,
                              std::function<void(const QString&)> showWait, std::function<void()> closeWait)
-    : m_infoBase(infoBase), m_clock(clock), m_display(prompter, m_previewing),
+    : m_infoBase(infoBase), m_clock(clock), m_display(prompter, m_previewing, [this] { this->closeWait(); }),
       m_context{session, infoBase, prompter, clock, [this](const printing::ReportRequest& r) { run(r); }, {}} {
     printing::RunEnvironment env;
     env.programFolder = session.gs_lrp;
@@ -34,16 +34,67 @@ PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& pro
 
 PrintServices::~PrintServices() = default;
 
+namespace {
+
+// The pages of a run, which close the wait message once the window they go to has something to show.
+class WaitClosingPages final : public printing::ReportPages {
+public:
+    enum class Until { FirstPage, Counted };
+    WaitClosingPages(printing::ReportPages& pages, const std::function<void()>& closeWait, Until until)
+        : m_pages(pages), m_closeWait(closeWait), m_until(until) {}
+    const printing::Layout& layout() const override { return m_pages.layout(); }
+    qint64 rows() const override { return m_pages.rows(); }
+    printing::RenderResult render(printing::PageCanvas& canvas) override { return shown(m_pages.render(canvas)); }
+    printing::RenderResult render(printing::PageCanvas& canvas, int knownPageCount) override {
+        return shown(m_pages.render(canvas, knownPageCount));
+    }
+    printing::RenderResult count() override {
+        printing::RenderResult r = m_pages.count();
+        // Pages that cannot be counted, or none, have nothing to show: the window says so next.
+        if (m_until == Until::Counted || !r.ok || r.pages == 0) close();
+        return r;
+    }
+    QString title() const override { return m_pages.title(); }
+
+private:
+    printing::RenderResult shown(printing::RenderResult r) {
+        close();
+        return r;
+    }
+    void close() {
+        if (m_open && m_closeWait) m_closeWait();
+        m_open = false;
+    }
+    printing::ReportPages& m_pages;
+    const std::function<void()>& m_closeWait;
+    Until m_until;
+    bool m_open = true;
+};
+
+} // namespace
+
 void PrintServices::PreviewDisplay::preview(printing::ReportPages& pages) {
     m_previewing = true;
-    m_display.preview(pages);
+    WaitClosingPages shown(pages, m_closeWait, WaitClosingPages::Until::FirstPage);
+    m_display.preview(shown);
     m_previewing = false;
+}
+
+bool PrintServices::PreviewDisplay::print(printing::ReportPages& pages, QString* error) {
+    WaitClosingPages shown(pages, m_closeWait, WaitClosingPages::Until::Counted);
+    return m_display.print(shown, error);
+}
+
+void PrintServices::closeWait() {
+    if (m_runner && m_runner->environment().hooks.closeWait) m_runner->environment().hooks.closeWait();
 }
 
 bool PrintServices::progress(qint64 done, qint64 total) {
     if (m_previewing) return true;
     if (!m_progress) {
         if (m_runClock.elapsed() < m_progressDelayMs) return true;
+        // The progress window takes the wait message's place, which would stand above it.
+        closeWait();
         m_progress = std::make_unique<RunProgressWindow>();
         m_progress->show();
     }
@@ -72,6 +123,8 @@ void PrintServices::hideWindows() {
     m_hiding = true;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || qobject_cast<QMainWindow*>(window)) continue;
+        // The wait message stays up until the output has something to show; the screen is never left empty.
+        if (window->objectName() == QLatin1String("infomsg")) continue;
         if (first) m_hidden.append(window);
         window->hide();
     }

@@ -40,17 +40,22 @@ private:
     void showWindows();
     bool progress(qint64 done, qint64 total);
 
-    // The preview window shows the pages of a run and draws them on demand; that drawing shows no progress.
+    // The preview window shows the pages of a run and draws them on demand; that drawing shows no progress. The
+    // wait message stands until the output has something to show: the preview its first page, the printer choice
+    // its page count.
     class PreviewDisplay final : public printing::ReportDisplay {
     public:
-        PreviewDisplay(Prompter& prompter, bool& previewing) : m_display(prompter), m_previewing(previewing) {}
+        PreviewDisplay(Prompter& prompter, bool& previewing, std::function<void()> closeWait)
+            : m_display(prompter), m_previewing(previewing), m_closeWait(std::move(closeWait)) {}
         void preview(printing::ReportPages& pages) override;
-        bool print(printing::ReportPages& pages, QString* error) override { return m_display.print(pages, error); }
+        bool print(printing::ReportPages& pages, QString* error) override;
 
     private:
         printing::PromptedDisplay m_display;
         bool& m_previewing;
+        std::function<void()> m_closeWait;
     };
+    void closeWait();
 
     InfoBase& m_infoBase;
     const Clock& m_clock;

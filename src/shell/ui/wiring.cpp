@@ -33,8 +33,9 @@ namespace zev {
 
 
 struct WiredServices {
-    explicit WiredServices(const Clock& clock) : mail(shell, clock) {}
-    DesktopShell shell;
+    WiredServices(const Clock& clock, Shell* given) : shell(given ? *given : desktopShell), mail(shell, clock) {}
+    DesktopShell desktopShell;
+    Shell& shell;
     QtClipboard clipboard;
     DesktopMail mail;
     MailDiagnostics mailDiagnostics;
@@ -164,8 +165,8 @@ CallHooks callHooks(SessionRunner& runner) {
 
 } // namespace
 
-Wiring wireSubsystems(SessionRunner& runner) {
-    Wiring services(new WiredServices(runner.clock()));
+Wiring wireSubsystems(SessionRunner& runner, Shell* shell) {
+    Wiring services(new WiredServices(runner.clock(), shell));
     WiredServices* s = services.get();
     runner.onCommandsReady = [&runner, s] {
         s->api = GetAPIEnv(s->shell);

@@ -6,6 +6,7 @@
 namespace zev {
 
 class SessionRunner;
+class Shell;
 
 struct WiredServices;
 struct WiredServicesDeleter {
@@ -13,6 +14,7 @@ struct WiredServicesDeleter {
 };
 using Wiring = std::unique_ptr<WiredServices, WiredServicesDeleter>;
 
-Wiring wireSubsystems(SessionRunner& runner);
+// `shell` stands in for the desktop's (tests); null: the desktop's own.
+Wiring wireSubsystems(SessionRunner& runner, Shell* shell = nullptr);
 
 } // namespace zev
