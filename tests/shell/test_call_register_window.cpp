@@ -381,12 +381,13 @@ void TestCallRegisterWindow::callCardDialogsStandOverTheCard() {
         QRect card;
         QRect box;
         int needed = 0;
+        bool ownedByCard = false;
     };
     QList<Seen> seen;
     // The keys of the list and of the card, in each state, say in words what they do.
     QStringList silent = test::keyButtonsWithoutWords(list);
     const auto look = [&seen](QWidget* card, QWidget* box, const QString& what) {
-        Seen s{what, card->frameGeometry(), box->frameGeometry(), 0};
+        Seen s{what, card->frameGeometry(), box->frameGeometry(), 0, box->parentWidget() == card};
         QFont bold = box->font();
         bold.setBold(true);
         s.needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) +
@@ -436,6 +437,7 @@ void TestCallRegisterWindow::callCardDialogsStandOverTheCard() {
     QCOMPARE(seen.size(), 3);
     QStringList astray;
     for (const Seen& s : seen) {
+        if (!s.ownedByCard) astray << s.what + QStringLiteral(" not owned by the card");
         const QPoint off = s.box.center() - s.card.center();
         if (off.manhattanLength() > 4)
             astray << QStringLiteral("%1 off the card's centre by %2,%3").arg(s.what).arg(off.x()).arg(off.y());

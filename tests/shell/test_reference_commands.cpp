@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -107,6 +108,7 @@ private slots:
         QString seen;
         bool cardFormGone = false;
         bool stillOpenAfterPrint = false;
+        QString asked;
         QTimer::singleShot(0, qApp, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
@@ -116,6 +118,14 @@ private slots:
             typeInto(modal, "Codice", QStringLiteral("nw"));
             typeInto(modal, "ALabel", QStringLiteral("nuova voce"));
             press(modal, "Confirm");
+            // Deleting it asks first, saying how many cards carry it; declined here.
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* question = QApplication::activeModalWidget();
+                if (!question || question->objectName() != QLatin1String("decision")) return;
+                asked = question->findChild<QPlainTextEdit*>(QStringLiteral("question"))->toPlainText();
+                press(question, "refuse");
+            });
+            press(modal, "DeleteEntity");
             // The print runs through the report runner into the preview.
             modal->findChild<QCheckBox*>(QStringLiteral("PPreview"))->setChecked(true);
             d.prompter.expectPreview();
@@ -130,6 +140,7 @@ private slots:
         bar->trigger();
         QCOMPARE(seen, command);
         QVERIFY(cardFormGone);
+        QCOMPARE(asked, QStringLiteral("\nConferma l'eliminazione di \nnw - NUOVA VOCE ?\n\nNessuna scheda riporta questa voce."));
         QVERIFY(stillOpenAfterPrint);
         QCOMPARE(d.prompter.previews().size(), 1);
         // The card file is opened afresh, and its list offers the new description.
