@@ -21,7 +21,9 @@
 #include <QDialog>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -351,11 +353,29 @@ private slots:
         QCOMPARE(clippedAtOpening.join(QStringLiteral(", ")), QString());
         QCOMPARE(clippedAfterRun.join(QStringLiteral(", ")), QString());
         QCOMPARE(afterRun, opened);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(opened.width() <= 1024 && opened.height() <= 740,
-                 qPrintable(QStringLiteral("%1x%2").arg(opened.width()).arg(opened.height())));
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(opened.width()).arg(opened.height())
+                                .arg(screen.width()).arg(screen.height())));
         QVERIFY(prompter.verifyDone());
     }
 };
 
-QTEST_MAIN(TestPrintCommands)
+// The dialogs take their sizes on a screen of 1024x768, the smallest the office's workstations have.
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1024, "height": 768,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestPrintCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_print_commands.moc"
