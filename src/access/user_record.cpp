@@ -92,8 +92,8 @@ EditorConfirmation confirmUserEditor(const UserEditorRecord& typed, const QStrin
     if (typed.initials.trimmed().isEmpty()) missing << QStringLiteral("Sigla");
     if (!missing.isEmpty()) {
         c.stayOpen = true;
-        c.message = QStringLiteral("Informazioni specificate incomplete !\rSpecificare: ") +
-                    missing.join(QStringLiteral(", "));
+        c.message =
+            QStringLiteral("Informazioni specificate incomplete !\rSpecificare: ") + missing.join(QStringLiteral(", "));
         return c;
     }
     if (typed.password.trimmed() != again.trimmed()) {

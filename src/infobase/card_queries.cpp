@@ -114,7 +114,8 @@ CardCount cardsCarrying(Database& db, const QStringList& fields, const QString& 
     for (const QString& field : fields) {
         // A field with a key column of its own is compared on it, which an index may answer.
         const QString keyColumn = def.keyColumnOfField(field);
-        carrying << QStringLiteral("%1 = ?").arg(keyColumn.isEmpty() ? d.upperTrimmed(d.quote(field)) : d.quote(keyColumn));
+        carrying << QStringLiteral("%1 = ?").arg(keyColumn.isEmpty() ? d.upperTrimmed(d.quote(field))
+                                                                     : d.quote(keyColumn));
         params << storage::text(value);
     }
     out.result = db.select(QStringLiteral("SELECT count(*) FROM %1 WHERE deleted = 0 AND (%2)")

@@ -131,42 +131,50 @@ void TestUserRecord::editorConfirmation_data() {
                               << "ROSSI"
                               << "MR"
                               << "A"
-                              << "A" << "" << ok;
+                              << "A"
+                              << "" << ok;
     QTest::newRow("passwords equal but for blanks") << "UTENTE"
                                                     << "ROSSI"
                                                     << "MR"
                                                     << " A"
-                                                    << "A " << "" << ok;
+                                                    << "A "
+                                                    << "" << ok;
     QTest::newRow("both passwords empty") << "UTENTE"
                                           << "ROSSI"
                                           << "MR"
                                           << ""
-                                          << "" << "" << ok;
+                                          << ""
+                                          << "" << ok;
     QTest::newRow("passwords differ") << "UTENTE"
                                       << "ROSSI"
                                       << "MR"
                                       << "A"
-                                      << "B" << "" << refused;
+                                      << "B"
+                                      << "" << refused;
     QTest::newRow("no role") << ""
                              << "ROSSI"
                              << "MR"
                              << "A"
-                             << "A" << "Ruolo Operativo" << 0;
+                             << "A"
+                             << "Ruolo Operativo" << 0;
     QTest::newRow("blank code") << "UTENTE"
                                 << "   "
                                 << "MR"
                                 << "A"
-                                << "A" << "Codice Utente" << 0;
+                                << "A"
+                                << "Codice Utente" << 0;
     QTest::newRow("no initials, passwords differing too") << "UTENTE"
                                                           << "ROSSI"
                                                           << ""
                                                           << "A"
-                                                          << "B" << "Sigla" << 0;
+                                                          << "B"
+                                                          << "Sigla" << 0;
     QTest::newRow("nothing filled") << ""
                                     << ""
                                     << ""
                                     << ""
-                                    << "" << "Codice Utente, Ruolo Operativo, Sigla" << 0;
+                                    << ""
+                                    << "Codice Utente, Ruolo Operativo, Sigla" << 0;
 }
 
 void TestUserRecord::editorConfirmation() {

@@ -344,11 +344,10 @@ void TestRefListDialog::deleting() {
     d.click(QStringLiteral("DeleteEntity"));
     d.clickRow(2);
     d.click(QStringLiteral("DeleteEntity"));
-    QCOMPARE(d.questions.mid(1),
-             (QStringList{QStringLiteral("Conferma l'eliminazione di \rD4 - SECONDA BIS ?\r\r"
-                                         "1 scheda riporta questa voce: la conserverà come testo."),
-                          QStringLiteral("Conferma l'eliminazione di \rC3 - TERZA BIS ?\r\r"
-                                         "Nessuna scheda riporta questa voce.")}));
+    QCOMPARE(d.questions.mid(1), (QStringList{QStringLiteral("Conferma l'eliminazione di \rD4 - SECONDA BIS ?\r\r"
+                                                             "1 scheda riporta questa voce: la conserverà come testo."),
+                                              QStringLiteral("Conferma l'eliminazione di \rC3 - TERZA BIS ?\r\r"
+                                                             "Nessuna scheda riporta questa voce.")}));
     QCOMPARE(d.text(QStringLiteral("Codice")).trimmed(), QStringLiteral("A1"));
     QCOMPARE(d.grid()->currentRow(), 0);
     // Confirmed.

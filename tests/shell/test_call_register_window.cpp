@@ -7,12 +7,12 @@
 #include "calls/ui/agenda_form.h"
 #include "cards/ui/card_form.h"
 #include "infobase/infobase.h"
+#include "platform/ui/qt_prompter.h"
 #include "printing/printing_fixture.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
-#include "platform/ui/qt_prompter.h"
 #include "support/admitted_session.h"
 #include "support/fakes.h"
 #include "support/key_buttons_check.h"
@@ -29,10 +29,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -395,8 +395,10 @@ void TestCallRegisterWindow::callCardDialogsStandOverTheCard() {
         seen << s;
     };
     const auto closeBox = [](QWidget* box) {
-        if (auto* b = qobject_cast<QMessageBox*>(box)) b->buttons().first()->click();
-        else if (auto* refuse = box->findChild<QPushButton*>(QStringLiteral("refuse"))) refuse->click();
+        if (auto* b = qobject_cast<QMessageBox*>(box))
+            b->buttons().first()->click();
+        else if (auto* refuse = box->findChild<QPushButton*>(QStringLiteral("refuse")))
+            refuse->click();
     };
     // Opened to modify the call: abandoned, then Precedente on the first call, Elimina declined, and a new contact
     // whose name the card file holds. Nothing here hands the card the keyboard: the platform may not, and the
@@ -411,25 +413,28 @@ void TestCallRegisterWindow::callCardDialogsStandOverTheCard() {
                  });
         card->findChild<QPushButton*>(QString::fromLatin1(button))->click();
     };
-    whenTrue([] { return QApplication::activeModalWidget() &&
-                         QApplication::activeModalWidget()->objectName() == QLatin1String("ucm_scheda_evento"); },
-             [&] {
-                 QWidget* card = QApplication::activeModalWidget();
-                 silent << test::keyButtonsWithoutWords(card);
-                 card->findChild<QPushButton*>(QStringLiteral("NextEntity"))->click(); // Annulla
-                 silent << test::keyButtonsWithoutWords(card);
-                 next(card, QStringLiteral("Prima Scheda"), "PreviousEntity", [&, card] {
-                     next(card, QStringLiteral("decision"), "KillEntity", [&, card] {
-                         card->findChild<QPushButton*>(QStringLiteral("NewEntity"))->click();
-                         QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("cognome")), QStringLiteral("esist"));
-                         card->findChild<QCheckBox*>(QStringLiteral("newguy"))->click();
-                         next(card, QStringLiteral("NOMINATIVO"), "PreviousEntity", [card] {
-                             card->findChild<QPushButton*>(QStringLiteral("NextEntity"))->click(); // Annulla
-                             card->findChild<QPushButton*>(QStringLiteral("CloseExit"))->click();
-                         });
-                     });
-                 });
-             });
+    whenTrue(
+        [] {
+            return QApplication::activeModalWidget() &&
+                   QApplication::activeModalWidget()->objectName() == QLatin1String("ucm_scheda_evento");
+        },
+        [&] {
+            QWidget* card = QApplication::activeModalWidget();
+            silent << test::keyButtonsWithoutWords(card);
+            card->findChild<QPushButton*>(QStringLiteral("NextEntity"))->click(); // Annulla
+            silent << test::keyButtonsWithoutWords(card);
+            next(card, QStringLiteral("Prima Scheda"), "PreviousEntity", [&, card] {
+                next(card, QStringLiteral("decision"), "KillEntity", [&, card] {
+                    card->findChild<QPushButton*>(QStringLiteral("NewEntity"))->click();
+                    QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("cognome")), QStringLiteral("esist"));
+                    card->findChild<QCheckBox*>(QStringLiteral("newguy"))->click();
+                    next(card, QStringLiteral("NOMINATIVO"), "PreviousEntity", [card] {
+                        card->findChild<QPushButton*>(QStringLiteral("NextEntity"))->click(); // Annulla
+                        card->findChild<QPushButton*>(QStringLiteral("CloseExit"))->click();
+                    });
+                });
+            });
+        });
     auto* modify = list->findChild<QPushButton*>(QStringLiteral("ModifyEntity"));
     QVERIFY(modify && modify->isVisible());
     modify->click();
@@ -442,7 +447,10 @@ void TestCallRegisterWindow::callCardDialogsStandOverTheCard() {
         if (off.manhattanLength() > 4)
             astray << QStringLiteral("%1 off the card's centre by %2,%3").arg(s.what).arg(off.x()).arg(off.y());
         if (s.box.width() < s.needed)
-            astray << QStringLiteral("%1 %2 px wide for a caption needing %3").arg(s.what).arg(s.box.width()).arg(s.needed);
+            astray << QStringLiteral("%1 %2 px wide for a caption needing %3")
+                          .arg(s.what)
+                          .arg(s.box.width())
+                          .arg(s.needed);
     }
     QCOMPARE(astray.join(QStringLiteral("; ")), QString());
     QCOMPARE(silent.join(QLatin1Char(' ')), QString());

@@ -16,18 +16,18 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QAbstractButton>
-#include <QLabel>
 #include <QFile>
 #include <QImage>
-#include <QScreen>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -290,8 +290,8 @@ private slots:
         QTest::newRow("Etichette ...") << "print03_lista_etichette";
     }
 
-    // With event names as long as they may be, the dialogs with the event boxes show every text whole from the start, fit a
-    // 1024x768 screen, and keep their size after a run, so that their buttons stay under the mouse.
+    // With event names as long as they may be, the dialogs with the event boxes show every text whole from the start,
+    // fit a 1024x768 screen, and keep their size after a run, so that their buttons stay under the mouse.
     void eventDialogsFitTheirTexts() {
         QFETCH(QString, command);
         test::Workplace place;
@@ -303,7 +303,8 @@ private slots:
                                 QStringLiteral("Concerto di Natale nella Sala del Consiglio"),
                                 QStringLiteral("Cerimonia di consegna delle onorificenze")};
         for (int e = 1; e <= 10; ++e)
-            settings.setValue(QStringLiteral("de%1").arg(e, 2, 10, QLatin1Char('0')), names.at(e % names.size()).left(40));
+            settings.setValue(QStringLiteral("de%1").arg(e, 2, 10, QLatin1Char('0')),
+                              names.at(e % names.size()).left(40));
         QVERIFY(settings.commit());
         place.close();
         test::AdmittedSession dialogs;
@@ -354,9 +355,11 @@ private slots:
         QCOMPARE(clippedAfterRun.join(QStringLiteral(", ")), QString());
         QCOMPARE(afterRun, opened);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(opened.width() <= 1024 && opened.height() <= 740,
-                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(opened.width()).arg(opened.height())
-                                .arg(screen.width()).arg(screen.height())));
+        QVERIFY2(opened.width() <= 1024 && opened.height() <= 740, qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                                  .arg(opened.width())
+                                                                                  .arg(opened.height())
+                                                                                  .arg(screen.width())
+                                                                                  .arg(screen.height())));
         QVERIFY(prompter.verifyDone());
     }
 };

@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,7 +140,8 @@ private slots:
         bar->trigger();
         QCOMPARE(seen, command);
         QVERIFY(cardFormGone);
-        QCOMPARE(asked, QStringLiteral("\nConferma l'eliminazione di \nnw - NUOVA VOCE ?\n\nNessuna scheda riporta questa voce."));
+        QCOMPARE(asked, QStringLiteral(
+                            "\nConferma l'eliminazione di \nnw - NUOVA VOCE ?\n\nNessuna scheda riporta questa voce."));
         QVERIFY(stillOpenAfterPrint);
         QCOMPARE(d.prompter.previews().size(), 1);
         // The card file is opened afresh, and its list offers the new description.
@@ -226,9 +227,9 @@ private slots:
 
     void keyButtonsSayWhatTheyDo_data() {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"sigillum", "users", "sets", "gsets", "print03_lista_etichette",
-                                    "print02_lista_evento_semplice", "print02_lista_evento", "print04_lista_contatti",
-                                    "print05_lista_telefonate"})
+        for (const char* command :
+             {"sigillum", "users", "sets", "gsets", "print03_lista_etichette", "print02_lista_evento_semplice",
+              "print02_lista_evento", "print04_lista_contatti", "print05_lista_telefonate"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
 
@@ -292,9 +293,9 @@ private slots:
                     if (focus()) QTest::keyClicks(focus(), text);
                     if (focus()) QTest::keyClick(focus(), Qt::Key_Tab);
                 };
-                for (const QString& text : {QStringLiteral("bianchi"), QStringLiteral("Anna Bianchi"),
-                                            QStringLiteral("chiave"), QStringLiteral("chiave"), QStringLiteral("U"),
-                                            QStringLiteral("ab")})
+                for (const QString& text :
+                     {QStringLiteral("bianchi"), QStringLiteral("Anna Bianchi"), QStringLiteral("chiave"),
+                      QStringLiteral("chiave"), QStringLiteral("U"), QStringLiteral("ab")})
                     typeThenTab(text);
                 // Round the whole form twice: every stop is one of its fields.
                 for (int i = 0; i < 30 && focus(); ++i) {
@@ -325,7 +326,8 @@ private slots:
         LoginAttempt attempt;
         attempt.userCode = QStringLiteral("bianchi");
         attempt.password = QStringLiteral("chiave");
-        const LoginDecision admitted = decideLogin(d.runner->infoBase().table(QStringLiteral("users")), attempt, d.clock);
+        const LoginDecision admitted =
+            decideLogin(d.runner->infoBase().table(QStringLiteral("users")), attempt, d.clock);
         QCOMPARE(admitted.message, QString());
         QCOMPARE(admitted.record.status, DialogStatus::Confirmed);
         QVERIFY(d.prompter.verifyDone());

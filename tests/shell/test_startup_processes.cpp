@@ -220,8 +220,8 @@ private slots:
         pointAt(program, folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
-        for (const QStringList& arguments :
-             {QStringList{"init"}, QStringList{"create-admin", "--code", "admin", "--name", "Primo", "--sigla", " pr"}}) {
+        for (const QStringList& arguments : {QStringList{"init"}, QStringList{"create-admin", "--code", "admin",
+                                                                              "--name", "Primo", "--sigla", " pr"}}) {
             QProcess admin;
             admin.setProcessEnvironment(env);
             admin.start(kAdmin, arguments);

@@ -15,7 +15,8 @@ inline QStringList keyButtonsWithoutWords(const QWidget* window) {
         const QString caption = QString(b->text()).remove(QLatin1Char('&')).trimmed();
         if (!keyOnly.match(caption).hasMatch()) continue;
         if (b->toolTip().trimmed().isEmpty() || b->accessibleDescription() != b->toolTip())
-            out << (b->objectName().isEmpty() ? caption : b->objectName()) + QStringLiteral("[") + b->toolTip() + QStringLiteral("/") + b->accessibleDescription() + QStringLiteral("]");
+            out << (b->objectName().isEmpty() ? caption : b->objectName()) + QStringLiteral("[") + b->toolTip() +
+                       QStringLiteral("/") + b->accessibleDescription() + QStringLiteral("]");
     }
     return out;
 }

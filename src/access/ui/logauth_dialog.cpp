@@ -117,9 +117,9 @@ LogauthDialog::LogauthDialog(const UserEditorRequest& request, Prompter& prompte
     for (QPushButton* b : {confirmButton, cancelButton})
         b->setFocusPolicy(Qt::NoFocus);
     QWidget* last = m_code;
-    for (QWidget* next : std::initializer_list<QWidget*>{m_name, m_password, m_again, m_role, m_initials, m_from, m_to,
-                                                        m_rights[0], m_rights[1], m_rights[2], m_rights[3],
-                                                        m_rights[4], m_rights[5]}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{m_name, m_password, m_again, m_role, m_initials, m_from, m_to, m_rights[0],
+                                         m_rights[1], m_rights[2], m_rights[3], m_rights[4], m_rights[5]}) {
         setTabOrder(last, next);
         last = next;
     }
@@ -159,9 +159,12 @@ void LogauthDialog::confirm() {
     if (c.stayOpen) {
         m_prompter.exclamation(QStringLiteral("Messaggio per l'Utente"), c.message);
         // The first of the fields the message names takes the keyboard.
-        if (typed.userCode.trimmed().isEmpty()) m_code->setFocus();
-        else if (typed.role.isEmpty()) m_role->setFocus();
-        else m_initials->setFocus();
+        if (typed.userCode.trimmed().isEmpty())
+            m_code->setFocus();
+        else if (typed.role.isEmpty())
+            m_role->setFocus();
+        else
+            m_initials->setFocus();
         return;
     }
     m_record = c.record;

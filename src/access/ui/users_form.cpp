@@ -105,8 +105,8 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
                                      QStringLiteral("wzdelete.bmp"));
     QPushButton* print = formButton(this, imago, "PrintUsers", QStringLiteral("Alt+&P"),
                                     QStringLiteral("Stampa la Lista degli Utenti"), QStringLiteral("wzprint.bmp"));
-    QPushButton* close =
-        formButton(this, imago, "CloseUsers", QStringLiteral("Alt+&X"), QStringLiteral("Chiudi"), QStringLiteral("exit.bmp"));
+    QPushButton* close = formButton(this, imago, "CloseUsers", QStringLiteral("Alt+&X"), QStringLiteral("Chiudi"),
+                                    QStringLiteral("exit.bmp"));
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, modify, remove, print})
