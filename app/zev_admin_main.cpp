@@ -53,7 +53,7 @@ const char* const kUsage =
     "                                  server database or a new folder; the source is never changed\n"
     "  restore --from IBBK.db --to TARGET\n"
     "                                  bring a verified copy back into an empty server database or a new folder\n"
-    "  create-admin --code CODE --name NAME\n"
+    "  create-admin --code CODE --name NAME [--sigla INITIALS]\n"
     "                                  store the first administrator; the password is read from standard input\n"
     "                                  (or asked twice on a terminal), never from the command line\n"
     "  seed --cards N [--seed S]       add N generated cards with their calls (repeatable from S, default 1); only\n"
@@ -302,6 +302,7 @@ int init(const QStringList& args) {
 int createAdmin(const QStringList& args) {
     const QString code = option(args, QStringLiteral("--code"));
     const QString name = option(args, QStringLiteral("--name"));
+    const QString initials = option(args, QStringLiteral("--sigla"));
     if (code.trimmed().isEmpty()) return fail(QStringLiteral("--code is required"));
     if (args.contains(QStringLiteral("--password")))
         return fail(QStringLiteral("the password is never taken from the command line: give it on standard input"));
@@ -313,7 +314,7 @@ int createAdmin(const QStringList& args) {
     const QString password = readSecret("Password: ");
     if (interactive() && readSecret("Password (di nuovo): ") != password) return fail(QStringLiteral("the two passwords differ"));
     SystemClock clock;
-    r = createAdministrator(s.infoBase, s.session, code, name, password, clock);
+    r = createAdministrator(s.infoBase, s.session, code, name, password, clock, initials);
     if (!r) return fail(r.text);
     say(QStringLiteral("amministratore %1 registrato").arg(code.trimmed().toUpper()));
     return 0;

@@ -3,6 +3,7 @@
 #include "access/login_rules.h"
 #include "access/password_store.h"
 #include "access/rights.h"
+#include "access/user_record.h"
 #include "infobase/data_session.h"
 #include "infobase/infobase.h"
 #include "platform/clock.h"
@@ -15,7 +16,6 @@ namespace zev {
 namespace {
 
 constexpr int kUserCodeWidth = 20;
-const QDate kOpenEnd(9999, 12, 31);
 
 // Another administrator row of the same code could never log in: the login checks only the first row of a code.
 bool administratorExists(InfoBase& infoBase, const QString& code) {
@@ -44,7 +44,7 @@ QString administratorInputProblem(const QString& code, const QString& password) 
 }
 
 DbResult createAdministrator(InfoBase& infoBase, DataSession& session, const QString& code, const QString& name,
-                             const QString& password, const Clock& clock) {
+                             const QString& password, const Clock& clock, const QString& initials) {
     const QString problem = administratorInputProblem(code, password);
     if (!problem.isEmpty()) return DbResult::error(problem);
     const QString user = upperTrim(code);
@@ -65,8 +65,9 @@ DbResult createAdministrator(InfoBase& infoBase, DataSession& session, const QSt
     users->setValue(QStringLiteral("utime"), passwordTimeText(clock));
     users->setValue(QStringLiteral("urights"), fullRightsString());
     users->setValue(QStringLiteral("uprofile"), administratorRole());
+    users->setValue(QStringLiteral("sigla"), upperTrim(initials));
     users->setValue(QStringLiteral("vdal"), clock.today());
-    users->setValue(QStringLiteral("val"), kOpenEnd);
+    users->setValue(QStringLiteral("val"), openValidityEnd());
     const DbResult stored = users->commit();
     if (!stored) {
         session.rollback();

@@ -25,7 +25,8 @@ QString administratorInputProblem(const QString& code, const QString& password);
 // now, inside a transaction. Refuses, storing nothing, the input that administratorInputProblem refuses
 // (with its message as the error text) and a code that already has the administrator's role. A failed
 // commit is rolled back.
+// `initials` (the Sigla, upper-trimmed) is what the user editor later asks for again on every change.
 DbResult createAdministrator(InfoBase& infoBase, DataSession& session, const QString& code, const QString& name,
-                             const QString& password, const Clock& clock);
+                             const QString& password, const Clock& clock, const QString& initials = QString());
 
 } // namespace zev

@@ -135,8 +135,9 @@ void UserAdministration::setFields(const UserEditorRecord& r) {
     m_users->setValue(QStringLiteral("uname"), upperTrim(r.userCode));
     m_users->setValue(QStringLiteral("luname"), upperTrim(r.fullName));
     m_users->setValue(QStringLiteral("sigla"), r.initials.trimmed());
-    m_users->setValue(QStringLiteral("vdal"), r.validFrom);
-    m_users->setValue(QStringLiteral("val"), r.validTo);
+    // A user stored without dates could never log in: empty dates mean from today, with no end.
+    m_users->setValue(QStringLiteral("vdal"), r.validFrom.isValid() ? r.validFrom : m_clock.today());
+    m_users->setValue(QStringLiteral("val"), r.validTo.isValid() ? r.validTo : openValidityEnd());
     m_users->setValue(QStringLiteral("clist"), upperTrim(r.classList));
     m_users->setValue(QStringLiteral("urights"), storedRights(r.rights));
 }

@@ -3,6 +3,8 @@
 #include "utilities/dates.h"
 #include "utilities/texts.h"
 
+#include <QStringList>
+
 namespace zev {
 
 namespace {
@@ -83,9 +85,15 @@ namespace zev {
 
 EditorConfirmation confirmUserEditor(const UserEditorRecord& typed, const QString& again) {
     EditorConfirmation c;
-    if (typed.role.trimmed().isEmpty() || typed.userCode.trimmed().isEmpty() || typed.initials.trimmed().isEmpty()) {
+    // The message names every field still to fill, by its label in the editor.
+    QStringList missing;
+    if (typed.userCode.trimmed().isEmpty()) missing << QStringLiteral("Codice Utente");
+    if (typed.role.trimmed().isEmpty()) missing << QStringLiteral("Ruolo Operativo");
+    if (typed.initials.trimmed().isEmpty()) missing << QStringLiteral("Sigla");
+    if (!missing.isEmpty()) {
         c.stayOpen = true;
-        c.message = QStringLiteral("Informazioni specificate incomplete !");
+        c.message =
+            QStringLiteral("Informazioni specificate incomplete !\rSpecificare: ") + missing.join(QStringLiteral(", "));
         return c;
     }
     if (typed.password.trimmed() != again.trimmed()) {
@@ -95,6 +103,10 @@ EditorConfirmation confirmUserEditor(const UserEditorRecord& typed, const QStrin
     c.record = typed;
     c.record.status = DialogStatus::Confirmed;
     return c;
+}
+
+QDate openValidityEnd() {
+    return QDate(9999, 12, 31);
 }
 
 } // namespace zev

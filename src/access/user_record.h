@@ -37,7 +37,8 @@ struct UserEditorRecord {
 namespace zev {
 
 // The editor's confirm button over what was typed (`typed` with `password` from the first password field,
-// `again` from the second): a missing role, user code or initials keeps the editor open with its message; two
+// `again` from the second): a missing role, user code or initials keeps the editor open with its message, which
+// names the fields to fill; two
 // passwords that differ close it with status "2"; otherwise it closes with status "1" and every field.
 struct EditorConfirmation {
     bool stayOpen = false;
@@ -45,5 +46,8 @@ struct EditorConfirmation {
     UserEditorRecord record;
 };
 EditorConfirmation confirmUserEditor(const UserEditorRecord& typed, const QString& again);
+
+// The last valid day of a user stored without one, as for the first administrator: 31-12-9999.
+QDate openValidityEnd();
 
 } // namespace zev

@@ -143,6 +143,9 @@ bool CallCard::makeCard() {
     }
     // Only its number (made when it is stored), the names and the stamps: every other field stays empty.
     for (const QString& field : kCopied) m_cards.setValue(field, calls().text(field));
+    // Surname and name go onto the card in capitals, as the card form stores them, whatever was typed in the call.
+    for (const QString& field : {QStringLiteral("cognome"), QStringLiteral("nome")})
+        m_cards.setValue(field, calls().text(field).toUpper());
     m_cards.setValue(QStringLiteral("createdby"), m_session.gs_username);
     m_cards.setValue(QStringLiteral("modifyby"), m_session.gs_username);
     m_cards.setValue(QStringLiteral("created"), now);

@@ -1,7 +1,9 @@
 #include "infobase/card_queries.h"
 
 #include "infobase/database.h"
+#include "infobase/keys.h"
 #include "infobase/schema.h"
+#include "infobase/storage_values.h"
 
 namespace zev {
 
@@ -88,6 +90,38 @@ EventTotals eventTotals(Database& db, int event) {
         out.negative = row.integer(2);
         out.participants = row.integer(3);
     });
+    return out;
+}
+
+CardCount cardsCarrying(Database& db, const QStringList& fields, const QString& text) {
+    CardCount out;
+    const TableDef& def = schema::contatto();
+    if (fields.isEmpty()) {
+        out.result = DbResult::error(QStringLiteral("no field to count cards by"));
+        return out;
+    }
+    for (const QString& field : fields) {
+        if (def.fieldIndex(field) < 0) {
+            out.result = DbResult::error(QStringLiteral("contatto has no field %1").arg(field));
+            return out;
+        }
+    }
+    const QString value = keys::upperTrimmed(text);
+    if (value.isEmpty()) return out;
+    const Dialect& d = db.dialect();
+    QStringList carrying;
+    QVariantList params;
+    for (const QString& field : fields) {
+        // A field with a key column of its own is compared on it, which an index may answer.
+        const QString keyColumn = def.keyColumnOfField(field);
+        carrying << QStringLiteral("%1 = ?").arg(keyColumn.isEmpty() ? d.upperTrimmed(d.quote(field))
+                                                                     : d.quote(keyColumn));
+        params << storage::text(value);
+    }
+    out.result = db.select(QStringLiteral("SELECT count(*) FROM %1 WHERE deleted = 0 AND (%2)")
+                               .arg(d.quote(def.name), carrying.join(QStringLiteral(" OR "))),
+                           params, [&](const Database::RowReader& row) { out.cards = row.integer(0); });
+    if (!out.result) out.cards = 0;
     return out;
 }
 

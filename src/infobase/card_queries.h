@@ -38,4 +38,13 @@ struct EventTotals {
 };
 EventTotals eventTotals(Database& db, int event);
 
+// How many cards not marked deleted hold `text` in any of `fields` (fields of contatto, such as categoria, or
+// classea and classeb), both upper-trimmed and equal: the cards that carry a description of a reference list.
+// An empty text is carried by none; a field that is not one of contatto's is an error.
+struct CardCount {
+    qint64 cards = 0;
+    DbResult result;
+};
+CardCount cardsCarrying(Database& db, const QStringList& fields, const QString& text);
+
 } // namespace zev

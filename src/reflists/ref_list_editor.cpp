@@ -2,6 +2,7 @@
 
 #include "core/decision_result.h"
 #include "core/save_messages.h"
+#include "infobase/card_queries.h"
 #include "infobase/infobase.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
@@ -25,7 +26,22 @@ Table::CommitCheck codeFree(const TableDef& def, const QString& code, qint64 exc
     };
 }
 
+QString countedCards(qint64 cards) {
+    if (cards == 0) return QStringLiteral("Nessuna scheda riporta questa voce.");
+    if (cards == 1) return QStringLiteral("1 scheda riporta questa voce: la conserverà come testo.");
+    return QStringLiteral("%1 schede riportano questa voce: la conserveranno come testo.").arg(cards);
+}
+
 } // namespace
+
+QString RefListEditor::cardsCarryingText(const QString& description) {
+    // The cards keep the text of a deleted row; the question says how many they are before anything goes.
+    Database* db = m_infoBase.container();
+    const CardCount counted = db ? cardsCarrying(*db, m_traits.cardFields, description)
+                                 : CardCount{0, DbResult::error(QStringLiteral("the information base is not open"))};
+    if (!counted.result) return QStringLiteral("Non è stato possibile contare le schede che riportano questa voce.");
+    return countedCards(counted.cards);
+}
 
 RefListEditor::RefListEditor(RefList list, const Session& session, InfoBase& infoBase, Prompter& prompter,
                              std::function<int(const QString&)> decision)
@@ -243,7 +259,8 @@ void RefListEditor::remove() {
     if (!m_table || !shown(RefControl::DeleteEntity)) return;
     if (m_table->onRow()) {
         const QString question = QStringLiteral("Conferma l'eliminazione di \r") + m_table->text(kCode).trimmed() +
-                                 QStringLiteral(" - ") + m_table->text(kDescription).trimmed() + QStringLiteral(" ?");
+                                 QStringLiteral(" - ") + m_table->text(kDescription).trimmed() + QStringLiteral(" ?") +
+                                 QStringLiteral("\r\r") + cardsCarryingText(m_table->text(kDescription));
         if (m_decision && m_decision(question) == SUCCESS) {
             const SaveResult saved =
                 runSave(m_data, SaveOperation::Deletion, {m_table}, [this] { return m_table->markDeleted(); });

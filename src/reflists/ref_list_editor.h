@@ -77,6 +77,8 @@ private:
     void refuse(const QString& text);
     void confirmChange();
     void confirmAddition();
+    // The line of the delete question that says how many cards carry the description.
+    QString cardsCarryingText(const QString& description);
 
     const RefListTraits& m_traits;
     const Session& m_session;

@@ -10,7 +10,8 @@ const RefListTraits& refListTraits(RefList list) {
                                         QStringLiteral("Codice già presente."),
                                         QStringLiteral("Codice già presente."),
                                         QStringLiteral("CatList"),
-                                        QStringLiteral("r06_lista_categorie")};
+                                        QStringLiteral("r06_lista_categorie"),
+                                        {QStringLiteral("categoria")}};
     // The class list writes one of its messages without the accent, and its heading with two blanks.
     static const RefListTraits classify{QStringLiteral("usm_classify"),
                                         QStringLiteral("classify"),
@@ -19,7 +20,8 @@ const RefListTraits& refListTraits(RefList list) {
                                         QStringLiteral("Codice gia' presente."),
                                         QStringLiteral("Codice già presente."),
                                         QStringLiteral("ClaList"),
-                                        QStringLiteral("r06_lista_classi")};
+                                        QStringLiteral("r06_lista_classi"),
+                                        {QStringLiteral("classea"), QStringLiteral("classeb")}};
     return list == RefList::Category ? category : classify;
 }
 

@@ -2,6 +2,7 @@
 // The two reference lists of the card file, categories and classes, maintained by one pair of twin dialogs.
 // Everything in which the two differ is here, as data; the dialogs and their logic are written once.
 #include <QString>
+#include <QStringList>
 
 namespace zev {
 
@@ -16,6 +17,7 @@ struct RefListTraits {
     QString addedCodePresent;   // an added code that a row holds
     QString printList;          // the temporary list the print runs over
     QString layout;             // the report layout
+    QStringList cardFields;     // the fields of a card that hold a description of this list
 };
 
 const RefListTraits& refListTraits(RefList list);

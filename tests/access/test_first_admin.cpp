@@ -161,6 +161,7 @@ void TestFirstAdmin::dialogCreates() {
     QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("userName")), QStringLiteral("mario rossi"));
     QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("password")), QStringLiteral("chiave"));
     QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("passwordAgain")), QStringLiteral("CHIAVE"));
+    QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("sigla")), QStringLiteral(" mr"));
     QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("password"))->echoMode(), QLineEdit::Password);
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("confirm")), Qt::LeftButton);
     QVERIFY(prompter.verifyDone());
@@ -171,6 +172,8 @@ void TestFirstAdmin::dialogCreates() {
     QCOMPARE(rows.first().text(QStringLiteral("uname")), QStringLiteral("ADMIN"));
     QCOMPARE(rows.first().text(QStringLiteral("luname")), QStringLiteral("MARIO ROSSI"));
     QVERIFY(checkPassword(QStringLiteral("CHIAVE"), rows.first().text(QStringLiteral("upass")), {}, {}).accepted);
+    // With its initials, the user editor can later change it.
+    QCOMPARE(rows.first().text(QStringLiteral("sigla")).trimmed(), QStringLiteral("MR"));
 }
 
 void TestFirstAdmin::dialogRefuses_data() {
@@ -194,6 +197,10 @@ void TestFirstAdmin::dialogRefuses_data() {
                                              << "CHIAVE"
                                              << ""
                                              << "Le due Chiavi di Accesso NON SONO UGUALI !";
+    QTest::newRow("no initials") << "ADMIN"
+                                 << "CHIAVE"
+                                 << "CHIAVE"
+                                 << "Specificare la Sigla !!!";
 }
 
 void TestFirstAdmin::dialogRefuses() {

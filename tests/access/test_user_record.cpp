@@ -124,44 +124,57 @@ void TestUserRecord::editorConfirmation_data() {
     QTest::addColumn<QString>("initials");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("again");
-    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("missing"); // the fields the message names; empty: the editor closes
     QTest::addColumn<int>("status");
     const int ok = int(DialogStatus::Confirmed), refused = int(DialogStatus::Refused);
     QTest::newRow("complete") << "UTENTE"
                               << "ROSSI"
                               << "MR"
                               << "A"
-                              << "A" << false << ok;
+                              << "A"
+                              << "" << ok;
     QTest::newRow("passwords equal but for blanks") << "UTENTE"
                                                     << "ROSSI"
                                                     << "MR"
                                                     << " A"
-                                                    << "A " << false << ok;
+                                                    << "A "
+                                                    << "" << ok;
     QTest::newRow("both passwords empty") << "UTENTE"
                                           << "ROSSI"
                                           << "MR"
                                           << ""
-                                          << "" << false << ok;
+                                          << ""
+                                          << "" << ok;
     QTest::newRow("passwords differ") << "UTENTE"
                                       << "ROSSI"
                                       << "MR"
                                       << "A"
-                                      << "B" << false << refused;
+                                      << "B"
+                                      << "" << refused;
     QTest::newRow("no role") << ""
                              << "ROSSI"
                              << "MR"
                              << "A"
-                             << "A" << true << 0;
+                             << "A"
+                             << "Ruolo Operativo" << 0;
     QTest::newRow("blank code") << "UTENTE"
                                 << "   "
                                 << "MR"
                                 << "A"
-                                << "A" << true << 0;
+                                << "A"
+                                << "Codice Utente" << 0;
     QTest::newRow("no initials, passwords differing too") << "UTENTE"
                                                           << "ROSSI"
                                                           << ""
                                                           << "A"
-                                                          << "B" << true << 0;
+                                                          << "B"
+                                                          << "Sigla" << 0;
+    QTest::newRow("nothing filled") << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "Codice Utente, Ruolo Operativo, Sigla" << 0;
 }
 
 void TestUserRecord::editorConfirmation() {
@@ -170,8 +183,9 @@ void TestUserRecord::editorConfirmation() {
     QFETCH(QString, initials);
     QFETCH(QString, password);
     QFETCH(QString, again);
-    QFETCH(bool, stays);
+    QFETCH(QString, missing);
     QFETCH(int, status);
+    const bool stays = !missing.isEmpty();
     UserEditorRecord typed;
     typed.role = role;
     typed.userCode = code;
@@ -179,7 +193,8 @@ void TestUserRecord::editorConfirmation() {
     typed.password = password;
     const EditorConfirmation c = confirmUserEditor(typed, again);
     QCOMPARE(c.stayOpen, stays);
-    QCOMPARE(c.message, stays ? QStringLiteral("Informazioni specificate incomplete !") : QString());
+    QCOMPARE(c.message,
+             stays ? QStringLiteral("Informazioni specificate incomplete !\rSpecificare: ") + missing : QString());
     if (!stays) QCOMPARE(int(c.record.status), status);
 }
 

@@ -39,6 +39,7 @@ private slots:
     void modifyWritesTheChosenRow();
     void modifyWithEmptyPasswordsKeepsThePassword();
     void modifyIsRefused();
+    void emptyDatesLetTheUserIn();
     void administratorIsKept_data();
     void administratorIsKept();
     void deletingAUser();
@@ -289,6 +290,53 @@ void TestUsersForm::modifyIsRefused() {
     QCOMPARE(d.storedRow(QStringLiteral("ROSSI")).rid, 0);
 }
 
+void TestUsersForm::emptyDatesLetTheUserIn() {
+    UsersDesk d;
+    QVERIFY(d.valid);
+    d.open();
+    const auto admitted = [&d](const QString& code) {
+        LoginAttempt attempt;
+        attempt.userCode = code;
+        attempt.password = QStringLiteral("CHIAVE");
+        std::unique_ptr<Table> users = d.place.infoBase().openCursor(QStringLiteral("users"));
+        return decideLogin(users.get(), attempt, d.clock).message;
+    };
+    const auto noDates = [](UserEditorRecord& r) {
+        r.validFrom = QDate();
+        r.validTo = QDate();
+    };
+    // Added without dates: valid from today, with no end.
+    d.addUser(QStringLiteral("ROSSI"), QStringLiteral("UTENTE OPERATIVO"));
+    d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
+    d.editorConfirms(noDates, QStringLiteral("CHIAVE"));
+    d.click(QStringLiteral("ModifyUser"));
+    QVERIFY(d.prompter.verifyDone());
+    Row row = d.storedRow(QStringLiteral("ROSSI"));
+    QCOMPARE(row.date(QStringLiteral("vdal")), d.clock.today());
+    QCOMPARE(row.date(QStringLiteral("val")), QDate(9999, 12, 31));
+    QCOMPARE(admitted(QStringLiteral("ROSSI")), QString());
+    // A user stored without dates before: the next change gives it them, and it can log in again.
+    {
+        Station other(d.place.infoFolder());
+        Table& users = other.table(QStringLiteral("users"));
+        for (bool on = users.first(); on; on = users.next())
+            if (users.text(QStringLiteral("uname")).trimmed() == QLatin1String("ROSSI")) break;
+        users.setValue(QStringLiteral("vdal"), QDate());
+        users.setValue(QStringLiteral("val"), QDate());
+        QVERIFY(users.commit());
+    }
+    QCOMPARE(admitted(QStringLiteral("ROSSI")), QStringLiteral("L'Utente risulta NON ATTIVO!!!"));
+    d.open();
+    d.clickRow(d.rowOf(QStringLiteral("ROSSI")));
+    d.editorConfirms({}, QStringLiteral("CHIAVE"));
+    d.click(QStringLiteral("ModifyUser"));
+    QVERIFY(d.prompter.verifyDone());
+    QVERIFY(!d.requests.last().validTo.isValid());
+    row = d.storedRow(QStringLiteral("ROSSI"));
+    QCOMPARE(row.date(QStringLiteral("val")), QDate(9999, 12, 31));
+    QCOMPARE(admitted(QStringLiteral("ROSSI")), QString());
+}
+
 void TestUsersForm::administratorIsKept_data() {
     QTest::addColumn<QString>("setup"); // users added first, "code:role" separated by ","
     QTest::addColumn<QString>("target");
@@ -537,10 +585,11 @@ void TestUsersForm::editorDialog() {
         LogauthDialog dialog(request, prompter, QString());
         dialog.show();
         prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-                        QStringLiteral("Informazioni specificate incomplete !"));
+                        QStringLiteral("Informazioni specificate incomplete !\rSpecificare: Sigla"));
         dialog.findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
         QVERIFY(prompter.verifyDone());
         QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), dialog.findChild<QLineEdit*>(QStringLiteral("sigla")));
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("sigla")), QStringLiteral("mr"));
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("upass")), QStringLiteral("uno"));
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("upass2")), QStringLiteral("due"));

@@ -351,7 +351,8 @@ void TestCallCard::newContactMakesACardWithTheCallsNamesOnly() {
     // A category comes only with a tie; here the call is untied, so the card's category is what the call holds.
     d.calls().setValue(QStringLiteral("categoria"), QStringLiteral("PREFETTURA"));
     c.type("titolo", QStringLiteral("Dott."));
-    c.type("cognome", QStringLiteral("VIOLA"));
+    // Typed in small letters: the card takes them in capitals, as the card form stores them.
+    c.type("cognome", QStringLiteral("viola"));
     c.type("nome", QStringLiteral("Ines"));
     c.type("forwhat", QStringLiteral("Chiede un invito"));
     c.w<QCheckBox>("newguy")->click();
@@ -367,7 +368,7 @@ void TestCallCard::newContactMakesACardWithTheCallsNamesOnly() {
     const QDateTime confirmed = at(22, 9, 0, 30);
     const QVariantMap expected{{QStringLiteral("cnt_ide"), 2},           {QStringLiteral("categoria"), QStringLiteral("PREFETTURA")},
                                {QStringLiteral("titolo"), QStringLiteral("Dott.")}, {QStringLiteral("cognome"), QStringLiteral("VIOLA")},
-                               {QStringLiteral("nome"), QStringLiteral("Ines")},    {QStringLiteral("createdby"), QStringLiteral("ROSSI")},
+                               {QStringLiteral("nome"), QStringLiteral("INES")},    {QStringLiteral("createdby"), QStringLiteral("ROSSI")},
                                {QStringLiteral("modifyby"), QStringLiteral("ROSSI")}, {QStringLiteral("created"), confirmed},
                                {QStringLiteral("modify"), confirmed},             {QStringLiteral("howmany"), 1}};
     const TableDef& def = schema::contatto();

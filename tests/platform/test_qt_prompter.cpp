@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,8 @@ struct BoxDriver {
     QString title;
     QString text;
     QStringList captions;
+    int width = 0;
+    int needed = 0; // the caption in a bold title font, beside an icon and three buttons of a title bar
 
     void schedule() {
         QTimer::singleShot(0, qApp, [this] { act(); });
@@ -40,6 +43,11 @@ struct BoxDriver {
         text = box->text();
         for (QAbstractButton* button : box->buttons())
             captions << button->text();
+        width = box->frameGeometry().width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(title) +
+                 4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
         if (press == QLatin1String("<Esc>")) {
             QTest::keyClick(box, Qt::Key_Escape);
         } else if (press == QLatin1String("<close>")) {
@@ -71,6 +79,8 @@ private slots:
     void answersTheButtonPressed();
     void showsIconTitleAndText_data();
     void showsIconTitleAndText();
+    void boxIsWideEnoughForItsCaption_data();
+    void boxIsWideEnoughForItsCaption();
     void noticeClosesWhenItsTimeIsUp();
     void noticeClosesOnAKey();
 };
@@ -138,6 +148,28 @@ void QtPrompterTest::showsIconTitleAndText() {
     QCOMPARE(driver.title, QStringLiteral("Messaggio per l'Utente"));
     // The system's single carriage returns become visible line breaks.
     QCOMPARE(driver.text, QStringLiteral("Aggiunta momentaneamente non possibile.\nRiprovare più tardi ..."));
+}
+
+void QtPrompterTest::boxIsWideEnoughForItsCaption_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("stop with a short text") << "ATTENZIONE !!!"
+                                            << "Ok ?";
+    QTest::newRow("a long caption over a short text") << "Messaggio per l'Utente"
+                                                      << "Data non valida !";
+    QTest::newRow("the text the wider") << "Messaggio"
+                                        << "Eliminazione momentaneamente non possibile.\rRiprovare più tardi ...";
+}
+
+void QtPrompterTest::boxIsWideEnoughForItsCaption() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QtPrompter prompter;
+    BoxDriver driver{QStringLiteral("OK")};
+    driver.schedule();
+    prompter.message(PromptIcon::Stop, title, text);
+    QVERIFY(driver.found);
+    QVERIFY2(driver.width >= driver.needed, qPrintable(QStringLiteral("%1 < %2").arg(driver.width).arg(driver.needed)));
 }
 
 void QtPrompterTest::noticeClosesWhenItsTimeIsUp() {

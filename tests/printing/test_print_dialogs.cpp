@@ -132,8 +132,9 @@ private slots:
         row(d, "ClassFilter", QStringLiteral(" Considera Filtro "));
         row(d, "LFiltriEvento", QStringLiteral(" Filtri Evento "));
         row(d, "EventFilter", QStringLiteral(" Considera Filtro "));
-        row(d, "e01", QStringLiteral(" Evento 1"));
-        row(d, "e10", QStringLiteral(" Evento 10"));
+        // The event boxes carry the event names (without surrounding blanks) from the start.
+        row(d, "e01", QStringLiteral("Evento n. 1"));
+        row(d, "e10", QStringLiteral("Evento n. 10"));
         row(d, "LPrimoEvento", QStringLiteral("Viene considerato il primo evento selezionato."));
         row(d, "WithConfirm", QStringLiteral(" Considera Solo Chi ha Confermato l'Evento"));
         row(d, "CHP", QStringLiteral(" Considera Solo CHI HA PARTECIPATO "));
@@ -313,9 +314,9 @@ private slots:
              {QStringLiteral("print02_lista_evento"), QStringLiteral("print02_lista_evento_semplice"),
               QStringLiteral("print03_lista_etichette")}) {
             auto d = makeDialog(dialog, desk.context());
-            QCOMPARE(child<QCheckBox>(d.get(), QStringLiteral("e03"))->text(), QStringLiteral(" Evento 3"));
-            d->show();
+            // The names are there before the dialog is first shown, so that it takes its size with them.
             QCOMPARE(child<QCheckBox>(d.get(), QStringLiteral("e03"))->text(), QStringLiteral("CONCERTO"));
+            d->show();
             QCOMPARE(child<QCheckBox>(d.get(), QStringLiteral("e10"))->text(), QStringLiteral("Evento n. 10"));
             click(d.get(), QStringLiteral("e05"));
             QVERIFY(child<QCheckBox>(d.get(), QStringLiteral("e05"))->isChecked());

@@ -304,25 +304,58 @@ void TestRefListDialog::deleting() {
     d.addRow(QStringLiteral("B2"), QStringLiteral("SECONDA"));
     // A card that uses the description keeps it when the row goes.
     const qint64 card = d.place.addCard(QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("SECONDA"));
-    if (list == RefList::Classify) {
+    // The question counts the cards that carry it: in any of the list's fields, in any letter case and with
+    // blanks around, each card once; not a longer text, not a deleted card.
+    const bool classes = list == RefList::Classify;
+    const QString field = classes ? QStringLiteral("classeb") : QStringLiteral("categoria");
+    {
+        const qint64 second = d.place.addCard(QStringLiteral("VERDI"), QString(), QString());
+        const qint64 longer = d.place.addCard(QStringLiteral("BIANCHI"), QString(), QString());
+        const qint64 gone = d.place.addCard(QStringLiteral("NERI"), QString(), QString());
         Station other(d.place.infoFolder());
-        QVERIFY(other.storeCard(card, QStringLiteral("classea"), QStringLiteral("SECONDA")));
+        if (classes) {
+            QVERIFY(other.storeCard(card, QStringLiteral("classea"), QStringLiteral("SECONDA")));
+            QVERIFY(other.storeCard(card, QStringLiteral("classeb"), QStringLiteral("SECONDA")));
+        }
+        QVERIFY(other.storeCard(second, field, QStringLiteral(" seconda ")));
+        QVERIFY(other.storeCard(longer, field, QStringLiteral("SECONDA BIS")));
+        QVERIFY(other.storeCard(gone, field, QStringLiteral("SECONDA")));
+        Table& cards = other.table(QStringLiteral("contatto"));
+        cards.setOrder(QStringLiteral("v0"));
+        QVERIFY(cards.seek(gone));
+        QVERIFY(cards.markDeleted());
+        QVERIFY(cards.commit());
     }
+    d.addRow(QStringLiteral("C3"), QStringLiteral("TERZA BIS"));
+    d.addRow(QStringLiteral("D4"), QStringLiteral("SECONDA BIS"));
     d.open();
     d.clickRow(1);
     // Declined: nothing goes, and the list is back on its first row.
     d.answers = {FAIL};
     d.click(QStringLiteral("DeleteEntity"));
-    QCOMPARE(d.questions, QStringList{QStringLiteral("Conferma l'eliminazione di \rB2 - SECONDA ?")});
-    QCOMPARE(d.stored(), (QStringList{"A1|PRIMA", "B2|SECONDA"}));
+    QCOMPARE(d.questions, QStringList{QStringLiteral("Conferma l'eliminazione di \rB2 - SECONDA ?\r\r"
+                                                     "2 schede riportano questa voce: la conserveranno come testo.")});
+    QCOMPARE(d.stored(), (QStringList{"A1|PRIMA", "B2|SECONDA", "C3|TERZA BIS", "D4|SECONDA BIS"}));
+    QCOMPARE(d.text(QStringLiteral("Codice")).trimmed(), QStringLiteral("A1"));
+    QCOMPARE(d.grid()->currentRow(), 0);
+    // One card, and none.
+    d.answers = {FAIL, FAIL};
+    d.clickRow(3);
+    d.click(QStringLiteral("DeleteEntity"));
+    d.clickRow(2);
+    d.click(QStringLiteral("DeleteEntity"));
+    QCOMPARE(d.questions.mid(1), (QStringList{QStringLiteral("Conferma l'eliminazione di \rD4 - SECONDA BIS ?\r\r"
+                                                             "1 scheda riporta questa voce: la conserverà come testo."),
+                                              QStringLiteral("Conferma l'eliminazione di \rC3 - TERZA BIS ?\r\r"
+                                                             "Nessuna scheda riporta questa voce.")}));
     QCOMPARE(d.text(QStringLiteral("Codice")).trimmed(), QStringLiteral("A1"));
     QCOMPARE(d.grid()->currentRow(), 0);
     // Confirmed.
     d.clickRow(1);
     d.answers = {SUCCESS};
     d.click(QStringLiteral("DeleteEntity"));
-    QCOMPARE(d.stored(), QStringList{"A1|PRIMA"});
-    QCOMPARE(d.grid()->rowCount(), 1);
+    QCOMPARE(d.stored(), (QStringList{"A1|PRIMA", "C3|TERZA BIS", "D4|SECONDA BIS"}));
+    QCOMPARE(d.grid()->rowCount(), 3);
     QCOMPARE(d.text(QStringLiteral("Codice")).trimmed(), QStringLiteral("A1"));
     QCOMPARE(d.place.session().depth(), 0);
     Station other(d.place.infoFolder());

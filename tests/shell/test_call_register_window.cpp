@@ -7,6 +7,7 @@
 #include "calls/ui/agenda_form.h"
 #include "cards/ui/card_form.h"
 #include "infobase/infobase.h"
+#include "platform/ui/qt_prompter.h"
 #include "printing/printing_fixture.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/wiring.h"
 #include "support/admitted_session.h"
 #include "support/fakes.h"
+#include "support/key_buttons_check.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
@@ -26,9 +28,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +130,7 @@ private slots:
     void commandsClosingTheRegisterBringItBackAtToday_data();
     void commandsClosingTheRegisterBringItBackAtToday();
     void callListPrintsTheRegistersCalls();
+    void callCardDialogsStandOverTheCard();
 };
 
 void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
@@ -186,10 +191,10 @@ void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
     // The tie copied the card's title (none) over the one typed.
     QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("BETA Anna"));
 
-    // A new card from a call.
+    // A new card from a call, its names typed in small letters.
     clock.advanceSeconds(60);
     onModal(QStringLiteral("ucm_scheda_evento"), [](QWidget* card) {
-        QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("cognome")), QStringLiteral("NUOVI"));
+        QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("cognome")), QStringLiteral("nuovi"));
         QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("nome")), QStringLiteral("Lia"));
         card->findChild<QCheckBox*>(QStringLiteral("newguy"))->click();
         alt(card, Qt::Key_C);
@@ -199,7 +204,7 @@ void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
     alt(window, Qt::Key_A);
     QTRY_COMPARE(grid->model()->rowCount(), 2);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("NUOVI Lia"));
+    QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("nuovi Lia"));
 
     // Another period; the form made afresh by the manager loop (here: "2  >> Telefonate ..." again) is back at today.
     auto* from = list->findChild<QLineEdit*>(QStringLiteral("dal"));
@@ -219,7 +224,11 @@ void TestCallRegisterWindow::recordCallsAndSeeTheirCardsInTheCardFile() {
     toCards->trigger();
     QTRY_VERIFY(qobject_cast<CardForm*>(window->managerForm()));
     QWidget* cards = window->managerForm();
+    // Its card holds surname and name in capitals, as the card form stores them.
     QTRY_COMPARE(cards->findChild<QLineEdit*>(QStringLiteral("cognome"))->text(), QStringLiteral("NUOVI"));
+    QCOMPARE(cards->findChild<QLineEdit*>(QStringLiteral("nome"))->text(), QStringLiteral("LIA"));
+    QCOMPARE(runner.infoBase().table(QStringLiteral("contatto"))->text(QStringLiteral("cognome")).trimmed(),
+             QStringLiteral("NUOVI"));
     QCOMPARE(cards->findChild<QLabel*>(QStringLiteral("CardCode"))->text().trimmed(), QStringLiteral("4"));
     Table* calls = runner.infoBase().table(QStringLiteral("cagenda"));
     QVERIFY(calls->first());
@@ -341,6 +350,110 @@ void TestCallRegisterWindow::callListPrintsTheRegistersCalls() {
     // The register is back at today.
     QCOMPARE(listed(qobject_cast<AgendaForm*>(window->managerForm())), 1);
     QCOMPARE(window->managerForm()->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("22-12-2026"));
+}
+
+// The windows the call card opens (its question, its messages) come up centred on the card, a message box is wide
+// enough for its caption beside a title bar's icon and buttons, and the keys of the list and the card say in words
+// what they do.
+void TestCallRegisterWindow::callCardDialogsStandOverTheCard() {
+    test::Workplace place;
+    QVERIFY(prepare(place));
+    QVERIFY(place.addCard(QStringLiteral("ESISTENTE"), QStringLiteral("Ada")));
+    QVERIFY(addCall(place, QDateTime(QDate(2026, 12, 22), QTime(8, 30)), QStringLiteral("OGGI"), QString()));
+    place.close();
+
+    test::AdmittedSession dialogs;
+    dialogs.rights = QStringLiteral("111111");
+    QtPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
+    SessionRunner runner(dialogs, prompter, clock);
+    Wiring wiring = wireSubsystems(runner);
+    QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+    MainWindow* window = runner.window();
+    window->show();
+    window->setGeometry(40, 30, 1000, 700);
+    AgendaForm* list = toCallRegister(runner);
+    QVERIFY(list);
+    QCOMPARE(listed(list), 1);
+
+    struct Seen {
+        QString what;
+        QRect card;
+        QRect box;
+        int needed = 0;
+        bool ownedByCard = false;
+    };
+    QList<Seen> seen;
+    // The keys of the list and of the card, in each state, say in words what they do.
+    QStringList silent = test::keyButtonsWithoutWords(list);
+    const auto look = [&seen](QWidget* card, QWidget* box, const QString& what) {
+        Seen s{what, card->frameGeometry(), box->frameGeometry(), 0, box->parentWidget() == card};
+        QFont bold = box->font();
+        bold.setBold(true);
+        s.needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) +
+                   4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        seen << s;
+    };
+    const auto closeBox = [](QWidget* box) {
+        if (auto* b = qobject_cast<QMessageBox*>(box))
+            b->buttons().first()->click();
+        else if (auto* refuse = box->findChild<QPushButton*>(QStringLiteral("refuse")))
+            refuse->click();
+    };
+    // Opened to modify the call: abandoned, then Precedente on the first call, Elimina declined, and a new contact
+    // whose name the card file holds. Nothing here hands the card the keyboard: the platform may not, and the
+    // windows the card opens still belong to it.
+    const auto next = [&](QWidget* card, const QString& what, const char* button, std::function<void()> then) {
+        whenTrue([card] { return QApplication::activeModalWidget() && QApplication::activeModalWidget() != card; },
+                 [&, card, what, then] {
+                     QWidget* box = QApplication::activeModalWidget();
+                     look(card, box, what);
+                     closeBox(box);
+                     then();
+                 });
+        card->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    };
+    whenTrue(
+        [] {
+            return QApplication::activeModalWidget() &&
+                   QApplication::activeModalWidget()->objectName() == QLatin1String("ucm_scheda_evento");
+        },
+        [&] {
+            QWidget* card = QApplication::activeModalWidget();
+            silent << test::keyButtonsWithoutWords(card);
+            card->findChild<QPushButton*>(QStringLiteral("NextEntity"))->click(); // Annulla
+            silent << test::keyButtonsWithoutWords(card);
+            next(card, QStringLiteral("Prima Scheda"), "PreviousEntity", [&, card] {
+                next(card, QStringLiteral("decision"), "KillEntity", [&, card] {
+                    card->findChild<QPushButton*>(QStringLiteral("NewEntity"))->click();
+                    QTest::keyClicks(card->findChild<QLineEdit*>(QStringLiteral("cognome")), QStringLiteral("esist"));
+                    card->findChild<QCheckBox*>(QStringLiteral("newguy"))->click();
+                    next(card, QStringLiteral("NOMINATIVO"), "PreviousEntity", [card] {
+                        card->findChild<QPushButton*>(QStringLiteral("NextEntity"))->click(); // Annulla
+                        card->findChild<QPushButton*>(QStringLiteral("CloseExit"))->click();
+                    });
+                });
+            });
+        });
+    auto* modify = list->findChild<QPushButton*>(QStringLiteral("ModifyEntity"));
+    QVERIFY(modify && modify->isVisible());
+    modify->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(seen.size(), 3);
+    QStringList astray;
+    for (const Seen& s : seen) {
+        if (!s.ownedByCard) astray << s.what + QStringLiteral(" not owned by the card");
+        const QPoint off = s.box.center() - s.card.center();
+        if (off.manhattanLength() > 4)
+            astray << QStringLiteral("%1 off the card's centre by %2,%3").arg(s.what).arg(off.x()).arg(off.y());
+        if (s.box.width() < s.needed)
+            astray << QStringLiteral("%1 %2 px wide for a caption needing %3")
+                          .arg(s.what)
+                          .arg(s.box.width())
+                          .arg(s.needed);
+    }
+    QCOMPARE(astray.join(QStringLiteral("; ")), QString());
+    QCOMPARE(silent.join(QLatin1Char(' ')), QString());
 }
 
 QTEST_MAIN(TestCallRegisterWindow)

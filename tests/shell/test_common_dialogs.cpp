@@ -6,6 +6,7 @@
 #include "shell/ui/about_box.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/decision_dialog.h"
+#include "support/key_buttons_check.h"
 #include "shell/ui/wait_window.h"
 #include "shell/wait_animation.h"
 
@@ -217,6 +218,10 @@ void CommonDialogsTest::decisionHasNoOtherWayOut() {
     QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(caption(dialog.findChild<QPushButton*>("refuse")), QStringLiteral("Alt+A"));
     QCOMPARE(caption(dialog.findChild<QPushButton*>("confirm")), QStringLiteral("Alt+X"));
+    // The keys say in words what they do.
+    QCOMPARE(dialog.findChild<QPushButton*>("refuse")->toolTip(), QStringLiteral("Annulla"));
+    QCOMPARE(dialog.findChild<QPushButton*>("confirm")->toolTip(), QStringLiteral("Conferma"));
+    QCOMPARE(test::keyButtonsWithoutWords(&dialog), QStringList());
 
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
@@ -294,6 +299,8 @@ void CommonDialogsTest::aboutBoxAnimatesItsLabel() {
 
     auto* close = box.findChild<QPushButton*>("close");
     QCOMPARE(caption(close), QStringLiteral("Alt+X"));
+    QCOMPARE(close->toolTip(), QStringLiteral("Chiudi"));
+    QCOMPARE(test::keyButtonsWithoutWords(&box), QStringList());
     close->click();
     QVERIFY(!box.isVisible());
 }

@@ -16,15 +16,18 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +148,20 @@ void pressOnceWhenTheDialogShows(const QString& button, QString* dialogShown) {
         QTimer::singleShot(0, qApp, [dialog] {
             if (dialog) dialog->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
         });
+    });
+    timer->start();
+}
+
+// Runs `act` once the dialog, hidden by a run, is shown again and the layout has settled.
+void whenShownAgain(const QPointer<QWidget>& dialog, std::function<void()> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, dialog, act] {
+        if (dialog && !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (dialog) act();
     });
     timer->start();
 }
@@ -396,7 +413,103 @@ private slots:
         QCOMPARE(prompter.waitAtChoice, QString());
         QVERIFY(prompter.verifyDone());
     }
+
+    void eventDialogsFitTheirTexts_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Dettagliata ...") << "print02_lista_evento";
+        QTest::newRow("Semplice ...") << "print02_lista_evento_semplice";
+        QTest::newRow("Etichette ...") << "print03_lista_etichette";
+    }
+
+    // With event names as long as they may be, the dialogs with the event boxes show every text whole from the start,
+    // fit a 1024x768 screen, and keep their size after a run, so that their buttons stay under the mouse.
+    void eventDialogsFitTheirTexts() {
+        QFETCH(QString, command);
+        test::Workplace place;
+        QVERIFY(prepareWorkplace(place));
+        QVERIFY(place.open());
+        Table& settings = place.table(QStringLiteral("gmemory"));
+        QVERIFY(settings.first());
+        const QStringList names{QStringLiteral("Inaugurazione dell'Anno Accademico 2027"),
+                                QStringLiteral("Concerto di Natale nella Sala del Consiglio"),
+                                QStringLiteral("Cerimonia di consegna delle onorificenze")};
+        for (int e = 1; e <= 10; ++e)
+            settings.setValue(QStringLiteral("de%1").arg(e, 2, 10, QLatin1Char('0')),
+                              names.at(e % names.size()).left(40));
+        QVERIFY(settings.commit());
+        place.close();
+        test::AdmittedSession dialogs;
+        TestPrompter prompter;
+        FakeClock clock{QDateTime(QDate(2018, 12, 19), QTime(9, 0))};
+        SessionRunner runner(dialogs, prompter, clock);
+        const Wiring wiring = wireSubsystems(runner);
+        QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+
+        // The texts shown narrower than they need, as "name: shown/needed".
+        const auto clipped = [](QWidget* dialog) {
+            QStringList out;
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))) continue;
+                if (w->width() < w->sizeHint().width())
+                    out << QStringLiteral("%1: %2/%3").arg(w->objectName()).arg(w->width()).arg(w->sizeHint().width());
+            }
+            return out;
+        };
+        QSize opened;
+        QSize afterRun;
+        QStringList clippedAtOpening;
+        QStringList clippedAfterRun;
+        bool done = false;
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->objectName() != command) return;
+            timer->stop();
+            timer->deleteLater();
+            opened = modal->frameGeometry().size();
+            clippedAtOpening = clipped(modal);
+            prompter.expectPreview();
+            modal->findChild<QPushButton*>(QStringLiteral("PreviewInfo"))->click();
+            const QPointer<QWidget> dialog = modal;
+            whenShownAgain(dialog, [&, dialog] {
+                afterRun = dialog->frameGeometry().size();
+                clippedAfterRun = clipped(dialog);
+                dialog->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
+                done = true;
+            });
+        });
+        timer->start();
+        test::menuCommand(runner, command)->trigger();
+        QTRY_VERIFY(done);
+        QCOMPARE(clippedAtOpening.join(QStringLiteral(", ")), QString());
+        QCOMPARE(clippedAfterRun.join(QStringLiteral(", ")), QString());
+        QCOMPARE(afterRun, opened);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(opened.width() <= 1024 && opened.height() <= 740, qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                                  .arg(opened.width())
+                                                                                  .arg(opened.height())
+                                                                                  .arg(screen.width())
+                                                                                  .arg(screen.height())));
+        QVERIFY(prompter.verifyDone());
+    }
 };
 
-QTEST_MAIN(TestPrintCommands)
+// The dialogs take their sizes on a screen of 1024x768, the smallest the office's workstations have.
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1024, "height": 768,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestPrintCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_print_commands.moc"

@@ -3,12 +3,14 @@
 // added; "Sicurezza e Privatezza ..." opens the user administration, whose editor stores a new user.
 #include "access/login_rules.h"
 #include "access/password_store.h"
+#include "infobase/filter.h"
 #include "infobase/infobase.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
 #include "support/admitted_session.h"
 #include "support/fakes.h"
+#include "support/key_buttons_check.h"
 #include "support/test_prompter.h"
 
 #include <QAbstractButton>
@@ -21,7 +23,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +108,7 @@ private slots:
         QString seen;
         bool cardFormGone = false;
         bool stillOpenAfterPrint = false;
+        QString asked;
         QTimer::singleShot(0, qApp, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
@@ -113,6 +118,14 @@ private slots:
             typeInto(modal, "Codice", QStringLiteral("nw"));
             typeInto(modal, "ALabel", QStringLiteral("nuova voce"));
             press(modal, "Confirm");
+            // Deleting it asks first, saying how many cards carry it; declined here.
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* question = QApplication::activeModalWidget();
+                if (!question || question->objectName() != QLatin1String("decision")) return;
+                asked = question->findChild<QPlainTextEdit*>(QStringLiteral("question"))->toPlainText();
+                press(question, "refuse");
+            });
+            press(modal, "DeleteEntity");
             // The print runs through the report runner into the preview.
             modal->findChild<QCheckBox*>(QStringLiteral("PPreview"))->setChecked(true);
             d.prompter.expectPreview();
@@ -127,6 +140,8 @@ private slots:
         bar->trigger();
         QCOMPARE(seen, command);
         QVERIFY(cardFormGone);
+        QCOMPARE(asked, QStringLiteral(
+                            "\nConferma l'eliminazione di \nnw - NUOVA VOCE ?\n\nNessuna scheda riporta questa voce."));
         QVERIFY(stillOpenAfterPrint);
         QCOMPARE(d.prompter.previews().size(), 1);
         // The card file is opened afresh, and its list offers the new description.
@@ -207,6 +222,114 @@ private slots:
             QVERIFY(isArgon2idDigest(users->text(QStringLiteral("upass"))));
         }
         QVERIFY(found);
+        QVERIFY(d.prompter.verifyDone());
+    }
+
+    void keyButtonsSayWhatTheyDo_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command :
+             {"sigillum", "users", "sets", "gsets", "print03_lista_etichette", "print02_lista_evento_semplice",
+              "print02_lista_evento", "print04_lista_contatti", "print05_lista_telefonate"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+
+    // Every button captioned only with its key, in every window the menus open, says in words what it does.
+    void keyButtonsSayWhatTheyDo() {
+        QFETCH(QString, command);
+        Desk d;
+        QVERIFY(d.start());
+        QAction* bar = test::menuCommand(*d.runner, command);
+        QVERIFY(bar);
+        QStringList windows;
+        QStringList silent;
+        const auto look = [&](QWidget* window) {
+            windows << window->objectName();
+            for (const QString& name : test::keyButtonsWithoutWords(window))
+                silent << window->objectName() + QLatin1Char('.') + name;
+        };
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            look(modal);
+            if (modal->objectName() == QLatin1String("users")) {
+                // The user editor, over the form.
+                QTimer::singleShot(0, qApp, [&] {
+                    QWidget* editor = QApplication::activeModalWidget();
+                    if (!editor || editor->objectName() != QLatin1String("logauth")) return;
+                    look(editor);
+                    press(editor, "cancel");
+                });
+                press(modal, "AddUser");
+            }
+            modal->close();
+        });
+        bar->trigger();
+        QCOMPARE(windows.size(), command == QLatin1String("users") ? 2 : 1);
+        QCOMPARE(silent.join(QLatin1Char(' ')), QString());
+        QVERIFY(d.prompter.verifyDone());
+    }
+
+    // A new user entered with the keyboard alone: the editor opens on its first field, Tab never leaves the
+    // fields (a blank typed on a button would press it), Enter confirms; dates left empty still let the user in.
+    void newUserByKeyboardAlone() {
+        Desk d;
+        QVERIFY(d.start());
+        QAction* bar = test::menuCommand(*d.runner, QStringLiteral("users"));
+        QVERIFY(bar);
+        QString firstFocus;
+        QStringList tabbedOnto;
+        bool editorSurvived = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* form = QApplication::activeModalWidget();
+            if (!form) return;
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget* editor = QApplication::activeModalWidget();
+                if (!editor || editor->objectName() != QLatin1String("logauth")) return;
+                editor->activateWindow();
+                [&] { QVERIFY(QTest::qWaitForWindowActive(editor)); }();
+                const auto focus = [editor] { return editor->focusWidget(); };
+                firstFocus = focus() ? focus()->objectName() : QString();
+                const auto typeThenTab = [&](const QString& text) {
+                    if (focus()) QTest::keyClicks(focus(), text);
+                    if (focus()) QTest::keyClick(focus(), Qt::Key_Tab);
+                };
+                for (const QString& text :
+                     {QStringLiteral("bianchi"), QStringLiteral("Anna Bianchi"), QStringLiteral("chiave"),
+                      QStringLiteral("chiave"), QStringLiteral("U"), QStringLiteral("ab")})
+                    typeThenTab(text);
+                // Round the whole form twice: every stop is one of its fields.
+                for (int i = 0; i < 30 && focus(); ++i) {
+                    if (qobject_cast<QPushButton*>(focus()) || !editor->isAncestorOf(focus()))
+                        tabbedOnto << focus()->objectName();
+                    QTest::keyClick(focus(), Qt::Key_Tab);
+                }
+                editorSurvived = editor->isVisible();
+                if (focus()) QTest::keyClick(focus(), Qt::Key_Return);
+                if (editor->isVisible()) editor->close();
+            });
+            press(form, "AddUser");
+            press(form, "CloseUsers");
+        });
+        bar->trigger();
+        QCOMPARE(firstFocus, QStringLiteral("ucode"));
+        QCOMPARE(tabbedOnto, QStringList());
+        QVERIFY(editorSurvived);
+        std::unique_ptr<Table> users = d.runner->infoBase().openCursor(QStringLiteral("users"));
+        QVERIFY(users);
+        users->setFilter(Filter::sameText(QStringLiteral("uname"), QStringLiteral("BIANCHI")));
+        QVERIFY(users->first());
+        QCOMPARE(users->text(QStringLiteral("luname")).trimmed(), QStringLiteral("ANNA BIANCHI"));
+        QCOMPARE(users->text(QStringLiteral("uprofile")).trimmed(), QStringLiteral("UTENTE OPERATIVO"));
+        QCOMPARE(users->text(QStringLiteral("sigla")).trimmed(), QStringLiteral("AB"));
+        QCOMPARE(users->date(QStringLiteral("vdal")), d.clock.today());
+        QCOMPARE(users->date(QStringLiteral("val")), QDate(9999, 12, 31));
+        LoginAttempt attempt;
+        attempt.userCode = QStringLiteral("bianchi");
+        attempt.password = QStringLiteral("chiave");
+        const LoginDecision admitted =
+            decideLogin(d.runner->infoBase().table(QStringLiteral("users")), attempt, d.clock);
+        QCOMPARE(admitted.message, QString());
+        QCOMPARE(admitted.record.status, DialogStatus::Confirmed);
         QVERIFY(d.prompter.verifyDone());
     }
 };

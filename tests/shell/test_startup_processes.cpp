@@ -218,6 +218,34 @@ private slots:
         if (arguments.first() == QLatin1String("seed") || arguments.first() == QLatin1String("create-admin"))
             QVERIFY2(admin.readAllStandardError().contains("no information base in"), "the reason is given");
     }
+
+    // The first administrator made by the command line gets its initials, which every later change of it needs.
+    void createAdminStoresItsInitials() {
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("prog"));
+        const QString folder = root.filePath(QStringLiteral("base"));
+        pointAt(program, folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
+        for (const QStringList& arguments : {QStringList{"init"}, QStringList{"create-admin", "--code", "admin",
+                                                                              "--name", "Primo", "--sigla", " pr"}}) {
+            QProcess admin;
+            admin.setProcessEnvironment(env);
+            admin.start(kAdmin, arguments);
+            QVERIFY(admin.waitForStarted(10000));
+            admin.write("Segreta.2026\n");
+            admin.closeWriteChannel();
+            QVERIFY(admin.waitForFinished(60000));
+            QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        }
+        DataSession data;
+        InfoBase made(data);
+        QVERIFY(made.openContainer(folder));
+        Table* users = made.open(QStringLiteral("users"));
+        QVERIFY(users && users->first());
+        QCOMPARE(users->text(QStringLiteral("uname")).trimmed(), QStringLiteral("ADMIN"));
+        QCOMPARE(users->text(QStringLiteral("sigla")).trimmed(), QStringLiteral("PR"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartupProcesses)

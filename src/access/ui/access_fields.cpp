@@ -1,6 +1,7 @@
 #include "access/ui/access_fields.h"
 
 #include "access/password_store.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 
 #include <QLineEdit>
@@ -45,7 +46,7 @@ QLineEdit* passwordField(const QString& name, QWidget* parent) {
 QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent) {
     auto* b = new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&C"), parent);
     b->setObjectName(QStringLiteral("confirm"));
-    b->setToolTip(QStringLiteral("Conferma quanto digitato"));
+    sayInWords(b, QStringLiteral("Conferma quanto digitato"));
     b->setDefault(true);
     return b;
 }
@@ -53,7 +54,7 @@ QPushButton* accessConfirmButton(const QString& imagoFolder, QWidget* parent) {
 QPushButton* accessCancelButton(const QString& imagoFolder, QWidget* parent) {
     auto* b = new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), parent);
     b->setObjectName(QStringLiteral("cancel"));
-    b->setToolTip(QStringLiteral("Annulla e Chiude"));
+    sayInWords(b, QStringLiteral("Annulla e Chiude"));
     return b;
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kUserCodeLength = 20;
 constexpr int kNameLength = 50;
+constexpr int kInitialsLength = 10;
 
 QLineEdit* upperField(const QString& name, int maxLength, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -50,11 +51,13 @@ FirstAdminDialog::FirstAdminDialog(InfoBase& infoBase, Prompter& prompter, const
     m_name = upperField(QStringLiteral("userName"), kNameLength, this);
     m_password = passwordField(QStringLiteral("password"), this);
     m_again = passwordField(QStringLiteral("passwordAgain"), this);
+    m_initials = upperField(QStringLiteral("sigla"), kInitialsLength, this);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Codice Utente"), m_code);
     fields->addRow(QStringLiteral("Nome Utente"), m_name);
     fields->addRow(QStringLiteral("Chiave di Accesso"), m_password);
     fields->addRow(QStringLiteral("Ridigita Chiave"), m_again);
+    fields->addRow(QStringLiteral("Sigla"), m_initials);
 
     QPushButton* confirmButton = accessConfirmButton(imagoFolder, this);
     QPushButton* cancelButton = accessCancelButton(imagoFolder, this);
@@ -83,8 +86,14 @@ void FirstAdminDialog::confirm() {
         m_prompter.stop(QStringLiteral("Le due Chiavi di Accesso NON SONO UGUALI !"));
         return;
     }
+    // The user editor refuses every later change of a user without initials.
+    if (m_initials->text().trimmed().isEmpty()) {
+        m_prompter.stop(QStringLiteral("Specificare la Sigla !!!"));
+        m_initials->setFocus();
+        return;
+    }
     const DbResult stored = createAdministrator(m_infoBase, m_infoBase.session(), m_code->text(), m_name->text(),
-                                                m_password->text(), m_clock);
+                                                m_password->text(), m_clock, m_initials->text());
     if (!stored) {
         // What was typed stays, so that the user can confirm again once the information base is free.
         showSaveFailure(m_prompter, SaveOperation::Addition, stored);

@@ -1,6 +1,6 @@
 #pragma once
 // The first administrator of a new information base, asked for once before the first login: its code, its
-// full name and its password typed twice. Without it nobody could log in to an empty users table.
+// full name, its password typed twice and its initials. Without it nobody could log in to an empty users table.
 #include <QDialog>
 
 class QLineEdit;
@@ -30,6 +30,7 @@ private:
     QLineEdit* m_name = nullptr;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_again = nullptr;
+    QLineEdit* m_initials = nullptr;
 };
 
 // When the users table is empty, asks for the first administrator and answers whether one was stored;

@@ -112,6 +112,19 @@ LogauthDialog::LogauthDialog(const UserEditorRequest& request, Prompter& prompte
     layout->addLayout(body);
     layout->addLayout(buttons);
 
+    // The keyboard stays in the fields: Tab never lands on a button, where the next blank typed would press it
+    // and close the editor with everything typed. The buttons answer their access keys, Enter confirms.
+    for (QPushButton* b : {confirmButton, cancelButton})
+        b->setFocusPolicy(Qt::NoFocus);
+    QWidget* last = m_code;
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{m_name, m_password, m_again, m_role, m_initials, m_from, m_to, m_rights[0],
+                                         m_rights[1], m_rights[2], m_rights[3], m_rights[4], m_rights[5]}) {
+        setTabOrder(last, next);
+        last = next;
+    }
+    m_code->setFocus();
+
     connect(confirmButton, &QPushButton::clicked, this, &LogauthDialog::confirm);
     connect(cancelButton, &QPushButton::clicked, this, [this] {
         m_record = {};
@@ -145,6 +158,13 @@ void LogauthDialog::confirm() {
     const EditorConfirmation c = confirmUserEditor(typed, m_again->text());
     if (c.stayOpen) {
         m_prompter.exclamation(QStringLiteral("Messaggio per l'Utente"), c.message);
+        // The first of the fields the message names takes the keyboard.
+        if (typed.userCode.trimmed().isEmpty())
+            m_code->setFocus();
+        else if (typed.role.isEmpty())
+            m_role->setFocus();
+        else
+            m_initials->setFocus();
         return;
     }
     m_record = c.record;

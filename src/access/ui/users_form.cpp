@@ -4,6 +4,7 @@
 #include "access/ui/logauth_dialog.h"
 #include "core/decision_result.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "utilities/dates.h"
@@ -25,11 +26,12 @@ namespace {
 const QStringList kColumnFields{QStringLiteral("uprofile"), QStringLiteral("uname"), QStringLiteral("sigla"),
                                 QStringLiteral("vdal"),     QStringLiteral("val"),   QStringLiteral("luname")};
 
-QPushButton* formButton(const QString& imago, const char* name, const QString& caption, const QString& tip,
-                        const QString& picture) {
-    auto* b = new QPushButton(imagoIcon(imago, picture), caption);
+QPushButton* formButton(QWidget* form, const QString& imago, const char* name, const QString& caption,
+                        const QString& tip, const QString& picture) {
+    // Made inside the form: a button made as a window of its own loses its accessible description in the layout.
+    auto* b = new QPushButton(imagoIcon(imago, picture), caption, form);
     b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
+    sayInWords(b, tip);
     b->setAutoDefault(false);
     return b;
 }
@@ -101,16 +103,16 @@ UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& promp
     rightsLayout->addWidget(m_failures);
 
     const QString imago = session.gs_imago;
-    QPushButton* add = formButton(imago, "AddUser", QStringLiteral("Alt+&I"), QStringLiteral("Aggiungi"),
+    QPushButton* add = formButton(this, imago, "AddUser", QStringLiteral("Alt+&I"), QStringLiteral("Aggiungi"),
                                   QStringLiteral("wznewg.bmp"));
-    QPushButton* modify = formButton(imago, "ModifyUser", QStringLiteral("Alt+&M"), QStringLiteral("Modifica"),
+    QPushButton* modify = formButton(this, imago, "ModifyUser", QStringLiteral("Alt+&M"), QStringLiteral("Modifica"),
                                      QStringLiteral("wzeditg.bmp"));
-    QPushButton* remove = formButton(imago, "DeleteUser", QStringLiteral("Alt+&E"), QStringLiteral("Elimina"),
+    QPushButton* remove = formButton(this, imago, "DeleteUser", QStringLiteral("Alt+&E"), QStringLiteral("Elimina"),
                                      QStringLiteral("wzdelete.bmp"));
-    QPushButton* print = formButton(imago, "PrintUsers", QStringLiteral("Alt+&P"),
+    QPushButton* print = formButton(this, imago, "PrintUsers", QStringLiteral("Alt+&P"),
                                     QStringLiteral("Stampa la Lista degli Utenti"), QStringLiteral("wzprint.bmp"));
-    QPushButton* close =
-        formButton(imago, "CloseUsers", QStringLiteral("Alt+&X"), QStringLiteral("Chiudi"), QStringLiteral("exit.bmp"));
+    QPushButton* close = formButton(this, imago, "CloseUsers", QStringLiteral("Alt+&X"), QStringLiteral("Chiudi"),
+                                    QStringLiteral("exit.bmp"));
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, modify, remove, print})

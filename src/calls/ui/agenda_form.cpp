@@ -11,6 +11,7 @@
 #include "infobase/infobase.h"
 #include "infobase/save_pattern.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
 #include "utilities/ui/date_picker.h"
@@ -133,7 +134,7 @@ QWidget* AgendaForm::buildButtons() {
     auto make = [&](const char* name, const char* caption, const char* tip, const char* picture) {
         auto* b = new QPushButton(callCaption(QString::fromLatin1(caption)), bar);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
+        sayInWords(b, QString::fromLatin1(tip));
         b->setIcon(imagoIcon(imago, QString::fromLatin1(picture)));
         b->setIconSize(QSize(20, 20));
         b->setMinimumHeight(32);

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "infobase/table.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
 
@@ -169,7 +170,7 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
 QPushButton* CallCardDialog::makeButton(const QString& name, const QString& caption, const QString& toolTip) {
     auto* button = new QPushButton(callCaption(caption), this);
     button->setObjectName(name);
-    button->setToolTip(toolTip);
+    sayInWords(button, toolTip);
     button->setAutoDefault(false);
     button->setMinimumHeight(30);
     return button;
@@ -231,9 +232,9 @@ void CallCardDialog::applyControls() {
     for (QLineEdit* e : {m_titolo, m_cognome, m_nome}) e->setReadOnly(!c.fieldsEditable);
     for (QPlainTextEdit* e : {m_forwhat, m_fordesc}) e->setReadOnly(!c.fieldsEditable);
     m_previous->setText(callCaption(c.previous.caption));
-    m_previous->setToolTip(c.previous.toolTip);
+    sayInWords(m_previous, c.previous.toolTip);
     m_next->setText(callCaption(c.next.caption));
-    m_next->setToolTip(c.next.toolTip);
+    sayInWords(m_next, c.next.toolTip);
     const bool looking = m_card.state() == CallCardState::Looking;
     const QString imago = m_session.gs_imago;
     m_previous->setIcon(imagoIcon(imago, looking ? QStringLiteral("aleft.bmp") : QStringLiteral("a_save1.bmp")));

@@ -7,6 +7,7 @@
 #include "infobase/row.h"
 #include "infobase/table.h"
 #include "platform/line_breaks.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
@@ -61,7 +62,7 @@ CardCopyDialog::CardCopyDialog(const Session& session, InfoBase& infoBase, Promp
     auto* exit =
         new QPushButton(imagoIcon(session.gs_imago, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
     exit->setObjectName(QStringLiteral("exit"));
-    exit->setToolTip(QStringLiteral("Chiude"));
+    sayInWords(exit, QStringLiteral("Chiude"));
     exit->setAutoDefault(false);
     connect(exit, &QPushButton::clicked, this, &CardCopyDialog::closeWithButton);
 

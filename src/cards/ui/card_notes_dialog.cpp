@@ -4,6 +4,7 @@
 #include "infobase/save_pattern.h"
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
@@ -32,7 +33,7 @@ CardNotesDialog::CardNotesDialog(const Session& session, InfoBase& infoBase, Pro
     m_exit =
         new QPushButton(imagoIcon(session.gs_imago, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
     m_exit->setObjectName(QStringLiteral("exit"));
-    m_exit->setToolTip(QStringLiteral("Chiude"));
+    sayInWords(m_exit, QStringLiteral("Chiude"));
     m_exit->setAutoDefault(false);
     connect(m_exit, &QPushButton::clicked, this, &CardNotesDialog::closeWithButton);
 

@@ -1,6 +1,7 @@
 #include "events/ui/event_status_dialog.h"
 
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 
@@ -40,7 +41,7 @@ EventStatusDialog::EventStatusDialog(InfoBase& infoBase, Prompter& prompter, int
 
     auto* exit = new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
     exit->setObjectName(QStringLiteral("exit"));
-    exit->setToolTip(QStringLiteral("Chiude"));
+    sayInWords(exit, QStringLiteral("Chiude"));
     connect(exit, &QPushButton::clicked, this, &EventStatusDialog::closeWithButton);
 
     auto* version = new QLabel(QString::fromLatin1(kEventStatusVersion), this);

@@ -2,6 +2,7 @@
 
 #include "infobase/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/placement.h"
 #include "core/decision_result.h"
 #include "core/session.h"
@@ -84,7 +85,7 @@ GsetsDialog::GsetsDialog(const Session& session, InfoBase& infoBase, Prompter& p
 
     auto* exit = new QPushButton(QStringLiteral("Alt+&X "), this);
     exit->setObjectName(QStringLiteral("exit"));
-    exit->setToolTip(QStringLiteral("Termina e Chiudi "));
+    sayInWords(exit, QStringLiteral("Termina e Chiudi "));
     exit->setAutoDefault(false);
     connect(exit, &QPushButton::clicked, this, &GsetsDialog::closeAndStore);
     auto* buttons = new QHBoxLayout;

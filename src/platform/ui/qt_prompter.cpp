@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace zev {
 
@@ -48,6 +51,19 @@ protected:
     }
 };
 
+// A box sized to a short text would clip its caption in the title bar, which also holds the window's icon and
+// buttons: the box is made at least as wide as the caption in a bold title font beside four of them.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) +
+                     4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 QtPrompter::QtPrompter(QWidget* parent) : m_parent(parent) {}
@@ -57,7 +73,10 @@ void QtPrompter::setParentWidget(QWidget* parent) {
 }
 
 QWidget* QtPrompter::owner() const {
-    return m_parent ? m_parent.data() : QApplication::activeWindow();
+    if (m_parent) return m_parent.data();
+    // A prompt belongs to the dialog the user is in, whether or not the platform gave that dialog the keyboard.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
 }
 
 PromptAnswer QtPrompter::message(PromptIcon icon, const QString& title, const QString& text, PromptButtons buttons) {
@@ -93,6 +112,7 @@ PromptAnswer QtPrompter::message(PromptIcon icon, const QString& title, const QS
         break;
     }
     box.setDefaultButton(choices.first().button);
+    makeRoomForTitle(box);
 
     DismissWatcher watcher;
     box.installEventFilter(&watcher);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zev {
 
@@ -67,11 +68,10 @@ LabelsPrintDialog::LabelsPrintDialog(QWidget* parent, PrintContext& context)
     optionsLayout()->addWidget(events);
     optionsLayout()->addWidget(categoryBox);
     optionsLayout()->addWidget(stock);
-    setMinimumWidth(520);
-}
-
-void LabelsPrintDialog::firstShown() {
-    m_events->showEventNames(m_context.infoBase);
+    // The event names are on their boxes before the dialog takes its size, so that it fits them from the start; the
+    // width set by hand is a floor under the one the layout needs, never less.
+    m_events->showEventNames(context.infoBase);
+    setMinimumWidth(std::max(520, layout()->totalMinimumSize().width()));
 }
 
 bool LabelsPrintDialog::fillRequest(printing::ReportRequest& request) {

@@ -18,7 +18,6 @@ public:
 
 protected:
     bool fillRequest(printing::ReportRequest& request) override;
-    void firstShown() override;
 
 private:
     void printInvitations();

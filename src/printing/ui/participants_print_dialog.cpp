@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zev {
 
@@ -104,11 +105,10 @@ ParticipantsPrintDialog::ParticipantsPrintDialog(QWidget* parent, PrintContext& 
         choices->addWidget(type, 1);
         optionsLayout()->addLayout(choices);
     }
-    setMinimumWidth(detailed ? 720 : 520);
-}
-
-void ParticipantsPrintDialog::firstShown() {
-    m_events->showEventNames(m_context.infoBase);
+    // The event names are on their boxes before the dialog takes its size, so that it fits them from the start. A
+    // minimum width set by hand takes the place of the one the layout needs: it is a floor under that one, never less.
+    m_events->showEventNames(context.infoBase);
+    setMinimumWidth(std::max(detailed ? 720 : 520, layout()->totalMinimumSize().width()));
 }
 
 bool ParticipantsPrintDialog::fillRequest(printing::ReportRequest& request) {

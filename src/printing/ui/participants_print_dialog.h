@@ -20,7 +20,6 @@ public:
 
 protected:
     bool fillRequest(printing::ReportRequest& request) override;
-    void firstShown() override;
 
 private:
     Kind m_kind;

@@ -2,6 +2,7 @@
 
 #include "infobase/infobase.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "settings/workstation_settings.h"
@@ -25,7 +26,7 @@ QPushButton* frameButton(const QString& name, const QString& caption, const QStr
                          QWidget* parent) {
     auto* b = new QPushButton(icon, caption, parent);
     b->setObjectName(name);
-    b->setToolTip(tip);
+    sayInWords(b, tip);
     b->setAutoDefault(false);
     return b;
 }

@@ -48,7 +48,7 @@ protected:
     // The run sequence for any request: every window but the main one hidden, `printing`, the windows back.
     void runRequest(const printing::ReportRequest& request);
     void showEvent(QShowEvent* event) override;
-    // When the dialog shows for the first time (the event names go onto their check boxes then).
+    // When the dialog shows for the first time.
     virtual void firstShown() {}
 
     PrintContext& m_context;

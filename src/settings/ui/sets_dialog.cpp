@@ -3,6 +3,7 @@
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
@@ -125,7 +126,7 @@ SetsDialog::SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter,
     m_exit =
         new QPushButton(imagoIcon(session.gs_imago, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
     m_exit->setObjectName(QStringLiteral("exit"));
-    m_exit->setToolTip(QStringLiteral("Chiude"));
+    sayInWords(m_exit, QStringLiteral("Chiude"));
     m_exit->setAutoDefault(false);
     connect(m_exit, &QPushButton::clicked, this, &SetsDialog::closeAndStore);
     auto* buttons = new QHBoxLayout;

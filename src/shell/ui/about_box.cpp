@@ -1,5 +1,6 @@
 #include "shell/ui/about_box.h"
 
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,7 @@ AboutBox::AboutBox(const QString& imagoFolder, const QString& organisation, QWid
     auto* closeButton =
         new QPushButton(imagoIcon(imagoFolder, QStringLiteral("_cancel.bmp")), QStringLiteral("Alt+&X"), this);
     closeButton->setObjectName(QStringLiteral("close"));
+    sayInWords(closeButton, QStringLiteral("Chiudi"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "shell/ui/decision_dialog.h"
 
 #include "platform/line_breaks.h"
+#include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@ DecisionDialog::DecisionDialog(const QString& question, const QString& imagoFold
     auto* confirm =
         new QPushButton(imagoIcon(imagoFolder, QStringLiteral("a_save1.bmp")), QStringLiteral("Alt+&X"), this);
     confirm->setObjectName(QStringLiteral("confirm"));
+    sayInWords(refuse, QStringLiteral("Annulla"));
+    sayInWords(confirm, QStringLiteral("Conferma"));
     // Enter alone must not confirm a deletion: the refuse button is the default one.
     refuse->setDefault(true);
     connect(refuse, &QPushButton::clicked, this, [this] { answerWith(FAIL); });
