@@ -227,7 +227,7 @@ private slots:
         pointAt(program, folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZEV_PROGRAM_FOLDER"), program);
-        for (const QStringList& arguments : {QStringList{"init"}, QStringList{"create-admin", "--code", "admin",
+        for (const QStringList& arguments : {QStringList{"init", "--infobase", folder}, QStringList{"create-admin", "--code", "admin",
                                                                               "--name", "Primo", "--sigla", " pr"}}) {
             QProcess admin;
             admin.setProcessEnvironment(env);
