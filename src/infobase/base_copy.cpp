@@ -20,6 +20,23 @@ QStringList storedColumns(const Dialect& d, const TableDef& table) {
     return columns;
 }
 
+// A text the target cannot hold (a server takes no NUL character) stops the copy with the table, row and field
+// named, so that the office can correct that value on the source and run the migration again.
+DbResult valueCarried(const Database& to, const TableDef& table, qint64 rid, const FieldDef& field, const QString& value) {
+    if (!to.isServer()) return DbResult::success();
+    const qsizetype at = value.indexOf(QChar(u'\0'));
+    if (at < 0) return DbResult::success();
+    const QString detail = QStringLiteral("contiene un carattere NUL (codice 0) alla posizione %1, che il server non può "
+                                          "registrare.")
+                               .arg(at + 1);
+    return DbResult::refused(table.name, field.name, detail,
+                             QStringLiteral("Migrazione interrotta: tabella %1, riga %2, campo %3: il valore %4 "
+                                            "Correggere il valore nell'origine e ripetere la migrazione.")
+                                 .arg(table.name)
+                                 .arg(rid)
+                                 .arg(field.name, detail));
+}
+
 } // namespace
 
 DbResult sumOfTable(Database& db, const TableDef& table, TableSum* out) {
@@ -84,6 +101,10 @@ DbResult copyInformationBase(Database& from, Database& to) {
                                 else values << QVariant(row.text(i).isNull() ? QStringLiteral("") : row.text(i));
                             }
                             lastRid = row.integer(0);
+                            for (int i = 0; i < t->fields.size() && written; ++i)
+                                if (!numeric[integers + i])
+                                    written = valueCarried(to, *t, lastRid, t->fields[i], values[integers + i].toString());
+                            if (!written) return;
                             // The store's own statement path: on a file it binds straight into SQLite, without the
                             // driver's copies of every value.
                             written = to.select(insert, values, [](const Database::RowReader&) {});

@@ -27,7 +27,7 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
         state == QLatin1String("57014"))
         return DbResult::busy(text);
     if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text);
-    if (state == QLatin1String("53100")) return DbResult::diskFull(text);
+    if (state == QLatin1String("53100")) return DbResult::diskFull(text, DbResult::kServerDiskFull);
     if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text);
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000") || state == QLatin1String("28P01") ||
         state == QLatin1String("3D000") || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
