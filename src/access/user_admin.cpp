@@ -65,7 +65,7 @@ bool UserAdministration::outsideOtherWork() {
     if (m_data.depth() == 0) return true;
     showSaveFailure(
         m_prompter, SaveOperation::Change,
-        DbResult::error(QStringLiteral("una scheda è in corso di modifica: confermarla o annullarla prima.")));
+        DbResult::withReason(QStringLiteral("una scheda è in corso di modifica: confermarla o annullarla prima.")));
     return false;
 }
 

@@ -57,28 +57,32 @@ SaveFailureText saveFailureText(SaveOperation operation) {
     return {user, retry};
 }
 
-QString failureReason(const DbResult& why) {
-    // Chosen by the kind of the failure alone: the driver's or the system's own text goes to the diagnostics.
-    switch (kindOf(why)) {
+QString reasonText(const DbResult& why) {
+    // Chosen by the kind of the failure (or given in the user's words by the step that failed): the driver's or
+    // the system's own text goes to the diagnostics.
+    const DbResult::Kind kind = kindOf(why);
+    if (kind == DbResult::Kind::Refused) return QStringLiteral("il campo %1 %2").arg(why.field, why.detail);
+    if (!why.detail.isEmpty()) return why.detail;
+    switch (kind) {
     case DbResult::Kind::Ok: return {};
     case DbResult::Kind::Conflict:
-        return QStringLiteral("Motivo: un'altra stazione di lavoro ha modificato %1 nel frattempo.").arg(changedThing(why.table));
-    case DbResult::Kind::Busy: return QStringLiteral("Motivo: la Base Informativa è occupata da un'altra stazione di lavoro.");
+        return QStringLiteral("un'altra stazione di lavoro ha modificato %1 nel frattempo.").arg(changedThing(why.table));
+    case DbResult::Kind::Busy: return QStringLiteral("la Base Informativa è occupata da un'altra stazione di lavoro.");
     case DbResult::Kind::DiskFull:
-        return why.nativeCode == DbResult::kServerDiskFull ? QStringLiteral("Motivo: il disco del server della Base Informativa è pieno.")
-                                                 : QStringLiteral("Motivo: il disco è pieno.");
-    case DbResult::Kind::ReadOnly:
-        return QStringLiteral("Motivo: la Base Informativa è in una cartella o in un file di sola lettura.");
-    case DbResult::Kind::Damaged: return QStringLiteral("Motivo: ") + kDamaged;
+        return why.nativeCode == DbResult::kServerDiskFull ? QStringLiteral("il disco del server della Base Informativa è pieno.")
+                                                           : QStringLiteral("il disco è pieno.");
+    case DbResult::Kind::ReadOnly: return QStringLiteral("la Base Informativa è in una cartella o in un file di sola lettura.");
+    case DbResult::Kind::Damaged: return kDamaged;
     case DbResult::Kind::CannotOpen:
-        return QStringLiteral("Motivo: la Base Informativa non è raggiungibile (cartella di rete scollegata, server "
-                              "spento o rete interrotta).");
+        return QStringLiteral("la Base Informativa non è raggiungibile (cartella di rete scollegata, server spento o "
+                              "rete interrotta).");
     case DbResult::Kind::Refused:
-        return QStringLiteral("Motivo: il campo %1 %2").arg(why.field, why.detail);
     case DbResult::Kind::Error: break;
     }
-    return QStringLiteral("Motivo: errore imprevisto della Base Informativa (i dettagli sono nella diagnostica).");
+    return QStringLiteral("errore imprevisto della Base Informativa (i dettagli sono nella diagnostica).");
 }
+
+QString failureReason(const DbResult& why) { return why.ok() ? QString() : QStringLiteral("Motivo: ") + reasonText(why); }
 
 QString saveFailureMessage(SaveOperation operation, const DbResult& why) {
     const QString reason = failureReason(why);

@@ -29,8 +29,13 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
     if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text);
     if (state == QLatin1String("53100")) return DbResult::diskFull(text, DbResult::kServerDiskFull);
     if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text);
-    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000") || state == QLatin1String("28P01") ||
-        state == QLatin1String("3D000") || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+    if (state == QLatin1String("28000") || state == QLatin1String("28P01"))
+        return DbResult::cannotOpen(text).saying(
+            QStringLiteral("il server ha rifiutato l'accesso: controllare l'utente della connessione e la sua password "
+                           "nel file .pgpass."));
+    if (state == QLatin1String("3D000"))
+        return DbResult::cannotOpen(text).saying(QStringLiteral("il database indicato non esiste sul server."));
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
         state == QLatin1String("57P03"))
         return DbResult::cannotOpen(text);
     // A unique rule broken keeps its state as the code, so that the card number can be tried again.

@@ -165,16 +165,20 @@ DbResult InfoBase::createContainer(const QString& infoFolder) {
         if (tables > 0)
             return DbResult::error(QStringLiteral("il database %1 contiene già %2 tabelle: si crea una Base Informativa "
                                                   "solo in un database vuoto")
-                                       .arg(infoFolder)
+                                       .arg(ServerTarget::redacted(infoFolder))
                                        .arg(tables),
-                                   1);
+                                   1)
+                .saying(QStringLiteral("il database contiene già %1 tabelle: una Base Informativa si crea solo in un "
+                                       "database vuoto.")
+                            .arg(tables));
         db.reset();
         DataSession session;
         InfoBase infoBase(session);
         return infoBase.openContainer(infoFolder, Opening::Create);
     }
     if (containerExists(infoFolder))
-        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1);
+        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1)
+            .saying(QStringLiteral("la cartella contiene già una Base Informativa."));
     DataSession session;
     InfoBase infoBase(session);
     return infoBase.openContainer(infoFolder, Opening::Create);
@@ -192,17 +196,24 @@ QString InfoBase::describe(const QString& infoPath) {
 DbResult InfoBase::probe(const QString& infoPath) {
     if (!paths::isServer(infoPath)) return DbResult::success();
     const ServerTarget target = ServerTarget::parse(infoPath);
-    if (!target.valid) return DbResult::error(target.error);
+    if (!target.valid) return DbResult::withReason(target.error);
     DbResult r;
     auto db = Database::openServer(target.text, {}, &r);
     if (!db) {
         r.text = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2").arg(target.display(), r.text);
+        // What the user reads: the server, and the reason by the kind of the failure (the driver's words are in text).
+        if (r.detail.isEmpty())
+            r.detail = QStringLiteral("Server %1 non raggiungibile: il server è spento, la rete è interrotta o "
+                                      "l'indirizzo è errato.")
+                           .arg(target.display());
+        else
+            r.detail = QStringLiteral("Server %1: %2").arg(target.display(), r.detail);
         return r;
     }
     if (!db->tableExists(schema::contatto().name))
-        return DbResult::error(QStringLiteral("Il database %1 non contiene una Base Informativa:\rcrearla con "
-                                              "zev-admin init --server.")
-                                   .arg(target.display()));
+        return DbResult::withReason(QStringLiteral("Il database %1 non contiene una Base Informativa:\rcrearla con "
+                                                   "zev-admin init --server.")
+                                        .arg(target.display()));
     return DbResult::success();
 }
 
@@ -218,17 +229,20 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     const bool server = paths::isServer(m_infoFolder);
     // Checked before anything is written there: not even the presence file goes into a folder without a base.
     if (!server && !create && !containerExists(m_infoFolder)) {
-        return DbResult::error(
-            QDir(m_infoFolder).exists()
-                ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
-                : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
-            1);
+        const bool there = QDir(m_infoFolder).exists();
+        return DbResult::error(there ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
+                                     : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
+                               1)
+            .saying(there ? QStringLiteral("la cartella non contiene una Base Informativa.")
+                          : QStringLiteral("la cartella della Base Informativa non esiste o non è raggiungibile."));
     }
     if (!server && !create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
-        return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1);
+        return DbResult::error(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)), 1)
+            .saying(QStringLiteral("il file della Base Informativa è vuoto."));
     if (!server && create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
-        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder),
-                               1);
+        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder), 1)
+            .saying(QStringLiteral("la cartella della Base Informativa non si può creare (percorso errato, cartella di "
+                                   "rete scollegata o di sola lettura)."));
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
         m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
     // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.

@@ -20,7 +20,7 @@ struct DbResult {
     int nativeCode = 0; // the database's own error code, when there is one
     QString table;      // the table of a conflict or of a refused value, when known
     QString field;      // the field of a refused value
-    QString detail;     // for a refused value: why, in the user's words
+    QString detail;     // for a refused value, or a step that says it itself: why, in the user's words
 
     // The code a server's full disk carries, so that the user is told whose disk it is.
     static constexpr int kServerDiskFull = 53100;
@@ -32,6 +32,14 @@ struct DbResult {
     static DbResult busy(const QString& text, int code = 5) { return {Kind::Busy, text, code}; }
     static DbResult conflict(const QString& text) { return {Kind::Conflict, text, 0}; }
     static DbResult conflictIn(const QString& table, const QString& text) { return {Kind::Conflict, text, 0, table}; }
+    // The same failure with its reason in the user's words, where the kind alone would say less.
+    DbResult saying(const QString& reason) const {
+        DbResult r = *this;
+        r.detail = reason;
+        return r;
+    }
+    // A failure whose reason the caller gives in the user's words (the kinds above choose their own).
+    static DbResult withReason(const QString& reason) { return {Kind::Error, reason, 0, {}, {}, reason}; }
     static DbResult refused(const QString& table, const QString& field, const QString& detail, const QString& text) {
         return {Kind::Refused, text, 0, table, field, detail};
     }

@@ -1,5 +1,7 @@
 #include "printing/report_runner.h"
 
+#include "core/save_messages.h"
+
 #include "infobase/database.h"
 #include "infobase/report_work.h"
 #include "platform/prompter.h"
@@ -232,7 +234,7 @@ std::unique_ptr<ReportRunner::Built> ReportRunner::build(const ReportChain& chai
     }
     if (!r) {
         error = QStringLiteral("La lista non si può preparare nella cartella di lavoro %1: %2")
-                    .arg(QDir::toNativeSeparators(file), r.text);
+                    .arg(QDir::toNativeSeparators(file), reasonText(r));
         return nullptr;
     }
     built->rows = std::make_unique<ResultRows>(*built->work, chain.workTable, chain.sortResult, source, built->count);

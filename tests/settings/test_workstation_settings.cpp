@@ -33,7 +33,7 @@ QString native(const QString& path) {
 }
 
 const QString kRetry =
-    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
+    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rMotivo: un'altra stazione di lavoro ha modificato le impostazioni della stazione di lavoro nel frattempo.");
 
 // What MEMORY holds on disk, read through a connection of its own.
 QVariant storedMemory(const test::Workplace& w, const QString& field) {
