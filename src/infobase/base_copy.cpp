@@ -20,10 +20,10 @@ QStringList storedColumns(const Dialect& d, const TableDef& table) {
     return columns;
 }
 
-// A text the target cannot hold (a server takes no NUL character) stops the copy with the table, row and field
-// named, so that the office can correct that value on the source and run the migration again.
-DbResult valueCarried(const Database& to, const TableDef& table, qint64 rid, const FieldDef& field, const QString& value) {
-    if (!to.isServer()) return DbResult::success();
+// A text a server cannot hold (a NUL character, which a folder written by an older program may have) is found before
+// anything is made on the server, and named with its table, row and field, so that the office can correct that
+// value on the source and run the same migration again.
+DbResult valueCarried(const TableDef& table, qint64 rid, const FieldDef& field, const QString& value) {
     const qsizetype at = value.indexOf(QChar(u'\0'));
     if (at < 0) return DbResult::success();
     const QString detail = QStringLiteral("contiene un carattere NUL (codice 0) alla posizione %1, che il server non può "
@@ -35,6 +35,29 @@ DbResult valueCarried(const Database& to, const TableDef& table, qint64 rid, con
                                  .arg(table.name)
                                  .arg(rid)
                                  .arg(field.name, detail));
+}
+
+DbResult valuesCarriedToAServer(Database& from) {
+    for (const TableDef* t : schema::sharedTables()) {
+        if (!from.tableExists(t->name)) continue;
+        QStringList columns{QStringLiteral("rid")};
+        QList<const FieldDef*> texts;
+        for (const FieldDef& f : t->fields)
+            if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+                columns << from.dialect().quote(f.name);
+                texts << &f;
+            }
+        DbResult found;
+        const DbResult r = from.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rid")
+                                           .arg(columns.join(QStringLiteral(", ")), from.dialect().quote(t->name)),
+                                       {}, [&](const Database::RowReader& row) {
+                                           for (int i = 0; i < texts.size() && found; ++i)
+                                               found = valueCarried(*t, row.integer(0), *texts[i], row.text(i + 1));
+                                       });
+        if (!r) return r;
+        if (!found) return found;
+    }
+    return DbResult::success();
 }
 
 } // namespace
@@ -101,10 +124,6 @@ DbResult copyInformationBase(Database& from, Database& to) {
                                 else values << QVariant(row.text(i).isNull() ? QStringLiteral("") : row.text(i));
                             }
                             lastRid = row.integer(0);
-                            for (int i = 0; i < t->fields.size() && written; ++i)
-                                if (!numeric[integers + i])
-                                    written = valueCarried(to, *t, lastRid, t->fields[i], values[integers + i].toString());
-                            if (!written) return;
                             // The store's own statement path: on a file it binds straight into SQLite, without the
                             // driver's copies of every value.
                             written = to.select(insert, values, [](const Database::RowReader&) {});
@@ -148,6 +167,8 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
     if (version > schema::kSchemaVersion) return newerSchema(*from, version);
     if (!from->tableExists(schema::contatto().name))
         return DbResult::error(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget), 1);
+    if (paths::isServer(toTarget))
+        if (r = valuesCarriedToAServer(*from); !r) return r;
     // The target is made new, which is refused where a base or other tables are already.
     if (r = InfoBase::createContainer(toTarget); !r) return r;
     auto to = openStore(toTarget, false, &r);

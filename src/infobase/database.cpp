@@ -178,7 +178,8 @@ DbResult Database::failure(const QSqlQuery& query, const QString& what) {
     if (m_server) {
         if (serverConnectionBroken()) {
             m_lost = true;
-            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()));
+            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()))
+                .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
         }
         return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
     }

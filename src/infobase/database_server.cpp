@@ -15,6 +15,9 @@ namespace {
 
 QAtomicInteger<quint64> g_serverConnections;
 
+const QString kServerOutOfReach = QStringLiteral("il server della Base Informativa non è raggiungibile (server spento, "
+                                                 "rete interrotta o indirizzo errato).");
+
 // How long a statement waits for a row or table that another workstation holds, before it fails as busy.
 constexpr int kLockTimeoutMs = 2000;
 
@@ -37,7 +40,7 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
         return DbResult::cannotOpen(text).saying(QStringLiteral("il database indicato non esiste sul server."));
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
         state == QLatin1String("57P03"))
-        return DbResult::cannotOpen(text);
+        return DbResult::cannotOpen(text).saying(kServerOutOfReach);
     // A unique rule broken keeps its state as the code, so that the card number can be tried again.
     if (state == QLatin1String("23505")) return DbResult::error(text, 23505);
     return DbResult::error(text, code);
@@ -46,7 +49,7 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
 std::unique_ptr<Database> Database::openServer(const QString& targetText, const Options& options, DbResult* error) {
     const ServerTarget target = ServerTarget::parse(targetText);
     if (!target.valid) {
-        if (error) *error = DbResult::error(target.error, 1);
+        if (error) *error = DbResult::error(target.error, 1).saying(target.error);
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database());
@@ -84,6 +87,7 @@ DbResult Database::reopenServer() {
         // The driver's text names the server and the reason; the target holds no password to leak.
         DbResult r = errorOf(m_db, QStringLiteral("connessione a %1").arg(target.display()));
         if (r.kind == DbResult::Kind::Error) r.kind = DbResult::Kind::CannotOpen;
+        if (r.kind == DbResult::Kind::CannotOpen && r.detail.isEmpty()) r.detail = kServerOutOfReach;
         close();
         return r;
     }
@@ -104,16 +108,17 @@ bool Database::serverConnectionBroken() const {
 DbResult Database::serverReady() {
     if (!m_lost) return DbResult::success();
     if (m_inWrite || m_inRead)
-        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"));
+        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"))
+            .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
     // Once only: a server that drops the new connection too while it is being set up is not tried again here.
-    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta"));
+    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta")).saying(kServerOutOfReach);
     m_reconnecting = true;
     m_lost = false;
     DbResult r = reopenServer();
     m_reconnecting = false;
     if (!r) {
         m_lost = true;
-        return DbResult::cannotOpen(r.text);
+        return DbResult::cannotOpen(r.text).saying(r.detail.isEmpty() ? kServerOutOfReach : r.detail);
     }
     if (m_onReconnect) m_onReconnect();
     return r;

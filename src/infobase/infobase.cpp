@@ -262,12 +262,14 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     if (!placed) {
         const PresenceLock::Refusal why = m_presence->refusal();
         const QString text = m_presence->errorText();
+        const QString reason = m_presence->reason();
         m_presence.reset();
         const QString shown = ServerTarget::redacted(m_infoFolder);
         if (why == PresenceLock::Refusal::ReadOnly)
-            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(shown, text));
+            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(shown, text)).saying(reason);
         if (why == PresenceLock::Refusal::CannotOpen)
-            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(shown, text));
+            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(shown, text))
+                .saying(reason);
         return DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
                                   .arg(shown, text));
     }
@@ -291,10 +293,14 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                                 [this](const TableDef* t) { return m_container->tableExists(t->name); })) {
         closeContainer();
         return DbResult::error(
-            server ? QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
-                         .arg(m_infoFolder)
-                   : QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
-            1);
+                   server ? QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init "
+                                           "--server)")
+                                .arg(ServerTarget::redacted(m_infoFolder))
+                          : QStringLiteral("the file %1 is empty or holds no information base").arg(paths::infoBaseFile(m_infoFolder)),
+                   1)
+            .saying(server ? QStringLiteral("il database non contiene una Base Informativa (crearla con zev-admin init "
+                                            "--server).")
+                           : QStringLiteral("il file della Base Informativa è vuoto o non contiene una Base Informativa."));
     }
     r = prepareContainer(*m_container);
     if (!r) closeContainer();

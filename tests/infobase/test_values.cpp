@@ -5,6 +5,7 @@
 #include "infobase/value_rules.h"
 #include "support/workplace.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace zev;
@@ -91,6 +92,30 @@ private slots:
         test::Station other(w.infoFolder());
         QCOMPARE(other.storedCard(number, QStringLiteral("cognome")).toString(), surname);
         QCOMPARE(other.storedCard(number, QStringLiteral("note")).toString(), note);
+    }
+
+    // The folder of the base goes away under an open session (a share that was disconnected): a commit says the
+    // base is out of reach, not read-only, keeps the change in its buffer, and stores it once the folder is back.
+    void vanishedFolderIsOutOfReach() {
+        test::Workplace w;
+        if (w.onServer()) QSKIP("a server that goes away is infobase.test_server's serverGoneMidSession");
+        QVERIFY(w.open());
+        const qint64 number = w.addCard(QStringLiteral("ROSSI"), QStringLiteral("ANNA"));
+        Table& cards = w.cards();
+        cards.setOrder(QStringLiteral("v0"));
+        QVERIFY(cards.seek(number));
+        const QString folder = w.root() + QStringLiteral("ib");
+        const QString away = w.root() + QStringLiteral("ib-scollegata");
+        QVERIFY(QDir().rename(folder, away));
+        cards.setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        const DbResult r = cards.commit();
+        QCOMPARE(r.kind, DbResult::Kind::CannotOpen);
+        QVERIFY2(failureReason(r).contains(QStringLiteral("non è raggiungibile")), qPrintable(failureReason(r)));
+        QVERIFY(cards.hasChanges());
+        QVERIFY(QDir().rename(away, folder));
+        QVERIFY(cards.commit());
+        test::Station other(w.infoFolder());
+        QCOMPARE(other.storedCard(number, QStringLiteral("citta")).toString(), QStringLiteral("ROMA"));
     }
 
     // A value stored before the rule (by an older program) does not stop a change of another field of its row.
