@@ -202,12 +202,8 @@ DbResult InfoBase::probe(const QString& infoPath) {
     if (!db) {
         r.text = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2").arg(target.display(), r.text);
         // What the user reads: the server, and the reason by the kind of the failure (the driver's words are in text).
-        if (r.detail.isEmpty())
-            r.detail = QStringLiteral("Server %1 non raggiungibile: il server è spento, la rete è interrotta o "
-                                      "l'indirizzo è errato.")
-                           .arg(target.display());
-        else
-            r.detail = QStringLiteral("Server %1: %2").arg(target.display(), r.detail);
+        r.detail = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2")
+                       .arg(target.display(), r.detail.isEmpty() ? r.reason() : r.detail);
         return r;
     }
     if (!db->tableExists(schema::contatto().name))
