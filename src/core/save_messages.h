@@ -18,6 +18,8 @@ QString saveFailureMessage(SaveOperation operation, const DbResult& why);
 QString failureReason(const DbResult& why);
 // The reason as one sentence, chosen by the kind of the failure; never the driver's or the system's text.
 QString reasonText(const DbResult& why);
+// What a conflict on a table changed, in the user's words: "la scheda", "l'utente", "la telefonata", ...
+QString changedThing(const QString& table);
 
 void showSaveFailure(Prompter& prompter, SaveOperation operation, const DbResult& why);
 // Shows the message when the save failed; answers whether it was stored.

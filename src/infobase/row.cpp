@@ -1,6 +1,5 @@
 #include "infobase/row.h"
 
-
 namespace zev {
 
 Row::Row(const TableDef* def) : m_def(def) {
