@@ -1,6 +1,6 @@
-// What a user types or pastes into a card in the real main window and the store cannot hold: a box takes no more
-// than its field holds, and a control character pasted into the notes is refused at "Conferma" with the field named,
-// the card left in its editing state and nothing stored.
+// A card confirmed in the real main window when the store cannot take it: a box takes no more than its field holds,
+// a control character pasted into the notes is refused at "Conferma" with the field named, and a folder that went
+// away is said to be out of reach; the card stays in its editing state and nothing is stored.
 #include "cards/card_form_state.h"
 #include "cards/ui/card_form.h"
 #include "shell/ui/main_window.h"
@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -104,6 +105,35 @@ private slots:
         QVERIFY(d.prompter.verifyDone());
         QCOMPARE(d.form()->state(), CardFormState::Looking);
         QCOMPARE(d.stored(QStringLiteral("note")).toString(), QStringLiteral("prima e dopo"));
+    }
+
+    // The shared folder goes away while a card is being modified: "Conferma" says the base is out of reach (not
+    // read-only, and in the office's words only), the card stays in its editing state with what was typed, and a
+    // second "Conferma" once the folder is back stores it.
+    void folderGoneWhileEditing() {
+        Desk d;
+        if (d.place.onServer()) QSKIP("a server that goes away mid-session is infobase.test_server's serverGoneMidSession");
+        QVERIFY(d.start());
+        d.click("ModifyEntity");
+        auto* city = d.widget<QLineEdit>("citta");
+        QVERIFY(city);
+        QTest::keyClicks(city, QStringLiteral("ROMA"));
+        const QString folder = d.place.root() + QStringLiteral("ib");
+        const QString away = d.place.root() + QStringLiteral("ib-scollegata");
+        QVERIFY(QDir().rename(folder, away));
+        d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                          QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\r"
+                                         "Motivo: la Base Informativa non è raggiungibile (cartella di rete scollegata, "
+                                         "server spento o rete interrotta)."));
+        d.click("PreviousEntity");
+        QVERIFY(d.prompter.verifyDone());
+        QCOMPARE(d.form()->state(), CardFormState::Editing);
+        QCOMPARE(city->text(), QStringLiteral("ROMA"));
+        QVERIFY(QDir().rename(away, folder));
+        d.click("PreviousEntity");
+        QVERIFY(d.prompter.verifyDone());
+        QCOMPARE(d.form()->state(), CardFormState::Looking);
+        QCOMPARE(d.stored(QStringLiteral("citta")).toString(), QStringLiteral("ROMA"));
     }
 };
 
