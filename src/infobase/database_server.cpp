@@ -29,7 +29,15 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
     if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01") ||
         state == QLatin1String("57014"))
         return DbResult::busy(text);
-    if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text);
+    if (state == QLatin1String("25006"))
+        return DbResult::readOnly(text).saying(QStringLiteral("il server della Base Informativa accetta per ora solo "
+                                                              "letture (server di sola lettura o in manutenzione)."));
+    if (state == QLatin1String("42501"))
+        return DbResult::readOnly(text).saying(QStringLiteral("l'utente della connessione al server non ha il permesso "
+                                                              "di scrivere nella Base Informativa."));
+    if (state == QLatin1String("53300"))
+        return DbResult::busy(text).saying(QStringLiteral("il server della Base Informativa non accetta per ora altre "
+                                                          "connessioni."));
     if (state == QLatin1String("53100")) return DbResult::diskFull(text, DbResult::kServerDiskFull);
     if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text);
     if (state == QLatin1String("28000") || state == QLatin1String("28P01"))

@@ -1,6 +1,7 @@
 // The messages of a failed save: the operation's own two lines, and the reason when it is not a conflict.
 #include "core/failure_log.h"
 #include "core/save_messages.h"
+#include "infobase/database.h"
 #include "support/test_prompter.h"
 
 #include <QTest>
@@ -77,6 +78,30 @@ private slots:
         QVERIFY(prompter.verifyDone());
         // What the user was not shown is kept for the diagnostics.
         if (!text.isEmpty()) QVERIFY(recentFailures().last().endsWith(text));
+    }
+
+    // A server's failures are told by their SQLSTATE, with the server's own words for the diagnostics only.
+    void serverStates_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("disk full") << "53100" << "Motivo: il disco del server della Base Informativa è pieno.";
+        QTest::newRow("read-only transaction") << "25006" << "Motivo: il server della Base Informativa accetta per ora "
+                                                             "solo letture (server di sola lettura o in manutenzione).";
+        QTest::newRow("no right to write") << "42501" << "Motivo: l'utente della connessione al server non ha il "
+                                                         "permesso di scrivere nella Base Informativa.";
+        QTest::newRow("connection lost") << "08006" << "Motivo: il server della Base Informativa non è raggiungibile "
+                                                       "(server spento, rete interrotta o indirizzo errato).";
+        QTest::newRow("password refused") << "28P01" << "Motivo: il server ha rifiutato l'accesso: controllare l'utente "
+                                                        "della connessione e la sua password nel file .pgpass.";
+        QTest::newRow("lock timeout") << "55P03" << "Motivo: la Base Informativa è occupata da un'altra stazione di lavoro.";
+    }
+    void serverStates() {
+        QFETCH(QString, state);
+        QFETCH(QString, line);
+        const QString raw = QStringLiteral("ERROR:  something the server said\nQPSQL: Unable to execute");
+        const DbResult why = Database::classifyServer(state, raw);
+        QCOMPARE(failureReason(why), line);
+        QCOMPARE(why.text, raw);
     }
 
     // A save that went through or that the change itself gave up shows nothing.
