@@ -37,7 +37,7 @@ CommitCheck anotherAdministratorStays(const TableDef& def, qint64 rid, const std
     return [&def, rid, refused](Database& db) {
         if (Table::existsIn(db, def, QStringLiteral("uprofile"), administratorRole(), rid)) return DbResult::success();
         *refused = true;
-        return DbResult::conflict(QStringLiteral("no other administrator"));
+        return DbResult::conflictIn(def.name, QStringLiteral("no other administrator"));
     };
 }
 
@@ -65,7 +65,7 @@ bool UserAdministration::outsideOtherWork() {
     if (m_data.depth() == 0) return true;
     showSaveFailure(
         m_prompter, SaveOperation::Change,
-        DbResult::error(QStringLiteral("una scheda è in corso di modifica: confermarla o annullarla prima.")));
+        DbResult::withReason(QStringLiteral("una scheda è in corso di modifica: confermarla o annullarla prima.")));
     return false;
 }
 
@@ -229,12 +229,12 @@ void UserAdministration::modify(const UserEditor& editor) {
         m_data, *m_users,
         [&] {
             if (!m_users->gotoRid(chosen.rid)) {
-                changedElsewhere = DbResult::conflict(QStringLiteral("user deleted meanwhile"));
+                changedElsewhere = DbResult::conflictIn(m_users->def().name, QStringLiteral("user deleted meanwhile"));
                 return false;
             }
             // What another workstation stored since the editor was opened is not written over.
             if (m_users->row().version != chosen.version) {
-                changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
+                changedElsewhere = DbResult::conflictIn(m_users->def().name, QStringLiteral("user changed meanwhile"));
                 return false;
             }
             setFields(r);
@@ -278,7 +278,7 @@ void UserAdministration::remove() {
                 m_data, *m_users,
                 [&] {
                     if (!m_users->gotoRid(row.rid) || m_users->row().version != row.version) {
-                        changedElsewhere = DbResult::conflict(QStringLiteral("user changed meanwhile"));
+                        changedElsewhere = DbResult::conflictIn(m_users->def().name, QStringLiteral("user changed meanwhile"));
                         return false;
                     }
                     return m_users->markDeleted();

@@ -1,10 +1,14 @@
 #include "core/save_messages.h"
 
+#include "core/failure_log.h"
+
+#include <QHash>
+
 namespace zev {
 
 namespace {
 
-// SQLite's primary result codes that have words of their own for the user.
+// SQLite's primary result codes that a hand-made result may carry without its kind.
 constexpr int kReadOnly = 8;
 constexpr int kIoError = 10;
 constexpr int kCorrupt = 11;
@@ -14,7 +18,32 @@ constexpr int kNotADatabase = 26;
 
 const QString kDamaged = QStringLiteral("Base Informativa danneggiata: eseguire la verifica.");
 
+DbResult::Kind kindOf(const DbResult& why) {
+    if (why.kind != DbResult::Kind::Error) return why.kind;
+    switch (why.nativeCode & 0xff) {
+    case kFull: return DbResult::Kind::DiskFull;
+    case kReadOnly: return DbResult::Kind::ReadOnly;
+    case kCorrupt:
+    case kNotADatabase: return DbResult::Kind::Damaged;
+    case kIoError:
+    case kCannotOpen: return DbResult::Kind::CannotOpen;
+    default: return DbResult::Kind::Error;
+    }
+}
+
 } // namespace
+
+QString changedThing(const QString& table) {
+    static const QHash<QString, QString> things{
+        {QStringLiteral("contatto"), QStringLiteral("la scheda")},
+        {QStringLiteral("cagenda"), QStringLiteral("la telefonata")},
+        {QStringLiteral("users"), QStringLiteral("l'utente")},
+        {QStringLiteral("category"), QStringLiteral("la categoria")},
+        {QStringLiteral("classify"), QStringLiteral("la classe")},
+        {QStringLiteral("gmemory"), QStringLiteral("la configurazione globale")},
+        {QStringLiteral("memory"), QStringLiteral("le impostazioni della stazione di lavoro")}};
+    return things.value(table.toLower(), QStringLiteral("i dati"));
+}
 
 SaveFailureText saveFailureText(SaveOperation operation) {
     const QString retry = QStringLiteral("\rRiprovare più tardi ...");
@@ -28,24 +57,32 @@ SaveFailureText saveFailureText(SaveOperation operation) {
     return {user, retry};
 }
 
-QString failureReason(const DbResult& why) {
-    switch (why.kind) {
+QString reasonText(const DbResult& why) {
+    // Chosen by the kind of the failure (or given in the user's words by the step that failed): the driver's or
+    // the system's own text goes to the diagnostics.
+    const DbResult::Kind kind = kindOf(why);
+    if (kind == DbResult::Kind::Refused) return QStringLiteral("il campo %1 %2").arg(why.field, why.detail);
+    if (!why.detail.isEmpty()) return why.detail;
+    switch (kind) {
     case DbResult::Kind::Ok: return {};
-    case DbResult::Kind::Conflict: return QStringLiteral("Un'altra stazione di lavoro ha modificato la scheda nel frattempo.");
-    case DbResult::Kind::Busy: return QStringLiteral("Motivo: la Base Informativa è occupata da un'altra stazione di lavoro.");
-    default: break;
+    case DbResult::Kind::Conflict:
+        return QStringLiteral("un'altra stazione di lavoro ha modificato %1 nel frattempo.").arg(changedThing(why.table));
+    case DbResult::Kind::Busy: return QStringLiteral("la Base Informativa è occupata da un'altra stazione di lavoro.");
+    case DbResult::Kind::DiskFull:
+        return why.nativeCode == DbResult::kServerDiskFull ? QStringLiteral("il disco del server della Base Informativa è pieno.")
+                                                           : QStringLiteral("il disco è pieno.");
+    case DbResult::Kind::ReadOnly: return QStringLiteral("la Base Informativa è in una cartella o in un file di sola lettura.");
+    case DbResult::Kind::Damaged: return kDamaged;
+    case DbResult::Kind::CannotOpen:
+        return QStringLiteral("la Base Informativa non è raggiungibile (cartella di rete scollegata, server spento o "
+                              "rete interrotta).");
+    case DbResult::Kind::Refused:
+    case DbResult::Kind::Error: break;
     }
-    switch (why.nativeCode & 0xff) {
-    case kFull: return QStringLiteral("Motivo: il disco è pieno.");
-    case kReadOnly: return QStringLiteral("Motivo: la Base Informativa è in una cartella o in un file di sola lettura.");
-    case kCorrupt:
-    case kNotADatabase: return QStringLiteral("Motivo: ") + kDamaged;
-    case kIoError:
-    case kCannotOpen: return QStringLiteral("Motivo: la Base Informativa non è raggiungibile (%1).").arg(why.text);
-    default: break;
-    }
-    return why.text.isEmpty() ? QString() : QStringLiteral("Motivo: %1").arg(why.text);
+    return QStringLiteral("errore imprevisto della Base Informativa (i dettagli sono nella diagnostica).");
 }
+
+QString failureReason(const DbResult& why) { return why.ok() ? QString() : QStringLiteral("Motivo: ") + reasonText(why); }
 
 QString saveFailureMessage(SaveOperation operation, const DbResult& why) {
     const QString reason = failureReason(why);
@@ -54,6 +91,7 @@ QString saveFailureMessage(SaveOperation operation, const DbResult& why) {
 }
 
 void showSaveFailure(Prompter& prompter, SaveOperation operation, const DbResult& why) {
+    noteFailure(saveFailureText(operation).text.section(QLatin1Char('\r'), 0, 0), why);
     prompter.message(PromptIcon::Exclamation, saveFailureText(operation).title, saveFailureMessage(operation, why),
                      PromptButtons::Ok);
 }
@@ -70,10 +108,20 @@ bool reportSave(Prompter& prompter, const SaveResult& result) {
 }
 
 QString readFailureMessage(const DbResult& why) {
-    return why.text.isEmpty() ? kDamaged : kDamaged + QStringLiteral("\r(%1)").arg(why.text);
+    switch (kindOf(why)) {
+    case DbResult::Kind::Busy:
+        return QStringLiteral("Base Informativa occupata da un'altra stazione di lavoro: riprovare più tardi ...");
+    case DbResult::Kind::CannotOpen:
+        return QStringLiteral("Base Informativa non raggiungibile: cartella di rete scollegata, server spento o rete "
+                              "interrotta.");
+    case DbResult::Kind::Damaged: return kDamaged;
+    default: break;
+    }
+    return QStringLiteral("Lettura della Base Informativa non riuscita: eseguire la verifica.");
 }
 
 void showReadFailure(Prompter& prompter, const DbResult& why) {
+    noteFailure(QStringLiteral("Lettura"), why);
     prompter.message(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), readFailureMessage(why), PromptButtons::Ok);
 }
 

@@ -14,8 +14,12 @@ struct SaveFailureText {
 SaveFailureText saveFailureText(SaveOperation operation);
 // The whole text of the message for a failure: the two lines, then one more line saying why.
 QString saveFailureMessage(SaveOperation operation, const DbResult& why);
-// The reason of a failure in the user's words ("" when there is nothing to add).
+// The reason of a failure in the user's words ("" when there is nothing to add): "Motivo: " and reasonText.
 QString failureReason(const DbResult& why);
+// The reason as one sentence, chosen by the kind of the failure; never the driver's or the system's text.
+QString reasonText(const DbResult& why);
+// What a conflict on a table changed, in the user's words: "la scheda", "l'utente", "la telefonata", ...
+QString changedThing(const QString& table);
 
 void showSaveFailure(Prompter& prompter, SaveOperation operation, const DbResult& why);
 // A save refused before the store was asked: the operation's two lines and the caller's own reason line.

@@ -28,6 +28,46 @@ QStringList storedColumns(const Dialect& d, const TableDef& table) {
     return columns;
 }
 
+// A text a server cannot hold (a NUL character, which a folder written by an older program may have) is found before
+// anything is made on the server, and named with its table, row and field, so that the office can correct that
+// value on the source and run the same migration again.
+DbResult valueCarried(const TableDef& table, qint64 rid, const FieldDef& field, const QString& value) {
+    const qsizetype at = value.indexOf(QChar(u'\0'));
+    if (at < 0) return DbResult::success();
+    const QString detail = QStringLiteral("contiene un carattere NUL (codice 0) alla posizione %1, che il server non può "
+                                          "registrare.")
+                               .arg(at + 1);
+    return DbResult::refused(table.name, field.name, detail,
+                             QStringLiteral("Migrazione interrotta: tabella %1, riga %2, campo %3: il valore %4 "
+                                            "Correggere il valore nell'origine e ripetere la migrazione.")
+                                 .arg(table.name)
+                                 .arg(rid)
+                                 .arg(field.name, detail));
+}
+
+DbResult valuesCarriedToAServer(Database& from) {
+    for (const TableDef* t : schema::sharedTables()) {
+        if (!from.tableExists(t->name)) continue;
+        QStringList columns{QStringLiteral("rid")};
+        QList<const FieldDef*> texts;
+        for (const FieldDef& f : t->fields)
+            if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+                columns << from.dialect().quote(f.name);
+                texts << &f;
+            }
+        DbResult found;
+        const DbResult r = from.select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rid")
+                                           .arg(columns.join(QStringLiteral(", ")), from.dialect().quote(t->name)),
+                                       {}, [&](const Database::RowReader& row) {
+                                           for (int i = 0; i < texts.size() && found; ++i)
+                                               found = valueCarried(*t, row.integer(0), *texts[i], row.text(i + 1));
+                                       });
+        if (!r) return r;
+        if (!found) return found;
+    }
+    return DbResult::success();
+}
+
 } // namespace
 
 DbResult sumOfTable(Database& db, const TableDef& table, TableSum* out) {
@@ -174,7 +214,9 @@ DbResult inItalian(DbResult r, const QString& target, const QString& source, QSt
         r.text = QStringLiteral("%1 non scrivibile: copia non eseguita, nulla è stato scritto.").arg(shown);
         break;
     case DbResult::Kind::CannotOpen:
-        r.text = QStringLiteral("%1 non raggiungibile o accesso rifiutato: copia non eseguita.").arg(shown);
+        r.text = QStringLiteral("%1 non raggiungibile, non scrivibile fino in fondo o accesso rifiutato: copia non "
+                                "eseguita, nulla è stato scritto.")
+                     .arg(shown);
         break;
     case DbResult::Kind::Busy:
         r.text =
@@ -315,6 +357,12 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
     if (version > schema::kSchemaVersion) return newerSchema(*from, version);
     if (!from->tableExists(schema::contatto().name))
         return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
+    if (paths::isServer(toTarget))
+        if (r = valuesCarriedToAServer(*from); !r) {
+            if (diagnostics) *diagnostics = r.text;
+            r.text += QStringLiteral(" In %1 nulla è stato scritto.").arg(ServerTarget::redacted(toTarget));
+            return r;
+        }
     QString refusedTable;
     r = paths::isServer(toTarget) ? copyToServer(*from, toTarget, &refusedTable)
                                   : copyToFolder(*from, paths::folder(toTarget), &refusedTable);

@@ -62,7 +62,7 @@ DbResult runBound(Database& db, const QString& sqlText, const QVariantList& para
 }
 
 DbResult conflictOn(const TableDef& def, qint64 rid) {
-    return DbResult::conflict(QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(def.name));
+    return DbResult::conflictIn(def.name, QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(def.name));
 }
 
 // The version a row has after being stored: one more than it was based on, or, stored by force, what storage says.

@@ -53,6 +53,10 @@ DbResult Database::classify(int code, const QString& text) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return DbResult::busy(text, code);
     case SQLITE_READONLY:
+        // The file was removed or replaced under the open connection (a share that went away, a folder moved): the
+        // base is out of reach, not read-only.
+        if (code == SQLITE_READONLY_DBMOVED || code == SQLITE_READONLY_DIRECTORY) return DbResult::cannotOpen(text, code);
+        return DbResult::readOnly(text, code);
     case SQLITE_PERM: return DbResult::readOnly(text, code);
     case SQLITE_FULL: return DbResult::diskFull(text, code);
     case SQLITE_CORRUPT:
@@ -60,9 +64,9 @@ DbResult Database::classify(int code, const QString& text) {
     case SQLITE_CANTOPEN:
     case SQLITE_AUTH: return DbResult::cannotOpen(text, code);
     case SQLITE_IOERR:
-        // A short read is a file cut off; the other I/O errors are the disk's or the network's.
+        // A short read is a file cut off; the other I/O errors are the disk's or the network's: out of reach.
         if (code == SQLITE_IOERR_SHORT_READ) return DbResult::damaged(text, code);
-        return DbResult::error(text, code);
+        return DbResult::cannotOpen(text, code);
     default: return DbResult::error(text, code);
     }
 }
@@ -174,7 +178,8 @@ DbResult Database::failure(const QSqlQuery& query, const QString& what) {
     if (m_server) {
         if (serverConnectionBroken()) {
             m_lost = true;
-            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()));
+            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()))
+                .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
         }
         return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
     }

@@ -15,6 +15,9 @@ namespace {
 
 QAtomicInteger<quint64> g_serverConnections;
 
+const QString kServerOutOfReach = QStringLiteral("il server della Base Informativa non è raggiungibile (server spento, "
+                                                 "rete interrotta o indirizzo errato).");
+
 // How long a statement waits for a row or table that another workstation holds, before it fails as busy.
 constexpr int kLockTimeoutMs = 2000;
 
@@ -26,13 +29,26 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
     if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01") ||
         state == QLatin1String("57014"))
         return DbResult::busy(text);
-    if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbResult::readOnly(text);
-    if (state == QLatin1String("53100")) return DbResult::diskFull(text);
+    if (state == QLatin1String("25006"))
+        return DbResult::readOnly(text).saying(QStringLiteral("il server della Base Informativa accetta per ora solo "
+                                                              "letture (server di sola lettura o in manutenzione)."));
+    if (state == QLatin1String("42501"))
+        return DbResult::readOnly(text).saying(QStringLiteral("l'utente della connessione al server non ha il permesso "
+                                                              "di scrivere nella Base Informativa."));
+    if (state == QLatin1String("53300"))
+        return DbResult::busy(text).saying(QStringLiteral("il server della Base Informativa non accetta per ora altre "
+                                                          "connessioni."));
+    if (state == QLatin1String("53100")) return DbResult::diskFull(text, DbResult::kServerDiskFull);
     if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text);
-    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000") || state == QLatin1String("28P01") ||
-        state == QLatin1String("3D000") || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+    if (state == QLatin1String("28000") || state == QLatin1String("28P01"))
+        return DbResult::cannotOpen(text).saying(
+            QStringLiteral("il server ha rifiutato l'accesso: controllare l'utente della connessione e la sua password "
+                           "nel file .pgpass."));
+    if (state == QLatin1String("3D000"))
+        return DbResult::cannotOpen(text).saying(QStringLiteral("il database indicato non esiste sul server."));
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
         state == QLatin1String("57P03"))
-        return DbResult::cannotOpen(text);
+        return DbResult::cannotOpen(text).saying(kServerOutOfReach);
     // A unique rule broken keeps its state as the code, so that the card number can be tried again.
     if (state == QLatin1String("23505")) return DbResult::error(text, 23505);
     return DbResult::error(text, code);
@@ -41,7 +57,7 @@ DbResult Database::classifyServer(const QString& state, const QString& text) {
 std::unique_ptr<Database> Database::openServer(const QString& targetText, const Options& options, DbResult* error) {
     const ServerTarget target = ServerTarget::parse(targetText);
     if (!target.valid) {
-        if (error) *error = DbResult::error(target.error, 1);
+        if (error) *error = DbResult::error(target.error, 1).saying(target.error);
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database());
@@ -79,6 +95,7 @@ DbResult Database::reopenServer() {
         // The driver's text names the server and the reason; the target holds no password to leak.
         DbResult r = errorOf(m_db, QStringLiteral("connessione a %1").arg(target.display()));
         if (r.kind == DbResult::Kind::Error) r.kind = DbResult::Kind::CannotOpen;
+        if (r.kind == DbResult::Kind::CannotOpen && r.detail.isEmpty()) r.detail = kServerOutOfReach;
         close();
         return r;
     }
@@ -99,16 +116,17 @@ bool Database::serverConnectionBroken() const {
 DbResult Database::serverReady() {
     if (!m_lost) return DbResult::success();
     if (m_inWrite || m_inRead)
-        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"));
+        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"))
+            .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
     // Once only: a server that drops the new connection too while it is being set up is not tried again here.
-    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta"));
+    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta")).saying(kServerOutOfReach);
     m_reconnecting = true;
     m_lost = false;
     DbResult r = reopenServer();
     m_reconnecting = false;
     if (!r) {
         m_lost = true;
-        return DbResult::cannotOpen(r.text);
+        return DbResult::cannotOpen(r.text).saying(r.detail.isEmpty() ? kServerOutOfReach : r.detail);
     }
     if (m_onReconnect) m_onReconnect();
     return r;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -61,19 +63,57 @@ void setError(QString* error, const QString& text) {
 }
 } // namespace
 
-bool copyDurably(const QString& from, const QString& to, QString* error) {
-    QFile source(from);
-    if (!source.copy(to)) {
-        setError(error, QStringLiteral("cannot copy %1 to %2: %3").arg(from, to, source.errorString()));
+DbResult failureOfFile(int systemError, const QString& text, int code) {
+    switch (systemError) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return DbResult::diskFull(text, code);
+    case EROFS:
+    case EACCES:
+    case EPERM: return DbResult::readOnly(text, code);
+    case ENOENT:
+    case ENOTDIR:
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+#ifdef ESTALE
+    case ESTALE:
+#endif
+#ifdef ENOTCONN
+    case ENOTCONN:
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
+    case ETIMEDOUT: return DbResult::cannotOpen(text, code);
+    default: return DbResult::error(text, code);
+    }
+}
+
+DbResult durableCopy(const QString& from, const QString& to, int code) {
+    // The standard library's copy keeps the system's error number, which says whether the disk is full.
+    std::error_code ec;
+    std::filesystem::copy_file(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), ec);
+    if (ec) {
         QFile::remove(to);
-        return false;
+        return failureOfFile(ec.value(),
+                             QStringLiteral("cannot copy %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(ec.message().c_str())),
+                             code);
     }
     if (!syncFile(to)) {
-        setError(error, QStringLiteral("cannot flush %1 to the disk").arg(to));
+        const int flushError = errno;
         QFile::remove(to);
-        return false;
+        return failureOfFile(flushError, QStringLiteral("cannot flush %1 to the disk").arg(to), code);
     }
-    return true;
+    return DbResult::success();
+}
+
+bool copyDurably(const QString& from, const QString& to, QString* error) {
+    const DbResult r = durableCopy(from, to, 0);
+    if (!r) setError(error, r.text);
+    return bool(r);
 }
 
 bool keepAside(const QString& path, const QString& aside, QString* error) {

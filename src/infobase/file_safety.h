@@ -2,6 +2,8 @@
 // Replacing a database file so that a crash at any moment leaves either the old file or the new one in
 // place, never none: the new file is written beside the old under a temporary name, flushed to the disk,
 // and renamed over it; the folder is flushed so that the rename itself survives a power cut.
+#include "infobase/result.h"
+
 #include <QString>
 
 namespace zev::files {
@@ -16,6 +18,13 @@ bool syncFolder(const QString& folder);
 
 // Copies `from` to the new file `to` and flushes it; false (and no `to` left) when it fails.
 bool copyDurably(const QString& from, const QString& to, QString* error = nullptr);
+// The same, with the kind of the failure told by the system's error (a full disk, a read-only folder, a folder out
+// of reach), `code` kept as the result's number.
+DbResult durableCopy(const QString& from, const QString& to, int code);
+
+// The kind of a file operation's failure by the system's error number: ENOSPC and EDQUOT a full disk, EROFS, EACCES
+// and EPERM read-only, a folder or share gone (ENOENT, EIO, ESTALE, ...) out of reach; `text` is for diagnostics.
+DbResult failureOfFile(int systemError, const QString& text, int code);
 
 // Keeps the contents of `path` under the new name `aside` as well, without taking `path` away: a second
 // link to the same file where the file system has links, otherwise a flushed copy.

@@ -176,16 +176,20 @@ DbResult InfoBase::createContainer(const QString& infoFolder) {
         if (tables > 0)
             return DbResult::error(QStringLiteral("il database %1 contiene già %2 tabelle: si crea una Base Informativa "
                                                   "solo in un database vuoto")
-                                       .arg(infoFolder)
+                                       .arg(ServerTarget::redacted(infoFolder))
                                        .arg(tables),
-                                   1);
+                                   1)
+                .saying(QStringLiteral("il database contiene già %1 tabelle: una Base Informativa si crea solo in un "
+                                       "database vuoto.")
+                            .arg(tables));
         db.reset();
         DataSession session;
         InfoBase infoBase(session);
         return infoBase.openContainer(infoFolder, Opening::Create);
     }
     if (containerExists(infoFolder))
-        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1);
+        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1)
+            .saying(QStringLiteral("la cartella contiene già una Base Informativa."));
     DataSession session;
     InfoBase infoBase(session);
     return infoBase.openContainer(infoFolder, Opening::Create);
@@ -203,17 +207,20 @@ QString InfoBase::describe(const QString& infoPath) {
 DbResult InfoBase::probe(const QString& infoPath) {
     if (!paths::isServer(infoPath)) return DbResult::success();
     const ServerTarget target = ServerTarget::parse(infoPath);
-    if (!target.valid) return DbResult::error(target.error);
+    if (!target.valid) return DbResult::withReason(target.error);
     DbResult r;
     auto db = Database::openServer(target.text, {}, &r);
     if (!db) {
         r.text = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2").arg(target.display(), r.text);
+        // What the user reads: the server, and the reason by the kind of the failure (the driver's words are in text).
+        r.detail = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2")
+                       .arg(target.display(), r.detail.isEmpty() ? r.reason() : r.detail);
         return r;
     }
     if (!db->tableExists(schema::contatto().name))
-        return DbResult::error(QStringLiteral("Il database %1 non contiene una Base Informativa:\rcrearla con "
-                                              "zev-admin init --server.")
-                                   .arg(target.display()));
+        return DbResult::withReason(QStringLiteral("Il database %1 non contiene una Base Informativa:\rcrearla con "
+                                                   "zev-admin init --server.")
+                                        .arg(target.display()));
     return DbResult::success();
 }
 
@@ -229,18 +236,21 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     const bool server = paths::isServer(m_infoFolder);
     // Checked before anything is written there: not even the presence file goes into a folder without a base.
     if (!server && !create && !containerExists(m_infoFolder)) {
-        return DbResult::error(
-            QDir(m_infoFolder).exists()
-                ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
-                : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
-            1);
+        const bool there = QDir(m_infoFolder).exists();
+        return DbResult::error(there ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
+                                     : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
+                               1)
+            .saying(there ? QStringLiteral("la cartella non contiene una Base Informativa.")
+                          : QStringLiteral("la cartella della Base Informativa non esiste o non è raggiungibile."));
     }
     // An empty container is a base that lost its contents, not a base that was never made.
     if (!server && !create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
-        return DbResult::damaged(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)));
+        return DbResult::damaged(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)))
+            .saying(QStringLiteral("il file della Base Informativa è vuoto."));
     if (!server && create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
-        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder),
-                               1);
+        return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder), 1)
+            .saying(QStringLiteral("la cartella della Base Informativa non si può creare (percorso errato, cartella di "
+                                   "rete scollegata o di sola lettura)."));
     if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
         m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
     // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.
@@ -260,12 +270,14 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     if (!placed) {
         const PresenceLock::Refusal why = m_presence->refusal();
         const QString text = m_presence->errorText();
+        const QString reason = m_presence->reason();
         m_presence.reset();
         const QString shown = ServerTarget::redacted(m_infoFolder);
         if (why == PresenceLock::Refusal::ReadOnly)
-            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(shown, text));
+            return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(shown, text)).saying(reason);
         if (why == PresenceLock::Refusal::CannotOpen)
-            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(shown, text));
+            return DbResult::cannotOpen(QStringLiteral("the information base %1 cannot be reached: %2").arg(shown, text))
+                .saying(reason);
         return DbResult::busy(QStringLiteral("the information base %1 is being rebuilt by another workstation: %2")
                                   .arg(shown, text));
     }
@@ -297,8 +309,9 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                                          .arg(paths::infoBaseFile(m_infoFolder)));
         return DbResult::error(
             QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
-                .arg(m_infoFolder),
-            1);
+                .arg(ServerTarget::redacted(m_infoFolder)),
+            1)
+            .saying(QStringLiteral("il database non contiene una Base Informativa (crearla con zev-admin init --server)."));
     }
     // Every version of the base has had all its tables: one that lacks some lost them, and making them anew,
     // empty, would hide the loss from the verification that can bring them back.

@@ -39,6 +39,7 @@ bool PresenceLock::openServer() {
     if (!m_server) {
         m_refusal = r.kind == DbResult::Kind::ReadOnly ? Refusal::ReadOnly : Refusal::CannotOpen;
         m_error = r.text;
+        m_reason = r.detail;
         return false;
     }
     return true;
@@ -50,6 +51,7 @@ bool PresenceLock::serverCall(const QString& function, bool* answer) {
     if (!r) {
         m_refusal = Refusal::CannotOpen;
         m_error = r.text;
+        m_reason = r.detail;
         return false;
     }
     if (answer) *answer = v.toBool();
@@ -161,6 +163,7 @@ bool PresenceLock::open() {
 
 bool PresenceLock::setLock(bool exclusive) {
     m_refusal = Refusal::None;
+    m_reason.clear();
     if (paths::isServer(m_path)) return setServerLock(exclusive);
     if (!open()) return false;
     if (exclusive && m_readOnlyHandle) {

@@ -32,6 +32,8 @@ public:
     enum class Refusal { None, InUse, ReadOnly, CannotOpen };
     Refusal refusal() const { return m_refusal; }
     const QString& errorText() const { return m_error; }
+    // Why the server refused, in the user's words, when it said more than its kind (empty otherwise).
+    const QString& reason() const { return m_reason; }
     const QString& path() const { return m_path; }
 
 private:
@@ -44,6 +46,7 @@ private:
 
     QString m_path;
     QString m_error;
+    QString m_reason;
     State m_state = State::None;
     Refusal m_refusal = Refusal::None;
     bool m_readOnlyHandle = false; // a read-only share: only a shared lock can be had

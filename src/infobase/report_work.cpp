@@ -349,9 +349,9 @@ DbResult rebuildAttached(Database& container, Database& work, const QString& tab
 DbResult rebuild(Database& container, Database& work, const QString& table, const Source& source, qint64& written) {
     written = 0;
     const Plan p = planOf(source);
-    if (!p.error.isEmpty()) return DbResult::error(p.error);
+    if (!p.error.isEmpty()) return DbResult::withReason(p.error);
     if (!plainName(table) || table.size() > 60)
-        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(table));
+        return DbResult::withReason(QStringLiteral("nome di tabella non valido: %1").arg(table));
     if (container.dialect().name() == QLatin1String("sqlite") && work.dialect().name() == QLatin1String("sqlite"))
         return rebuildAttached(container, work, table, p, source, written);
     // Another server: the rows travel through this program, a batch at a time.
@@ -432,7 +432,7 @@ qint64 count(Database& work, const QString& table, const Source& source, const Q
     DbResult r;
     qint64 n = 0;
     if (!p.error.isEmpty() || !plainName(table) || !whereOf(work.dialect(), p, conditions, where, params, error)) {
-        r = DbResult::error(!p.error.isEmpty() ? p.error : error.isEmpty() ? QStringLiteral("nome non valido") : error);
+        r = DbResult::withReason(!p.error.isEmpty() ? p.error : error.isEmpty() ? QStringLiteral("nome non valido") : error);
     } else {
         r = work.select(QStringLiteral("SELECT count(*) FROM %1%2").arg(work.dialect().quote(table), where), params,
                         [&](const Database::RowReader& row) { n = row.integer(0); });
@@ -445,9 +445,9 @@ DbResult writeResult(Database& work, const QString& table, const Source& source,
                      const QList<SortKey>& keys, const QString& resultTable, qint64& written) {
     written = 0;
     const Plan p = planOf(source);
-    if (!p.error.isEmpty()) return DbResult::error(p.error);
+    if (!p.error.isEmpty()) return DbResult::withReason(p.error);
     if (!plainName(table) || !plainName(resultTable) || table == resultTable)
-        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+        return DbResult::withReason(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
     const Dialect& d = work.dialect();
     QString where, order, error;
     QVariantList params;
@@ -471,7 +471,7 @@ DbResult writeResult(Database& work, const QString& table, const Source& source,
 
 DbResult addBlankRow(Database& work, const QString& table, const QString& resultTable, const Source& source) {
     if (!plainName(table) || !plainName(resultTable) || !planOf(source).error.isEmpty())
-        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+        return DbResult::withReason(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
     const Dialect& d = work.dialect();
     return inWrite(work, [&] {
         DbResult r = work.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d.quote(table)));
@@ -485,9 +485,9 @@ DbResult addBlankRow(Database& work, const QString& table, const QString& result
 DbResult readResult(Database& work, const QString& table, const QString& resultTable, const Source& source,
                     qint64 after, int count, const std::function<void(QVariantList&&)>& onRow) {
     const Plan p = planOf(source);
-    if (!p.error.isEmpty()) return DbResult::error(p.error);
+    if (!p.error.isEmpty()) return DbResult::withReason(p.error);
     if (!plainName(table) || !plainName(resultTable))
-        return DbResult::error(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
+        return DbResult::withReason(QStringLiteral("nome di tabella non valido: %1").arg(resultTable));
     const Dialect& d = work.dialect();
     QStringList fields;
     for (const FieldDef& f : p.fields) fields << QStringLiteral("w.") + d.quote(f.name);

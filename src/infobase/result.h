@@ -12,11 +12,18 @@ struct DbResult {
     // DiskFull  the disk (or the database's size limit) is full;
     // Damaged   the file is not a sound database;
     // CannotOpen the file or its folder cannot be reached at all;
-    // Error     anything else.
-    enum class Kind { Ok, Conflict, Busy, ReadOnly, DiskFull, Damaged, CannotOpen, Error };
+    // Error     anything else;
+    // Refused   a value the store does not take (too long, a control character): `field` names it.
+    enum class Kind { Ok, Conflict, Busy, ReadOnly, DiskFull, Damaged, CannotOpen, Error, Refused };
     Kind kind = Kind::Ok;
     QString text;       // what went wrong, for diagnostics
     int nativeCode = 0; // the database's own error code, when there is one
+    QString table;      // the table of a conflict or of a refused value, when known
+    QString field;      // the field of a refused value
+    QString detail;     // for a refused value, or a step that says it itself: why, in the user's words
+
+    // The code a server's full disk carries, so that the user is told whose disk it is.
+    static constexpr int kServerDiskFull = 53100;
 
     bool ok() const { return kind == Kind::Ok; }
     explicit operator bool() const { return ok(); }
@@ -24,13 +31,25 @@ struct DbResult {
     static DbResult error(const QString& text, int code = 0) { return {Kind::Error, text, code}; }
     static DbResult busy(const QString& text, int code = 5) { return {Kind::Busy, text, code}; }
     static DbResult conflict(const QString& text) { return {Kind::Conflict, text, 0}; }
+    static DbResult conflictIn(const QString& table, const QString& text) { return {Kind::Conflict, text, 0, table}; }
+    // The same failure with its reason in the user's words, where the kind alone would say less.
+    DbResult saying(const QString& reason) const {
+        DbResult r = *this;
+        r.detail = reason;
+        return r;
+    }
+    // A failure whose reason the caller gives in the user's words (the kinds above choose their own).
+    static DbResult withReason(const QString& reason) { return {Kind::Error, reason, 0, {}, {}, reason}; }
+    static DbResult refused(const QString& table, const QString& field, const QString& detail, const QString& text) {
+        return {Kind::Refused, text, 0, table, field, detail};
+    }
     static DbResult readOnly(const QString& text, int code = 8) { return {Kind::ReadOnly, text, code}; }
     static DbResult diskFull(const QString& text, int code = 13) { return {Kind::DiskFull, text, code}; }
     static DbResult damaged(const QString& text, int code = 11) { return {Kind::Damaged, text, code}; }
     static DbResult cannotOpen(const QString& text, int code = 14) { return {Kind::CannotOpen, text, code}; }
 
-    // The reason in the user's words, for the line under a failure message; empty for a conflict and success,
-    // whose messages say it already.
+    // The reason in the user's words, chosen by the kind alone (the raw text is for the diagnostics); empty for a
+    // conflict and success, whose messages say it already.
     QString reason() const {
         switch (kind) {
         case Kind::Busy: return QStringLiteral("Base Informativa occupata da un'altra stazione di lavoro.");
@@ -38,7 +57,8 @@ struct DbResult {
         case Kind::DiskFull: return QStringLiteral("Disco pieno: spazio esaurito nella cartella della Base Informativa.");
         case Kind::Damaged: return QStringLiteral("Base Informativa danneggiata: eseguire la verifica.");
         case Kind::CannotOpen: return QStringLiteral("Base Informativa non raggiungibile: cartella o file non accessibili.");
-        case Kind::Error: return QStringLiteral("Errore della Base Informativa: %1").arg(text);
+        case Kind::Error: return QStringLiteral("Errore imprevisto della Base Informativa: i dettagli sono nella diagnostica.");
+        case Kind::Refused: return QStringLiteral("Valore non ammesso: il campo %1 %2").arg(field, detail);
         case Kind::Ok:
         case Kind::Conflict: break;
         }

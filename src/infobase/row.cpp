@@ -1,7 +1,5 @@
 #include "infobase/row.h"
 
-#include "utilities/texts.h"
-
 namespace zev {
 
 Row::Row(const TableDef* def) : m_def(def) {
@@ -23,7 +21,8 @@ QVariant Row::blank(const FieldDef& field) {
 
 QVariant Row::normalised(const FieldDef& field, const QVariant& value) {
     switch (field.type) {
-    case FieldType::Text: return fitWidth(value.toString(), field.width);
+    // A text longer than its field is kept as it is: the commit refuses it, rather than storing less than was given.
+    case FieldType::Text:
     case FieldType::Memo: return value.toString();
     case FieldType::Integer: return value.toLongLong();
     case FieldType::Flag:

@@ -33,7 +33,8 @@ public:
     QDate date(const QString& field) const;
     QDateTime dateTime(const QString& field) const;
 
-    // Stores a value converted to the field's type and cut to its width; false for an unknown field.
+    // Stores a value converted to the field's type (a text is never cut: the commit checks it); false for an
+    // unknown field.
     bool set(const QString& field, const QVariant& value);
     void setAt(int index, const QVariant& value);
     // Adds the next value read from storage, which has the field's type and width already.

@@ -24,14 +24,22 @@ bool allowedKeyword(const QString& k) {
     return allowed.contains(k);
 }
 
-bool safeValue(const QString& v) {
-    // Values reach the driver's keyword string: no blank, quote, backslash or separator may change its meaning.
-    for (QChar c : v)
-        if (c.isSpace() || c == QLatin1Char('\'') || c == QLatin1Char('\\') || c == QLatin1Char(';') ||
-            c == QLatin1Char('=') || c.unicode() < 32)
-            return false;
-    return !v.isEmpty();
+// Why a value may not reach the driver's keyword string, in the user's words; empty when it may. No blank, quote,
+// backslash or separator may change what the string means.
+QString valueFault(const QString& v) {
+    if (v.isEmpty()) return QStringLiteral("è vuoto");
+    for (QChar c : v) {
+        if (c.unicode() < 32 || c.unicode() == 127) return QStringLiteral("contiene un carattere di controllo");
+        if (c.isSpace()) return QStringLiteral("contiene uno spazio");
+        if (c == QLatin1Char('\'')) return QStringLiteral("contiene un apice (')");
+        if (c == QLatin1Char('\\')) return QStringLiteral("contiene una barra rovesciata (\\)");
+        if (c == QLatin1Char(';')) return QStringLiteral("contiene un punto e virgola (;)");
+        if (c == QLatin1Char('=')) return QStringLiteral("contiene un segno di uguale (=)");
+    }
+    return {};
 }
+
+bool safeValue(const QString& v) { return valueFault(v).isEmpty(); }
 
 ServerTarget refused(ServerTarget t, const QString& why) {
     t.valid = false;
@@ -68,14 +76,16 @@ ServerTarget ServerTarget::parse(const QString& input) {
     if (t.text.startsWith(QLatin1String("service="), Qt::CaseInsensitive)) {
         const QString name = t.text.mid(8);
         if (name.contains(QLatin1String("password"), Qt::CaseInsensitive)) return refused(t, kPasswordRefused);
-        if (!safeValue(name))
-            return refused(t, QStringLiteral("Nome del servizio non valido: \"%1\".").arg(name));
+        if (const QString fault = valueFault(name); !fault.isEmpty())
+            return refused(t, QStringLiteral("Nome del servizio \"%1\" non valido: %2.").arg(name, fault));
         t.options << QStringLiteral("service=") + name;
         t.valid = true;
         return t;
     }
     const QUrl url(t.text, QUrl::StrictMode);
-    if (!url.isValid()) return refused(t, QStringLiteral("Indirizzo del server non valido: %1").arg(url.errorString()));
+    if (!url.isValid())
+        return refused(t, QStringLiteral("Indirizzo del server non valido: usare la forma "
+                                         "postgresql://utente@server:porta/base."));
     if (!url.password().isEmpty()) return refused(t, kPasswordRefused);
     t.host = url.host();
     if (url.port() > 0) t.port = QString::number(url.port());
@@ -83,7 +93,7 @@ ServerTarget ServerTarget::parse(const QString& input) {
     t.database = url.path().mid(1);
     for (const QString* v : {&t.host, &t.user, &t.database})
         if (!v->isEmpty() && !safeValue(*v))
-            return refused(t, QStringLiteral("Indirizzo del server non valido: \"%1\".").arg(*v));
+            return refused(t, QStringLiteral("Indirizzo del server non valido: \"%1\": %2.").arg(*v, valueFault(*v)));
     const QUrlQuery query(url);
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         const QString k = key.toLower();
@@ -92,8 +102,10 @@ ServerTarget ServerTarget::parse(const QString& input) {
             t.host = value; // a Unix socket folder
             continue;
         }
-        if (!allowedKeyword(k) || !safeValue(value))
-            return refused(t, QStringLiteral("Parametro di connessione non ammesso: \"%1\".").arg(key));
+        if (!allowedKeyword(k)) return refused(t, QStringLiteral("Parametro di connessione non ammesso: \"%1\".").arg(key));
+        if (const QString fault = valueFault(value); !fault.isEmpty())
+            return refused(t, QStringLiteral("Valore \"%2\" non ammesso per il parametro di connessione \"%1\": %3.")
+                                  .arg(key, value, fault));
         t.options << k + QLatin1Char('=') + value;
     }
     t.valid = true;

@@ -5,6 +5,7 @@
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
 #include "infobase/table.h"
+#include "infobase/value_rules.h"
 
 namespace zev {
 
@@ -22,6 +23,11 @@ DbResult Table::commit(bool force) { return commit(CommitCheck(), force); }
 
 DbResult Table::commit(const CommitCheck& check, bool force) {
     if (m_pending.empty()) return DbResult::success();
+    // A value the store cannot hold is refused before anything is stored, with the buffer left as it is.
+    for (const auto& [rid, p] : m_pending) {
+        if (p.markedDeleted) continue;
+        if (DbResult r = values::checkRow(m_def, p.current, p.appended ? nullptr : &p.original); !r) return r;
+    }
     ChangeSet* set = m_session.changes(m_db);
     return set ? commitIntoTransaction(*set, check, force) : commitNow(check, force);
 }
@@ -91,7 +97,7 @@ DbResult Table::checkAgainstStorage(const CommitCheck& check, bool force, TableC
             break;
         }
         if (!now || now->deleted || (!force && now->version != p.original.version)) {
-            r = DbResult::conflict(QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(m_def.name));
+            r = DbResult::conflictIn(m_def.name, QStringLiteral("row %1 of %2 was changed or deleted by another workstation").arg(rid).arg(m_def.name));
             break;
         }
         if (!into.rows.count(rid)) {
@@ -150,7 +156,12 @@ DbResult Table::setChangeOf(const Filter& filter, const QList<QPair<QString, QVa
         for (const auto& k : m_def.keys)
             if (k.sources.contains(m_def.field(i).name))
                 return DbResult::error(QStringLiteral("%1 makes a key and cannot be set on every row").arg(name));
-        out.assignments.append({i, Row::normalised(m_def.field(i), value)});
+        const QVariant stored = Row::normalised(m_def.field(i), value);
+        const QString why = values::refusal(m_def.field(i), stored);
+        if (!why.isEmpty())
+            return DbResult::refused(m_def.name, m_def.field(i).name, why,
+                                     QStringLiteral("%1.%2 refused on every row: %3").arg(m_def.name, m_def.field(i).name, why));
+        out.assignments.append({i, stored});
     }
     return DbResult::success();
 }

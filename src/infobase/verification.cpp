@@ -28,6 +28,7 @@ FileCheck::Verdict verdictOf(const DbResult& r) {
     // restoring over it would throw away what it holds.
     case DbResult::Kind::DiskFull:
     case DbResult::Kind::CannotOpen:
+    case DbResult::Kind::Refused:
     case DbResult::Kind::Error: break;
     }
     return FileCheck::Verdict::CannotOpen;

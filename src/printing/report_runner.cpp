@@ -1,5 +1,7 @@
 #include "printing/report_runner.h"
 
+#include "core/save_messages.h"
+
 #include "infobase/database.h"
 #include "infobase/report_work.h"
 #include "platform/prompter.h"

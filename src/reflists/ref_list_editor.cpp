@@ -21,7 +21,7 @@ const QString kOrder = QStringLiteral("hcode");
 // cannot give the same code at once.
 Table::CommitCheck codeFree(const TableDef& def, const QString& code, qint64 exceptRid) {
     return [&def, code, exceptRid](Database& db) {
-        return Table::existsIn(db, def, kCode, code, exceptRid) ? DbResult::conflict(QStringLiteral("code present"))
+        return Table::existsIn(db, def, kCode, code, exceptRid) ? DbResult::conflictIn(def.name, QStringLiteral("code present"))
                                                                 : DbResult::success();
     };
 }
@@ -203,7 +203,7 @@ void RefListEditor::confirmChange() {
     DbResult r;
     if (m_table->row().version != m_editedVersion) {
         // Another workstation changed the row after "Modifica" was pressed: its change is not written over.
-        r = DbResult::conflict(QStringLiteral("row changed since it was read"));
+        r = DbResult::conflictIn(m_table->def().name, QStringLiteral("row changed since it was read"));
     } else {
         m_table->setValue(kCode, m_code);
         m_table->setValue(kDescription, m_description);

@@ -1,5 +1,6 @@
 #include "shell/diagnostics.h"
 
+#include "core/failure_log.h"
 #include "infobase/data_session.h"
 #include "infobase/error_monitor.h"
 #include "infobase/server_target.h"
@@ -57,6 +58,8 @@ QString infobaseListing(const Session& s, InfoBase& infoBase, DataSession& data,
                    .arg(yes(t->hasChanges()));
     }
     out << QString() << QStringLiteral("[Transazioni]") << QStringLiteral("profondità = %1").arg(data.depth());
+    // The failures the user was told about in Italian, with what the database or the system said.
+    out << QString() << QStringLiteral("[Errori segnalati]") << recentFailures();
     if (!extraLines.isEmpty()) out << QString() << extraLines;
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

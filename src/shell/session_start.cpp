@@ -1,5 +1,7 @@
 #include "shell/session_start.h"
 
+#include "core/save_messages.h"
+
 #include "access/login_rules.h"
 #include "access/rights.h"
 #include "infobase/data_session.h"
@@ -50,7 +52,7 @@ QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
                    ? QStringLiteral("Base Informativa sul server %1 in uso esclusivo da un'altra stazione di lavoro\r"
                                     "(verifica o ricostruzione in corso). Riprovare più tardi ...")
                          .arg(server)
-                   : QStringLiteral("Base Informativa sul server %1 non disponibile:\r%2").arg(server, result.text);
+                   : QStringLiteral("Base Informativa sul server %1 non disponibile:\r%2").arg(server, reasonText(result));
     } else if (!QFileInfo(folder).isDir())
         what = QStringLiteral("Base Informativa non trovata in %1\rLa cartella non esiste o non è raggiungibile "
                               "(cartella di rete non collegata, percorso errato).")
@@ -66,7 +68,7 @@ QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
                               "ricostruzione in corso). Riprovare più tardi ...")
                    .arg(folder);
     else
-        what = QStringLiteral("Base Informativa in %1 non disponibile:\r%2").arg(folder, result.text);
+        what = QStringLiteral("Base Informativa in %1 non disponibile:\r%2").arg(folder, reasonText(result));
     return what + QStringLiteral("\r\rAprire le impostazioni della Stazione di Lavoro per correggere il percorso?\r"
                                  "No: il programma termina.");
 }

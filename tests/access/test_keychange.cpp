@@ -295,7 +295,7 @@ void TestKeychange::rowChangedElsewhereIsNotOverwritten() {
         QVERIFY(users.commit());
         f.prompter.expect(
             PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
-            QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo."));
+            QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rMotivo: un'altra stazione di lavoro ha modificato l'utente nel frattempo."));
         typeTwice(&change, QStringLiteral("NUOVA"), QStringLiteral("NUOVA"));
         press(&change, "confirm");
     });

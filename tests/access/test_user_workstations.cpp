@@ -28,8 +28,8 @@ void TestUserWorkstations::sameUserChangedOnBoth() {
     QVERIFY(d.prompter.verifyDone());
     other.send(QStringLiteral("GO"));
     QCOMPARE(other.readLine(), QStringLiteral("PROMPT Messaggio per l'Utente|Registrazione modifiche momentaneamente "
-                                              "non possibile./Riprovare più tardi .../Un'altra stazione di lavoro ha "
-                                              "modificato la scheda nel frattempo."));
+                                              "non possibile./Riprovare più tardi .../Motivo: un'altra stazione di lavoro "
+                                              "ha modificato l'utente nel frattempo."));
     QCOMPARE(other.readLine(), QStringLiteral("NOW DA QUA"));
     QCOMPARE(other.finish(), 0);
     QCOMPARE(d.storedRow(QStringLiteral("ROSSI")).text(QStringLiteral("luname")).trimmed(), QStringLiteral("DA QUA"));

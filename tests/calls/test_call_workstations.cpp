@@ -79,7 +79,7 @@ void TestCallWorkstations::callDeletedWhileAnotherModifiesIt() {
     editor.send(QStringLiteral("GO"));
     QCOMPARE(editor.readLine(),
              QStringLiteral("PROMPT Messaggio per l'Utente|Registrazione modifiche momentaneamente non possibile./"
-                            "Riprovare più tardi .../Un'altra stazione di lavoro ha modificato la scheda nel frattempo."));
+                            "Riprovare più tardi .../Motivo: un'altra stazione di lavoro ha modificato la telefonata nel frattempo."));
     QCOMPARE(editor.readLine(), QStringLiteral("FAILED"));
     QCOMPARE(editor.finish(), 3);
     // The deletion stands: the other workstation's change brought nothing back.

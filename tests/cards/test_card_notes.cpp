@@ -179,7 +179,7 @@ void CardNotesTest::failedStoreKeepsWhatWasTyped() {
     QTest::keyClicks(box, "Le mie note");
     const SaveFailureText failure = saveFailureText(SaveOperation::Change);
     f.prompter.expect(PromptIcon::Exclamation, failure.title,
-                      failure.text + QStringLiteral("\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo."));
+                      failure.text + QStringLiteral("\rMotivo: un'altra stazione di lavoro ha modificato la scheda nel frattempo."));
     QTest::mouseClick(dialog.findChild<QPushButton*>("exit"), Qt::LeftButton);
     QVERIFY(f.prompter.verifyDone());
     QVERIFY(dialog.isVisible());

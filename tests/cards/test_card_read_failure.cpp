@@ -43,7 +43,8 @@ private slots:
         QVERIFY(prompter.verifyDone());
         const auto& shown = prompter.prompts().last();
         QCOMPARE(shown.icon, PromptIcon::Stop);
-        QVERIFY2(shown.text.startsWith(QStringLiteral("Base Informativa danneggiata: eseguire la verifica.\r(")), qPrintable(shown.text));
+        // The reason alone: SQLite's own words go to the diagnostics.
+        QCOMPARE(shown.text, QStringLiteral("Base Informativa danneggiata: eseguire la verifica."));
         // The card shown before stays shown.
         QVERIFY(cards.onRow());
     }

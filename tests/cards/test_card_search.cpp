@@ -34,7 +34,7 @@ const CardSpec kCards[] = {
     {"STRAUß", "Hans", "indirizzo", "Via Roma 12"},
     {"GIALLI", "Rita", "citta", "Frascati"},
     {"BLU", "Ada", "carica", "Direttore Generale"},
-    {"GRIGI", "Elio", "note", "codice X\x01Y"},
+    {"GRIGI", "Elio", "note", "codice X Y"},
     // Marked deleted below: it is never found, though its number matches.
     {"CANCELLATO", "Ugo", "teluff", "06 7654321"},
 };
@@ -125,7 +125,8 @@ void TestCardSearch::keysFind_data() {
     QTest::newRow("nothing") << "ZZZZ" << QStringList{};
     // A key holding the control character that parts the fields in the search key finds nothing rather than
     // a match across two fields; no keyboard types it.
-    QTest::newRow("separator in the key") << QStringLiteral("x\x01y") << QStringList{};
+    // The separator of the searched fields never joins two of them (no card holds it: the store refuses it).
+    QTest::newRow("separator in the key") << QStringLiteral("grigi\x01elio") << QStringList{};
 }
 
 void TestCardSearch::keysFind() {

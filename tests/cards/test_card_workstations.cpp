@@ -28,7 +28,7 @@ void TestCardWorkstations::secondConfirmKeepsTheChangesOnScreen() {
     QVERIFY2(other.contains(QStringLiteral("STORED")), qPrintable(other.join(QLatin1Char('|'))));
 
     const QString failure =
-        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
+        QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rMotivo: un'altra stazione di lavoro ha modificato la scheda nel frattempo.");
     d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"), failure);
     d.click("PreviousEntity");
     QVERIFY(d.prompter.verifyDone());
@@ -72,7 +72,7 @@ void TestCardWorkstations::otherWorkstationConfirmingSecondIsRefused() {
     QCOMPARE(d.form->state(), CardFormState::Looking);
     other.send(QStringLiteral("GO"));
     QCOMPARE(other.readLine(), QStringLiteral("PROMPT Messaggio per l'Utente|Registrazione modifiche momentaneamente "
-                                              "non possibile./Riprovare più tardi .../Un'altra stazione di lavoro ha modificato la scheda nel frattempo."));
+                                              "non possibile./Riprovare più tardi .../Motivo: un'altra stazione di lavoro ha modificato la scheda nel frattempo."));
     QCOMPARE(other.readLine(), QStringLiteral("FAILED"));
     QCOMPARE(other.readLine(), QStringLiteral("NOW Maria"));
     QCOMPARE(other.finish(), 3);

@@ -24,7 +24,7 @@ namespace {
 
 const QString kChangeFailure =
     QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...");
-const QString kConflictLine = QStringLiteral("\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
+const QString kConflictLine = QStringLiteral("\rMotivo: un'altra stazione di lavoro ha modificato la configurazione globale nel frattempo.");
 const QString kResetFailure = QStringLiteral("Eliminazione momentaneamente non possibile.\rRiprovare più tardi ...");
 const QString kQuestion = QStringLiteral("Conferma l'azzeramento dell'evento ? ");
 const QStringList kSlotPrefixes = {"e", "ce", "cn", "np", "de", "nt", "pr"};

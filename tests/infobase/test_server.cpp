@@ -69,24 +69,39 @@ private slots:
     void targets_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        QTest::addColumn<bool>("password");
-        QTest::newRow("uri") << "postgresql://zev@db.ente.local:5433/zev?sslmode=verify-full" << true << false;
-        QTest::newRow("service") << "service=zev" << true << false;
-        QTest::newRow("short scheme") << "postgres://db/zev" << true << false;
-        QTest::newRow("password in uri") << "postgresql://zev:segreta@db/zev" << false << true;
-        QTest::newRow("password parameter") << "postgresql://zev@db/zev?password=segreta" << false << true;
-        QTest::newRow("password as service") << "service=zev password=segreta" << false << true;
-        QTest::newRow("unknown keyword") << "postgresql://db/zev?options=-c%20x" << false << false;
-        QTest::newRow("blank smuggled") << "postgresql://db/zev?sslmode=require%20host=evil" << false << false;
+        QTest::addColumn<QString>("error"); // the whole refusal, or a part of it
+        const QString pgpass = QStringLiteral(".pgpass");
+        QTest::newRow("uri") << "postgresql://zev@db.ente.local:5433/zev?sslmode=verify-full" << true << "";
+        QTest::newRow("service") << "service=zev" << true << "";
+        QTest::newRow("short scheme") << "postgres://db/zev" << true << "";
+        QTest::newRow("password in uri") << "postgresql://zev:segreta@db/zev" << false << pgpass;
+        QTest::newRow("password parameter") << "postgresql://zev@db/zev?password=segreta" << false << pgpass;
+        QTest::newRow("password as service") << "service=zev password=segreta" << false << pgpass;
+        QTest::newRow("unknown keyword") << "postgresql://db/zev?options=-c%20x" << false
+                                         << "Parametro di connessione non ammesso: \"options\".";
+        // A keyword that is let in with a value that is not: the value is named, and why.
+        QTest::newRow("blank smuggled") << "postgresql://db/zev?sslmode=require%20host=evil" << false
+                                        << "Valore \"require host=evil\" non ammesso per il parametro di connessione "
+                                           "\"sslmode\": contiene uno spazio.";
+        QTest::newRow("blank in a name") << "postgresql://db/zev?application_name=Ufficio%20Protocollo" << false
+                                         << "Valore \"Ufficio Protocollo\" non ammesso per il parametro di connessione "
+                                            "\"application_name\": contiene uno spazio.";
+        QTest::newRow("quote in a name") << "postgresql://db/zev?application_name=zev'" << false
+                                         << "\"application_name\": contiene un apice (').";
+        QTest::newRow("empty value") << "postgresql://db/zev?application_name=" << false
+                                     << "Valore \"\" non ammesso per il parametro di connessione \"application_name\": è vuoto.";
+        QTest::newRow("service with a separator") << "service=zev;x" << false
+                                                  << "Nome del servizio \"zev;x\" non valido: contiene un punto e virgola (;).";
     }
-    // No password ever passes into the workstation's settings; the refusal points to .pgpass.
+    // No password ever passes into the workstation's settings; the refusal points to .pgpass. A refusal says what
+    // was refused and why.
     void targets() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QFETCH(bool, password);
+        QFETCH(QString, error);
         const ServerTarget t = ServerTarget::parse(text);
         QCOMPARE(t.valid, valid);
-        QCOMPARE(t.error.contains(QLatin1String(".pgpass")), password);
+        QVERIFY2(t.error.contains(error), qPrintable(t.error));
         if (valid) QVERIFY(!t.connectOptions().contains(QLatin1String("password")));
     }
 
@@ -151,6 +166,54 @@ private slots:
         QVERIFY(cards->commit());
         QCOMPARE(cards->rid(), 4);
         QCOMPARE(cards->integer(QStringLiteral("cnt_ide")), 3);
+    }
+
+    // A value a server cannot hold (a NUL written into a folder by an older program) stops the migration with its
+    // table, row and field named; the server is left without a base, and once the value is corrected the same
+    // migration goes through.
+    void migrationNamesAValueItCannotCarry() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/ib/");
+        QVERIFY(InfoBase::createContainer(folder));
+        qint64 rid = 0;
+        {
+            DataSession session;
+            InfoBase base(session);
+            QVERIFY(base.openContainer(folder));
+            Table* cards = base.open(QStringLiteral("contatto"));
+            for (const QString& name : {QStringLiteral("ROSSI"), QStringLiteral("VERDI")}) {
+                cards->append();
+                cards->setValue(QStringLiteral("cognome"), name);
+                QVERIFY(cards->commit());
+            }
+            rid = cards->rid();
+        }
+        {
+            DbResult r;
+            auto db = Database::openSqlite(paths::infoBaseFile(folder), {}, &r);
+            QVERIFY2(db, qPrintable(r.text));
+            QVERIFY(db->exec(QStringLiteral("UPDATE contatto SET note = ? WHERE rid = ?"),
+                             {QStringLiteral("prima") + QChar(u'\0') + QStringLiteral("dopo"), rid}));
+        }
+        const QString server = test::newTestServerDatabase();
+        const DbResult refused = migrateInformationBase(folder, server);
+        QCOMPARE(refused.kind, DbResult::Kind::Refused);
+        QCOMPARE(refused.table, QStringLiteral("contatto"));
+        QCOMPARE(refused.field, QStringLiteral("note"));
+        QVERIFY2(refused.text.contains(QStringLiteral("tabella contatto, riga %1, campo note").arg(rid)), qPrintable(refused.text));
+        QVERIFY2(refused.text.contains(QLatin1String("posizione 6")), qPrintable(refused.text));
+        QVERIFY(!InfoBase::probe(server));
+        {
+            DataSession session;
+            InfoBase base(session);
+            QVERIFY(base.openContainer(folder));
+            Table* cards = base.open(QStringLiteral("contatto"));
+            QVERIFY(cards->gotoRid(rid));
+            cards->setValue(QStringLiteral("note"), QStringLiteral("prima dopo"));
+            QVERIFY(cards->commit());
+        }
+        QVERIFY(migrateInformationBase(folder, server));
+        QCOMPARE(sumsOf(server), sumsOf(folder));
     }
 
     // A number taken by a writer that does not wait its turn (another program on the same database) is met by the

@@ -179,7 +179,7 @@ private slots:
         Table& t = w.cards();
         t.append();
         const QDateTime moment(QDate(2021, 9, 23), QTime(15, 4, 5));
-        t.setValue(QStringLiteral("cognome"), QString(50, QLatin1Char('X')));
+        t.setValue(QStringLiteral("cognome"), QString(35, QLatin1Char('X')));
         t.setValue(QStringLiteral("note"), QStringLiteral("riga 1\rriga 2"));
         t.setValue(QStringLiteral("created"), moment);
         t.setValue(QStringLiteral("de03"), QDate(2024, 2, 29));

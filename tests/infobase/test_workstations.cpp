@@ -59,8 +59,10 @@ private slots:
         QSet<qint64> numbers;
         int reported = 0;
         for (auto& worker : workers) {
-            QCOMPARE(worker->finish(180000), 0);
-            const QStringList lines = QString::fromUtf8(worker->process().readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const int code = worker->finish(180000);
+            const QString said = QString::fromUtf8(worker->process().readAllStandardOutput());
+            QVERIFY2(code == 0, qPrintable(said.right(400)));
+            const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QCOMPARE(lines.last(), QStringLiteral("DONE"));
             for (const QString& line : lines)
                 if (line.startsWith(QLatin1String("NUMBER "))) {

@@ -470,7 +470,8 @@ void TestRefListDialog::rowChangedElsewhereIsNotWrittenOver() {
     }
     d.prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
                       QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\r"
-                                     "Un'altra stazione di lavoro ha modificato la scheda nel frattempo."));
+                                     "Motivo: un'altra stazione di lavoro ha modificato %1 nel frattempo.")
+                          .arg(list == RefList::Category ? QStringLiteral("la categoria") : QStringLiteral("la classe")));
     d.click(QStringLiteral("Confirm"));
     QVERIFY(d.prompter.verifyDone());
     QCOMPARE(d.dialog->editor().state(), ListState::Looking);

@@ -33,7 +33,7 @@ QString native(const QString& path) {
 }
 
 const QString kRetry =
-    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rUn'altra stazione di lavoro ha modificato la scheda nel frattempo.");
+    QStringLiteral("Registrazione modifiche momentaneamente non possibile.\rRiprovare più tardi ...\rMotivo: un'altra stazione di lavoro ha modificato le impostazioni della stazione di lavoro nel frattempo.");
 
 // What MEMORY holds on disk, read through a connection of its own.
 QVariant storedMemory(const test::Workplace& w, const QString& field) {
@@ -529,6 +529,10 @@ private slots:
         QTest::newRow("password") << "postgresql://zev:segreta@db.ente.local/zev" << ".pgpass";
         QTest::newRow("password parameter") << "postgresql://zev@db.ente.local/zev?password=segreta" << ".pgpass";
         QTest::newRow("unreachable") << "postgresql://zev@127.0.0.1:1/zev?connect_timeout=2" << "non raggiungibile";
+        // A keyword that is let in, with a value that is not: the value is named, and why.
+        QTest::newRow("value refused") << "postgresql://zev@db.ente.local/zev?application_name=Ufficio%20Protocollo"
+                                       << "Valore \"Ufficio Protocollo\" non ammesso per il parametro di connessione "
+                                          "\"application_name\": contiene uno spazio.";
     }
     void serverTargetRefused() {
         QFETCH(QString, target);
@@ -537,7 +541,11 @@ private slots:
         QVERIFY(f.open());
         const QString before = storedMemory(f.place, "ibpath").toString();
         retype(f.edit("ibpath"), target);
-        QVERIFY(f.widget<QLabel>(QStringLiteral("ibkind"))->text().contains(reason == QLatin1String(".pgpass") ? ".pgpass" : "PostgreSQL"));
+        const QString kind = f.widget<QLabel>(QStringLiteral("ibkind"))->text();
+        QVERIFY2(kind.contains(reason == QLatin1String(".pgpass") ? QStringLiteral(".pgpass")
+                               : reason.startsWith(QLatin1String("Valore")) ? reason
+                                                                            : QStringLiteral("PostgreSQL")),
+                 qPrintable(kind));
         f.prompter.expectAny();
         f.clickExit();
         QVERIFY(f.form->isVisible());

@@ -1,5 +1,7 @@
 #include "settings/ui/sets_dialog.h"
 
+#include "core/save_messages.h"
+
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "platform/prompter.h"
@@ -225,7 +227,7 @@ void SetsDialog::closeAndStore() {
     // A server is tried before it is stored, so that a mistyped or unreachable one is said at once.
     if (validateWorkstationSettings(values).isEmpty()) {
         if (const DbResult reached = InfoBase::probe(values.ibpath); !reached) {
-            m_prompter.stop(QStringLiteral("%1:\r%2").arg(QString::fromUtf8(workstation_caption::ibpath), reached.text));
+            m_prompter.stop(QStringLiteral("%1:\r%2").arg(QString::fromUtf8(workstation_caption::ibpath), reasonText(reached)));
             return;
         }
     }
@@ -250,7 +252,7 @@ bool SetsDialog::offerNewBase() {
         return true;
     const DbResult r = InfoBase::createContainer(folder);
     if (!r) {
-        m_prompter.stop(QStringLiteral("Impossibile creare la Base Informativa in %1:\r%2").arg(shown, r.text));
+        m_prompter.stop(QStringLiteral("Impossibile creare la Base Informativa in %1:\r%2").arg(shown, reasonText(r)));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "infobase/paths.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "core/failure_log.h"
 #include "shell/diagnostics.h"
 #include "shell/menu_model.h"
 #include "shell/qt_translations.h"
@@ -54,7 +55,10 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     // 6-7: MEMORY and the start values. Without MEMORY this is the workstation's very first start.
     const bool firstStart = !QFileInfo::exists(paths::memoryFile(m_session.gs_lrp));
     DbResult r = m_infoBase->openProgramFolder(m_session.gs_lrp);
-    if (!r) return fail(QStringLiteral("Cartella di programma %1 non disponibile:\r%2").arg(m_session.gs_lrp, r.text));
+    if (!r) {
+        noteFailure(QStringLiteral("Cartella di programma"), r);
+        return fail(QStringLiteral("Cartella di programma %1 non disponibile:\r%2").arg(m_session.gs_lrp, reasonText(r)));
+    }
     m_window = std::make_unique<MainWindow>(m_session.gs_lrp);
     // Maximised; the geometry first, for desktops without a window manager that would maximise it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_window->setGeometry(screen->availableGeometry());
@@ -113,7 +117,10 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
     // What the verification found and did, a restore with the copy's time above all, is told to the office.
     if (env.verified && !env.verification.message.isEmpty())
         m_prompter.exclamation(QStringLiteral("Verifica Base Informativa"), env.verification.message);
-    if (!env.opened) return fail(QStringLiteral("Base Informativa non disponibile:\r%1").arg(env.opened.text));
+    if (!env.opened) {
+        noteFailure(QStringLiteral("Apertura della Base Informativa"), env.opened);
+        return fail(QStringLiteral("Base Informativa non disponibile:\r%1").arg(reasonText(env.opened)));
+    }
 
     // 17-19: the commands, and the first pass of the manager loop always leads to the card file.
     m_menu = std::make_unique<MenuBar>(m_window.get(), m_session, m_commands, *this);

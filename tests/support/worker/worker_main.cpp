@@ -33,12 +33,14 @@ QString waitForLine() {
 }
 
 // Like a user who presses Confirm again after "try later": the commit is retried until it goes through.
+QString kindName(const DbResult& r);
+
 bool commitPatiently(Table& t) {
     for (int attempt = 0; attempt < 400; ++attempt) {
         DbResult r = t.commit();
         if (r) return true;
         if (r.kind != DbResult::Kind::Busy) {
-            say(QStringLiteral("ERROR %1").arg(r.text));
+            say(QStringLiteral("ERROR %1 (%2, commit)").arg(r.text, kindName(r)));
             return false;
         }
         QThread::msleep(QRandomGenerator::global()->bounded(1, 30));
@@ -56,6 +58,7 @@ QString kindName(const DbResult& r) {
     case DbResult::Kind::DiskFull: return QStringLiteral("DiskFull");
     case DbResult::Kind::Damaged: return QStringLiteral("Damaged");
     case DbResult::Kind::CannotOpen: return QStringLiteral("CannotOpen");
+    case DbResult::Kind::Refused: return QStringLiteral("Refused ") + r.field;
     case DbResult::Kind::Error: break;
     }
     return QStringLiteral("Error ") + r.text;
@@ -87,6 +90,12 @@ int main(int argc, char** argv) {
     InfoBase infoBase(session);
     DbResult r = infoBase.openContainer(
         args[1], command == QLatin1String("storeone") ? InfoBase::Opening::Existing : InfoBase::Opening::Create);
+    // A workstation that joins while others commit may find the file locked for a moment: the adding workstations
+    // of the tests open as patiently as they commit, since what they test is the numbers, not the opening.
+    for (int attempt = 0; !r && command == QLatin1String("add") && attempt < 200; ++attempt) {
+        QThread::msleep(QRandomGenerator::global()->bounded(5, 30));
+        r = infoBase.openContainer(args[1], InfoBase::Opening::Create);
+    }
     if (!r && command == QLatin1String("storeone")) {
         // storeone FOLDER: how one workstation's opening and one commit end, by the kind of their result.
         say(QStringLiteral("OPEN %1").arg(kindName(r)));
