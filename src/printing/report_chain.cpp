@@ -1,5 +1,7 @@
 #include "printing/report_chain.h"
 
+#include "printing/report_lists.h"
+
 #include "utilities/dates.h"
 
 namespace zev::printing {
@@ -112,6 +114,10 @@ void headerAndFooter(ReportChain& chain, const ChainContext& context) {
     chain.variables.insert(QStringLiteral("FooterLabel"), context.pfooter);
 }
 
+} // namespace
+
+namespace chains {
+
 ReportChain contacts(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("xcontatto");
@@ -125,8 +131,6 @@ ReportChain contacts(const ReportRequest& r, const ChainContext& context) {
     if (r.svip) title.append(QStringLiteral(" SVIP "));
     b.step(QStringLiteral("ZEVList01"), QStringLiteral("svip"), r.svip, {flagSet(QStringLiteral("svip"))});
     sortStep(chain, title, r.order, QStringLiteral("ZEVList02"));
-    chain.layout = layoutName(r);
-    chain.exportPiece = QStringLiteral("Exporting Lista del ");
     chain.variables.insert(QStringLiteral("DynaTitle"), title.text());
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
@@ -174,8 +178,6 @@ ReportChain participants(const ReportRequest& r, const ChainContext& context) {
         b.step(QStringLiteral("Elist04"), QStringLiteral("evento"), false);
     }
     sortStep(chain, title, simple ? 1 : r.order, QStringLiteral("Elist05"));
-    chain.layout = layoutName(r);
-    chain.exportPiece = QStringLiteral("Exporting Lista del ");
     const bool names = !simple && r.reportType == 2;
     chain.variables.insert(QStringLiteral("DynaTitle"), names ? QStringLiteral("Lista Nominativi") : title.text());
     chain.variables.insert(QStringLiteral("DynaSubTitle"), subtitle);
@@ -200,9 +202,7 @@ ReportChain labels(const ReportRequest& r, const ChainContext& context) {
            {flagSet(QStringLiteral("e") + slot(r.event))});
     chain.sortResult = QStringLiteral("LBLList");
     chain.sort = {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}};
-    chain.layout = layoutName(r);
     chain.variables.insert(QStringLiteral("DynaTitle"), QString());
-    chain.caption = QStringLiteral("Etichette");
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
     return chain;
@@ -227,8 +227,6 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
         chain.sort = {{report_work::kOrganisationKey, false}};
     else
         chain.sort = {{report_work::kNameKey, false}};
-    chain.layout = layoutName(r);
-    chain.caption = QStringLiteral("Etichette Inviti");
     chain.checkEmpty = false;
     headerAndFooter(chain, context);
     return chain;
@@ -259,8 +257,6 @@ ReportChain calls(const ReportRequest& r, const ChainContext& context) {
     b.step(QStringLiteral("xcagenda"), QStringLiteral("when"), !period.isEmpty(), period);
     chain.sortResult = QStringLiteral("xcagenda");
     chain.sort = {{QStringLiteral("when"), true}};
-    chain.layout = layoutName(r);
-    chain.exportPiece = QStringLiteral("Exporting Lista Telefonate del ");
     chain.variables.insert(QStringLiteral("DynaTitle"), title.text());
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_dal"), dateText(r.from));
@@ -275,8 +271,6 @@ ReportChain card(const ReportRequest& r, const ChainContext& context) {
     // No current card is number 0, which no card carries: the sheet is printed empty.
     chain.source.onlyCard = r.card > 0 ? r.card : 0;
     chain.sortResult = QStringLiteral("cCard");
-    chain.layout = layoutName(r);
-    chain.caption = QStringLiteral("Scheda Contatto");
     chain.blankRowWhenEmpty = true;
     chain.checkEmpty = false;
     chain.variables.insert(QStringLiteral("DynaTitle01"), QStringLiteral("ZEV"));
@@ -297,9 +291,7 @@ ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
     chain.source.table = categories ? QStringLiteral("category") : QStringLiteral("classify");
     chain.source.fields = {QStringLiteral("hcode"), QStringLiteral("hdesc")};
     chain.sortResult = categories ? QStringLiteral("CatList") : QStringLiteral("ClaList");
-    chain.caption = categories ? QStringLiteral("Elenco Categorie") : QStringLiteral("Elenco Classi");
     chain.sort = {{QStringLiteral("hdesc"), false}};
-    chain.layout = layoutName(r);
     // An empty list still gives its page, with the headings over no rows.
     chain.checkEmpty = false;
     headerAndFooter(chain, context);
@@ -308,7 +300,7 @@ ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
 
 // The authorised users by role and user code. Every field of users but the password: a digest has no place in
 // the workstation's work files.
-ReportChain userList(const ReportRequest& r, const ChainContext& context) {
+ReportChain userList(const ReportRequest&, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("xusers");
     chain.source.table = QStringLiteral("users");
@@ -317,14 +309,12 @@ ReportChain userList(const ReportRequest& r, const ChainContext& context) {
                            QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
                            QStringLiteral("clist")};
     chain.sortResult = QStringLiteral("LUsers");
-    chain.caption = QStringLiteral("Elenco Utenti");
     chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
-    chain.layout = layoutName(r);
     headerAndFooter(chain, context);
     return chain;
 }
 
-} // namespace
+} // namespace chains
 
 QList<report_work::Condition> ReportChain::allConditions() const {
     QList<report_work::Condition> all;
@@ -356,45 +346,18 @@ QString orderTitlePiece(int order) {
 }
 
 QString layoutName(const ReportRequest& r) {
-    switch (r.kind) {
-    case ReportKind::Contacts:
-        return r.printType == PrintType::Rubrica ? QStringLiteral("r04_lista_riferimenti")
-                                                 : QStringLiteral("r01_listacontatti_simple");
-    case ReportKind::Participants:
-        switch (r.reportType) {
-        case 2: return QStringLiteral("r02_listapartecipanti_semplice");
-        case 3: return QStringLiteral("r02_listapartecipanti_elenco");
-        case 4: return QStringLiteral("r02_listapartecipantinew_se");
-        default: return QStringLiteral("r02_listapartecipantinew");
-        }
-    case ReportKind::ParticipantsSimple:
-        return QStringLiteral("r02_listapartecipantisimple") +
-               slot(r.eventFilter && r.event >= 1 && r.event <= 10 ? r.event : 1);
-    case ReportKind::Labels: return QStringLiteral("labelx");
-    case ReportKind::Invitations: return QStringLiteral("labelx_inviti_barcode");
-    case ReportKind::Calls: return QStringLiteral("r05_lista_telefonate");
-    case ReportKind::Card: return QStringLiteral("r06_schedacontatto");
-    case ReportKind::Categories: return QStringLiteral("r06_lista_categorie");
-    case ReportKind::Classes: return QStringLiteral("r06_lista_classi");
-    case ReportKind::Users: return QStringLiteral("r02_listautenti");
-    }
-    return {};
+    const ReportList* list = reportList(r.kind);
+    return list ? list->layoutOf(r) : QString();
 }
 
 ReportChain chainFor(const ReportRequest& request, const ChainContext& context) {
-    switch (request.kind) {
-    case ReportKind::Contacts: return contacts(request, context);
-    case ReportKind::Participants:
-    case ReportKind::ParticipantsSimple: return participants(request, context);
-    case ReportKind::Labels: return labels(request, context);
-    case ReportKind::Invitations: return invitations(request, context);
-    case ReportKind::Calls: return calls(request, context);
-    case ReportKind::Card: return card(request, context);
-    case ReportKind::Categories:
-    case ReportKind::Classes: return referenceList(request, context);
-    case ReportKind::Users: return userList(request, context);
-    }
-    return {};
+    const ReportList* list = reportList(request.kind);
+    if (!list) return {};
+    ReportChain chain = list->chain(request, context);
+    chain.layout = list->layoutOf(request);
+    chain.caption = list->caption;
+    chain.exportPiece = list->exportPiece;
+    return chain;
 }
 
 } // namespace zev::printing

@@ -54,10 +54,23 @@ struct ChainContext {
 QList<report_work::SortKey> sortKeys(int order);
 QString orderTitlePiece(int order);
 
-// The layout of each list for its options ("r04_lista_riferimenti", "r02_listapartecipantisimple03", ...).
+// The layout of each list for its options ("r04_lista_riferimenti", "r02_listapartecipantisimple03", ...), as
+// the lists table gives it.
 QString layoutName(const ReportRequest& request);
 
-// The chain of a dialog's list for its options.
+// The chain of a dialog's list for its options: its row's builder, with the row's layout, caption and export.
 ReportChain chainFor(const ReportRequest& request, const ChainContext& context);
+
+// The builders of the lists' chains: their steps, order and variables (the lists table gives the rest).
+namespace chains {
+ReportChain contacts(const ReportRequest& r, const ChainContext& context);
+ReportChain participants(const ReportRequest& r, const ChainContext& context); // both participant lists
+ReportChain labels(const ReportRequest& r, const ChainContext& context);
+ReportChain invitations(const ReportRequest& r, const ChainContext& context);
+ReportChain calls(const ReportRequest& r, const ChainContext& context);
+ReportChain card(const ReportRequest& r, const ChainContext& context);
+ReportChain referenceList(const ReportRequest& r, const ChainContext& context); // categories and classes
+ReportChain userList(const ReportRequest& r, const ChainContext& context);
+} // namespace chains
 
 } // namespace zev::printing

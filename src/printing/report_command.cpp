@@ -1,52 +1,13 @@
 #include "printing/report_command.h"
 
-#include <QHash>
+#include "printing/report_lists.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 namespace zev::printing {
 
 namespace {
-
-const QHash<QString, ReportKind>& kinds() {
-    static const QHash<QString, ReportKind> k{{QStringLiteral("contacts"), ReportKind::Contacts},
-                                              {QStringLiteral("participants"), ReportKind::Participants},
-                                              {QStringLiteral("participants-simple"), ReportKind::ParticipantsSimple},
-                                              {QStringLiteral("labels"), ReportKind::Labels},
-                                              {QStringLiteral("invitations"), ReportKind::Invitations},
-                                              {QStringLiteral("calls"), ReportKind::Calls},
-                                              {QStringLiteral("card"), ReportKind::Card},
-                                              {QStringLiteral("categories"), ReportKind::Categories},
-                                              {QStringLiteral("classes"), ReportKind::Classes},
-                                              {QStringLiteral("users"), ReportKind::Users}};
-    return k;
-}
-
-// The options of each list: those of its dialog.
-QSet<QString> optionsOf(ReportKind kind) {
-    switch (kind) {
-    case ReportKind::Contacts:
-        return {"--category", "--class", "--vip", "--svip", "--order", "--print-type"};
-    case ReportKind::Participants:
-        return {"--category", "--class",  "--vip",   "--svip",  "--event",
-                "--event-filter", "--confirmed", "--present", "--order", "--type"};
-    case ReportKind::ParticipantsSimple:
-        return {"--category", "--class", "--event", "--event-filter"};
-    case ReportKind::Labels:
-        return {"--category", "--event"};
-    case ReportKind::Invitations:
-        return {"--category"};
-    case ReportKind::Calls:
-        return {"--from", "--to"};
-    case ReportKind::Card:
-        return {"--card"};
-    case ReportKind::Categories:
-    case ReportKind::Classes:
-    case ReportKind::Users:
-        return {};
-    }
-    return {};
-}
 
 const QSet<QString>& switches() {
     static const QSet<QString> s{"--vip", "--svip", "--event-filter", "--confirmed", "--present"};
@@ -74,12 +35,25 @@ bool date(const QString& text, QDate& value) {
 } // namespace
 
 QString reportCommandUsage() {
-    return QStringLiteral(
-        "  report NAME --out FILE [OPTIONS]\n"
-        "                                  the list NAME (contacts, participants, participants-simple, labels,\n"
-        "                                  invitations, calls, card, categories, classes, users) into FILE: .pdf\n"
-        "                                  with its layout, .xls or .xlsx as the export; the options are those of\n"
-        "                                  the list's dialog (the category, class and user lists have none):\n"
+    QStringList names;
+    for (const ReportList& l : reportLists()) names << l.name;
+    // The names of the lists, wrapped under the command as the other lines of the usage are.
+    const QString indent(34, QLatin1Char(' '));
+    QStringList words = (QStringLiteral("the list NAME (") + names.join(QStringLiteral(", ")) +
+                         QStringLiteral(") into FILE: .pdf with its layout, .xls or .xlsx as the export; the options "
+                                        "are those of the list's dialog (lists without a dialog have none):"))
+                            .split(QLatin1Char(' '));
+    QString text = QStringLiteral("  report NAME --out FILE [OPTIONS]\n");
+    QString line;
+    for (const QString& w : words) {
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + w.size() > 106) {
+            text += indent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + w;
+    }
+    if (!line.isEmpty()) text += indent + line + QLatin1Char('\n');
+    return text + QStringLiteral(
         "                                  --category TEXT (applies the category filter; invitations: the card\n"
         "                                  file's category view), --class TEXT, --vip, --svip, --event N (ticks\n"
         "                                  event N), --event-filter (the participant lists' event filter),\n"
@@ -91,17 +65,18 @@ QString reportCommandUsage() {
 ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {
     ReportCommand c;
     const QString name = args.value(0);
-    if (!kinds().contains(name)) {
+    const ReportList* list = reportListNamed(name);
+    if (!list) {
         c.error = name.isEmpty() ? QStringLiteral("report needs the name of a list")
                                  : QStringLiteral("unknown list %1").arg(name);
         return c;
     }
     ReportRequest& r = c.request;
-    r.kind = kinds().value(name);
+    r.kind = list->kind;
     r.channel = Channel::Export;
     r.from = today;
     r.to = today;
-    const QSet<QString> allowed = optionsOf(r.kind);
+    const QStringList& allowed = list->options;
     bool orderGiven = false;
     QSet<QString> seen;
     for (int i = 1; i < args.size(); ++i) {
@@ -207,9 +182,7 @@ ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {
         c.error = QStringLiteral("--out needs a file ending in .pdf, .xls or .xlsx");
         return c;
     }
-    const bool exports = r.kind == ReportKind::Contacts || r.kind == ReportKind::Participants ||
-                         r.kind == ReportKind::ParticipantsSimple || r.kind == ReportKind::Calls;
-    if (sheet && !exports) {
+    if (sheet && !list->exports()) {
         c.error = QStringLiteral("the list %1 has no export: --out needs a .pdf file").arg(name);
         return c;
     }

@@ -1,6 +1,7 @@
 #include "printing/ui/card_print_dialog.h"
 
 #include "infobase/infobase.h"
+#include "printing/report_lists.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,7 +15,8 @@ PrintDialogFrame::Frame cardFrame() {
     f.name = QStringLiteral("print06_schedacorrente");
     f.caption = QStringLiteral(" Stampa Scheda Corrente");
     f.version = QStringLiteral("Rev. 2.2 -  18/03/2015");
-    f.exportChannel = false;
+    // The Export button only for a list that has an export.
+    f.exportChannel = printing::reportList(printing::ReportKind::Card)->exports();
     f.previewCaption = QStringLiteral("Alt+&A");
     return f;
 }

@@ -1,6 +1,7 @@
 #include "printing/ui/labels_print_dialog.h"
 
 #include "infobase/infobase.h"
+#include "printing/report_lists.h"
 #include "printing/ui/print_choices.h"
 #include "printing/ui/print_layout_helpers.h"
 
@@ -20,7 +21,8 @@ PrintDialogFrame::Frame labelsFrame() {
     f.name = QStringLiteral("print03_lista_etichette");
     f.caption = QStringLiteral(" Stampa Lista Etichette");
     f.version = QStringLiteral("Versione 2.4 - Ult. Agg.: 17/03/2015");
-    f.exportChannel = false;
+    // The Export button only for a list that has an export.
+    f.exportChannel = printing::reportList(printing::ReportKind::Labels)->exports();
     f.closingCheck = true;
     return f;
 }
