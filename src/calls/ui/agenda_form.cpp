@@ -14,7 +14,6 @@
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
-#include "utilities/ui/date_picker.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -192,7 +191,9 @@ void AgendaForm::boundTyped(QLineEdit* edit, bool first) {
 void AgendaForm::pickBound(bool first) {
     if (!m_register) return;
     const QDate start = first ? m_register->from() : m_register->to();
-    const QDate chosen = m_hooks.pickDate ? m_hooks.pickDate(this, start) : runDatePicker(this, start, m_clock);
+    // Without a picker wired the bounds stay as they are.
+    if (!m_hooks.pickDate) return;
+    const QDate chosen = m_hooks.pickDate(this, start);
     // Whatever the picker gives back becomes the bound, an empty date too.
     if (first) m_register->setFrom(chosen);
     else m_register->setTo(chosen);

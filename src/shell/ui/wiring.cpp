@@ -12,6 +12,7 @@
 #include "cards/ui/name_lookup_dialog.h"
 #include "infobase/environment.h"
 #include "cards/web_link.h"
+#include "events/ui/event_status_dialog.h"
 #include "events/ui/gsets_dialog.h"
 #include "platform/desktop_mail.h"
 #include "platform/desktop_shell.h"
@@ -26,6 +27,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
+#include "utilities/ui/date_picker.h"
 
 #include <QPointer>
 
@@ -63,6 +65,9 @@ void wirePrinting(SessionRunner& runner, WiredServices& services) {
         [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
         [] { closeInfomsg(); });
     PrintContext& context = services.printing->context();
+    context.pickDate = [&runner](QWidget* parent, const QDate& start) {
+        return runDatePicker(parent, start, runner.clock());
+    };
     const std::pair<const char*, void (*)(QWidget*, PrintContext&)> commands[] = {
         {command_id::print03_lista_etichette, print03_lista_etichette},
         {command_id::print02_lista_evento_semplice, print02_lista_evento_semplice},
@@ -145,8 +150,11 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.printCard = [form, &services] {
         if (services.printing) print06_schedacorrente(*form, services.printing->context());
     };
-    h.closingCheck = [&infoBase] {
-        if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
+    h.pickDate = [form, &runner](const QDate& start) { return runDatePicker(*form, start, runner.clock()); };
+    h.eventStatus = [form, &session, &infoBase, &prompter](int event) {
+        runEventStatus(*form, infoBase, prompter, event, session.gs_imago, [&infoBase] {
+            if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
+        });
     };
     return h;
 }
@@ -160,6 +168,7 @@ CallHooks callHooks(SessionRunner& runner) {
         return runNameLookup(parent, session, infoBase, prompter, kLookupByName, v1Key).result;
     };
     h.decision = [&session](QWidget* parent, const QString& question) { return decision(parent, question, session); };
+    h.pickDate = [&runner](QWidget* parent, const QDate& start) { return runDatePicker(parent, start, runner.clock()); };
     return h;
 }
 
