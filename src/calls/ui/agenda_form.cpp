@@ -26,10 +26,9 @@
 
 namespace zev {
 
-AgendaForm::AgendaForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSession& data, Prompter& prompter,
-                       const Clock& clock, CallHooks hooks)
-    : QWidget(parent), m_session(session), m_infoBase(infoBase), m_data(data), m_prompter(prompter), m_clock(clock),
-      m_hooks(std::move(hooks)) {
+AgendaForm::AgendaForm(QWidget* parent, FormContext context, DataSession& data, const Clock& clock, CallHooks hooks)
+    : QWidget(parent), m_session(context.session), m_infoBase(context.infoBase), m_data(data),
+      m_prompter(context.prompter), m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_agenda"));
     m_calls = m_infoBase.open(QStringLiteral("cagenda"));
     m_cards = m_infoBase.open(QStringLiteral("contatto"));

@@ -57,10 +57,10 @@ QStringList descriptionsOf(InfoBase& infoBase, const QString& tableName) {
 
 } // namespace
 
-CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSession& dataSession, Prompter& prompter,
-                   const Clock& clock, CardFormHooks hooks)
-    : QWidget(parent), m_session(session), m_infoBase(infoBase), m_data(dataSession), m_prompter(prompter),
-      m_clock(clock), m_hooks(std::move(hooks)) {
+CardForm::CardForm(QWidget* parent, FormContext context, DataSession& dataSession, const Clock& clock,
+                   CardFormHooks hooks)
+    : QWidget(parent), m_session(context.session), m_infoBase(context.infoBase), m_data(dataSession),
+      m_prompter(context.prompter), m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_zev"));
     m_cards = m_infoBase.open(QStringLiteral("contatto"));
 

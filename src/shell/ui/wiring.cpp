@@ -127,6 +127,7 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     Session& session = runner.session();
     InfoBase& infoBase = runner.infoBase();
     Prompter& prompter = runner.prompter();
+    const FormContext context = runner.formContext();
     Table* cards = infoBase.table(QStringLiteral("contatto"));
     h.addToCart = [&session, cards] { addCardToEmailCart(session, *cards); };
     h.emptyCart = [&session, &prompter] { emptyEmailCart(session, prompter); };
@@ -137,13 +138,9 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.openWebSite = [cards, &prompter, &services] {
         openCardWebSite(*cards, prompter, services.shell, services.mailDiagnostics);
     };
-    h.openNotes = [form, &session, &infoBase, &prompter] { usm_zev_note(*form, session, infoBase, prompter); };
-    h.copyCard = [form, &session, &infoBase, &prompter, &services] {
-        usm_exchange_data(*form, session, infoBase, prompter, services.clipboard);
-    };
-    h.nameLookup = [form, &session, &infoBase, &prompter](const QString& v1Key) {
-        runNameLookup(*form, session, infoBase, prompter, kLookupByName, v1Key);
-    };
+    h.openNotes = [form, context] { usm_zev_note(*form, context); };
+    h.copyCard = [form, context, &services] { usm_exchange_data(*form, context, services.clipboard); };
+    h.nameLookup = [form, context](const QString& v1Key) { runNameLookup(*form, context, kLookupByName, v1Key); };
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
@@ -162,10 +159,8 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
 CallHooks callHooks(SessionRunner& runner) {
     CallHooks h;
     Session& session = runner.session();
-    InfoBase& infoBase = runner.infoBase();
-    Prompter& prompter = runner.prompter();
-    h.nameLookup = [&session, &infoBase, &prompter](QWidget* parent, const QString& v1Key) {
-        return runNameLookup(parent, session, infoBase, prompter, kLookupByName, v1Key).result;
+    h.nameLookup = [context = runner.formContext()](QWidget* parent, const QString& v1Key) {
+        return runNameLookup(parent, context, kLookupByName, v1Key).result;
     };
     h.decision = [&session](QWidget* parent, const QString& question) { return decision(parent, question, session); };
     h.pickDate = [&runner](QWidget* parent, const QDate& start) { return runDatePicker(parent, start, runner.clock()); };
@@ -184,8 +179,8 @@ Wiring wireSubsystems(SessionRunner& runner, Shell* shell) {
         wireReferenceLists(runner, *s);
         runner.forms().set(QString::fromLatin1(kContextCards), [&runner, s](QWidget* parent) -> QWidget* {
             auto* holder = new QPointer<QWidget>();
-            auto* form = new CardForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
-                                      runner.clock(), cardFormHooks(runner, *s, holder));
+            auto* form = new CardForm(parent, runner.formContext(), runner.data(), runner.clock(),
+                                      cardFormHooks(runner, *s, holder));
             *holder = form;
             QObject::connect(form, &QObject::destroyed, [holder] { delete holder; });
             QObject::connect(form, &CardForm::commandsChanged, runner.window(), &MainWindow::commandsChanged);
@@ -193,13 +188,12 @@ Wiring wireSubsystems(SessionRunner& runner, Shell* shell) {
             return form;
         });
         runner.forms().set(QString::fromLatin1(kContextCalls), [&runner](QWidget* parent) -> QWidget* {
-            return new AgendaForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
-                                  runner.clock(), callHooks(runner));
+            return new AgendaForm(parent, runner.formContext(), runner.data(), runner.clock(), callHooks(runner));
         });
     };
     runner.getCard = [&runner] {
         WaitWindowIndicator wait(runner.session(), runner.window());
-        return GetCard(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), &wait, runner.clock());
+        return GetCard(runner.window(), runner.formContext(), &wait, runner.clock());
     };
     runner.diagnosticLines = [s] {
         return QStringList{QStringLiteral("[Posta]"),
