@@ -247,7 +247,7 @@ void SessionRunner::registerCommands() {
                            QStringLiteral("Funzione non ancora disponibile in questa versione."));
     });
     m_commands.set(QString::fromLatin1(command_id::sets), [this] {
-        openSets(m_window.get(), m_session, *m_infoBase, m_prompter, SetsOpenedFrom::Menu);
+        openSets(m_window.get(), formContext(), SetsOpenedFrom::Menu);
     });
     m_commands.set(QString::fromLatin1(command_id::sigillum),
                    [this] { sigillum(m_window.get(), m_session, installationOrganisation()); });

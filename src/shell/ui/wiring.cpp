@@ -52,16 +52,15 @@ namespace {
 void wireSettings(SessionRunner& runner) {
     runner.commands().set(QString::fromLatin1(command_id::gsets), [&runner] {
         QWidget* parent = runner.window();
-        openGsets(parent, runner.session(), runner.infoBase(), runner.prompter(),
+        openGsets(parent, runner.formContext(),
                   [&runner, parent](const QString& question) { return decision(parent, question, runner.session()); });
     });
 }
 
 // The Stampa pad's lists; the call list's command has closed the manager form already (the menu does it).
 void wirePrinting(SessionRunner& runner, WiredServices& services) {
-    Session& session = runner.session();
     services.printing = std::make_unique<PrintServices>(
-        session, runner.infoBase(), runner.prompter(), runner.clock(), &services.shell,
+        runner.formContext(), runner.clock(), &services.shell,
         [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
         [] { closeInfomsg(); });
     PrintContext& context = services.printing->context();
@@ -101,12 +100,10 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
         return h;
     };
     runner.commands().set(QString::fromLatin1(command_id::usm_category), [&runner, hooks] {
-        usm_category(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
-                     hooks(printing::ReportKind::Categories));
+        usm_category(runner.window(), runner.formContext(), hooks(printing::ReportKind::Categories));
     });
     runner.commands().set(QString::fromLatin1(command_id::usm_classify), [&runner, hooks] {
-        usm_classify(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
-                     hooks(printing::ReportKind::Classes));
+        usm_classify(runner.window(), runner.formContext(), hooks(printing::ReportKind::Classes));
     });
     runner.commands().set(QString::fromLatin1(command_id::users), [&runner, &services] {
         // Only the administrator's bar offers it; the command itself asks again, whoever runs it.
@@ -118,7 +115,7 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
         };
         const std::function<void(bool)> print = printHook(services, printing::ReportKind::Users);
         h.print = [print] { print(true); };
-        users(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), runner.clock(), std::move(h));
+        users(runner.window(), runner.formContext(), runner.clock(), std::move(h));
     });
 }
 
@@ -127,7 +124,7 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     Session& session = runner.session();
     InfoBase& infoBase = runner.infoBase();
     Prompter& prompter = runner.prompter();
-    const FormContext context = runner.formContext();
+    const FormContext forms = runner.formContext();
     Table* cards = infoBase.table(QStringLiteral("contatto"));
     h.addToCart = [&session, cards] { addCardToEmailCart(session, *cards); };
     h.emptyCart = [&session, &prompter] { emptyEmailCart(session, prompter); };
@@ -138,9 +135,9 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.openWebSite = [cards, &prompter, &services] {
         openCardWebSite(*cards, prompter, services.shell, services.mailDiagnostics);
     };
-    h.openNotes = [form, context] { usm_zev_note(*form, context); };
-    h.copyCard = [form, context, &services] { usm_exchange_data(*form, context, services.clipboard); };
-    h.nameLookup = [form, context](const QString& v1Key) { runNameLookup(*form, context, kLookupByName, v1Key); };
+    h.openNotes = [form, forms] { usm_zev_note(*form, forms); };
+    h.copyCard = [form, forms, &services] { usm_exchange_data(*form, forms, services.clipboard); };
+    h.nameLookup = [form, forms](const QString& v1Key) { runNameLookup(*form, forms, kLookupByName, v1Key); };
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
