@@ -35,7 +35,7 @@ struct List {
             return pickerAnswers.isEmpty() ? start : pickerAnswers.takeFirst();
         };
         form = std::make_unique<AgendaForm>(nullptr, FormContext{d.session, d.place.infoBase(), d.prompter},
-                                             d.place.session(), d.clock, hooks);
+                                            d.place.session(), d.clock, hooks);
         form->resize(1000, 600);
         form->show();
     }

@@ -423,8 +423,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(picture), picture.size());
         }
-        f.form = std::make_unique<SetsDialog>(FormContext{f.session, f.place.infoBase(), f.prompter},
-                                              SetsOpenedFrom::Menu);
+        f.form =
+            std::make_unique<SetsDialog>(FormContext{f.session, f.place.infoBase(), f.prompter}, SetsOpenedFrom::Menu);
         for (const char* name : {"pick_ibpath", "pick_mailexe"}) {
             auto* picker = f.widget<QToolButton>(QString::fromLatin1(name));
             QVERIFY2(picker, name);

@@ -19,8 +19,8 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>

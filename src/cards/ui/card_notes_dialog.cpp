@@ -30,8 +30,8 @@ CardNotesDialog::CardNotesDialog(FormContext context, QWidget* parent)
     m_box->setReadOnly(m_notes.readOnly());
     m_box->setTabChangesFocus(true);
 
-    m_exit =
-        new QPushButton(imagoIcon(context.session.gs_imago, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
+    m_exit = new QPushButton(imagoIcon(context.session.gs_imago, QStringLiteral("a_exit1.bmp")),
+                             QStringLiteral("Alt+&X"), this);
     m_exit->setObjectName(QStringLiteral("exit"));
     sayInWords(m_exit, QStringLiteral("Chiude"));
     m_exit->setAutoDefault(false);

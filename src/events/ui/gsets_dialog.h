@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace zev {
 
-
 // The confirmation dialog `decision`, handed in by the shell that owns it: SUCCESS when the user confirmed.
 using AskDecision = std::function<int(const QString& question)>;
 

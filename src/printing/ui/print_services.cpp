@@ -19,8 +19,12 @@ PrintServices::PrintServices(FormContext context, const Clock& clock, Shell* she
                              std::function<void(const QString&)> showWait, std::function<void()> closeWait)
     : m_infoBase(context.infoBase), m_clock(clock),
       m_display(context.prompter, m_previewing, [this] { this->closeWait(); }),
-      m_context{context.session, context.infoBase, context.prompter, clock,
-                [this](const printing::ReportRequest& r) { run(r); }, {}} {
+      m_context{context.session,
+                context.infoBase,
+                context.prompter,
+                clock,
+                [this](const printing::ReportRequest& r) { run(r); },
+                {}} {
     const Session& session = context.session;
     Prompter& prompter = context.prompter;
     printing::RunEnvironment env;

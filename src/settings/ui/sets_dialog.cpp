@@ -38,8 +38,8 @@ QString numberText(int value) {
 } // namespace
 
 SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_session(context.session),
-      m_infoBase(context.infoBase), m_prompter(context.prompter), m_openedFrom(openedFrom) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_session(context.session), m_infoBase(context.infoBase),
+      m_prompter(context.prompter), m_openedFrom(openedFrom) {
     const Session& session = context.session;
     setObjectName(QStringLiteral("sets"));
     setWindowTitle(QStringLiteral("Stazione di Lavoro"));

@@ -17,7 +17,6 @@ class QPushButton;
 
 namespace zev {
 
-
 // Where the form was opened from: before the login, a new information-base folder takes effect at once;
 // during a session only at the next start.
 enum class SetsOpenedFrom { AccessForm, Menu };

@@ -61,8 +61,7 @@ void wireSettings(SessionRunner& runner) {
 void wirePrinting(SessionRunner& runner, WiredServices& services) {
     services.printing = std::make_unique<PrintServices>(
         runner.formContext(), runner.clock(), &services.shell,
-        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
-        [] { closeInfomsg(); });
+        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); }, [] { closeInfomsg(); });
     PrintContext& context = services.printing->context();
     context.pickDate = [&runner](QWidget* parent, const QDate& start) {
         return runDatePicker(parent, start, runner.clock());
@@ -160,7 +159,9 @@ CallHooks callHooks(SessionRunner& runner) {
         return runNameLookup(parent, context, kLookupByName, v1Key).result;
     };
     h.decision = [&session](QWidget* parent, const QString& question) { return decision(parent, question, session); };
-    h.pickDate = [&runner](QWidget* parent, const QDate& start) { return runDatePicker(parent, start, runner.clock()); };
+    h.pickDate = [&runner](QWidget* parent, const QDate& start) {
+        return runDatePicker(parent, start, runner.clock());
+    };
     return h;
 }
 
