@@ -85,7 +85,7 @@ void CallList_OpenDay(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         // The form as the manager loop makes it, on "today" (the day of fifty calls), drawn once.
-        AgendaForm form(nullptr, d.session, d.infoBase, d.data, d.prompter, d.clock, CallHooks{});
+        AgendaForm form(nullptr, {d.session, d.infoBase, d.prompter}, d.data, d.clock, CallHooks{});
         form.resize(1366, 720);
         form.show();
         form.repaint();

@@ -59,7 +59,8 @@ struct Desk {
         for (const QString& name : InfoBase::slotOrder())
             infoBase.open(name);
         session.gs_infopath = folder;
-        form = std::make_unique<CardForm>(nullptr, session, infoBase, data, prompter, clock, CardFormHooks{});
+        form =
+            std::make_unique<CardForm>(nullptr, FormContext{session, infoBase, prompter}, data, clock, CardFormHooks{});
         form->resize(1366, 720);
         form->show();
         QCoreApplication::processEvents();

@@ -40,13 +40,11 @@ struct CardFormHooks {
     // Services with a built-in default, so that a wiring may replace them and tests may answer them.
     // The confirmation dialog `decision` (SUCCESS or FAIL). Empty: a question through the Prompter.
     std::function<int(const QString& question)> decision;
-    // The date picker `cal`, opened with one date, giving one date back. Empty: the system's date picker.
+    // The date picker `cal`, opened with one date, giving one date back. Empty: the date stays as it is.
     std::function<QDate(const QDate& start)> pickDate;
-    // The event status summary `usm_get_event_status` of event 1..10. Empty: the system's summary window.
+    // The event status summary `usm_get_event_status` of event 1..10, which applies the workstation settings'
+    // closing check when it closes with its "Alt+X" button. Empty: the not-available message.
     std::function<void(int event)> eventStatus;
-    // The closing check of the workstation settings, which the event status summary applies when it closes
-    // with its "Alt+X" button. Empty: no check.
-    std::function<void()> closingCheck;
 };
 
 // The message of a button whose function is not wired in this build.

@@ -74,7 +74,7 @@ public:
     }
 
     UsersForm& open() {
-        form = std::make_unique<UsersForm>(session, place.infoBase(), prompter, clock, hooks);
+        form = std::make_unique<UsersForm>(FormContext{session, place.infoBase(), prompter}, clock, hooks);
         form->show();
         return *form;
     }

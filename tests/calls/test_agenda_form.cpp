@@ -34,7 +34,8 @@ struct List {
             picked << start;
             return pickerAnswers.isEmpty() ? start : pickerAnswers.takeFirst();
         };
-        form = std::make_unique<AgendaForm>(nullptr, d.session, d.place.infoBase(), d.place.session(), d.prompter, d.clock, hooks);
+        form = std::make_unique<AgendaForm>(nullptr, FormContext{d.session, d.place.infoBase(), d.prompter},
+                                            d.place.session(), d.clock, hooks);
         form->resize(1000, 600);
         form->show();
     }

@@ -357,7 +357,7 @@ void TestCardBrowsing::nameLookupPicksFromTheWholeFile() {
             QTest::keyClicks(box, typed);
             QTest::keyClick(box, Qt::Key_Return);
         });
-        runNameLookup(d.form.get(), d.session, d.place.infoBase(), d.prompter, kLookupByName, key);
+        runNameLookup(d.form.get(), {d.session, d.place.infoBase(), d.prompter}, kLookupByName, key);
     };
     d.open();
     d.widget<QCheckBox>("VFilter")->setChecked(true);

@@ -131,7 +131,7 @@ void CardCopyTest::copyButtonsTakeTheBox() {
     TestPrompter prompter;
     FakeClipboard clipboard;
     {
-        CardCopyDialog dialog(session, place.infoBase(), prompter, clipboard);
+        CardCopyDialog dialog({session, place.infoBase(), prompter}, clipboard);
         dialog.show();
         QCOMPARE(dialog.objectName(), QStringLiteral("usm_exchange_data"));
         QCOMPARE(dialog.windowTitle(), QString());
@@ -158,7 +158,7 @@ void CardCopyTest::copyButtonsTakeTheBox() {
         QVERIFY(!dialog.isVisible());
     }
     // Opened again, the texts are built afresh from the card, which the window never changed.
-    CardCopyDialog again(session, place.infoBase(), prompter, clipboard);
+    CardCopyDialog again({session, place.infoBase(), prompter}, clipboard);
     QCOMPARE(again.findChild<QPlainTextEdit*>("text3")->toPlainText(), withLineFeeds(texts[2]));
     QVERIFY(!place.cards().hasChanges());
     QVERIFY(prompter.verifyDone());
@@ -189,7 +189,7 @@ void CardCopyTest::closingCheck() {
     Session session;
     TestPrompter prompter;
     FakeClipboard clipboard;
-    CardCopyDialog dialog(session, place.infoBase(), prompter, clipboard);
+    CardCopyDialog dialog({session, place.infoBase(), prompter}, clipboard);
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>("exit"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());

@@ -51,7 +51,8 @@ public:
 
     // Opens the form on the card current in the card table now.
     CardForm& open() {
-        form = std::make_unique<CardForm>(nullptr, session, place.infoBase(), place.session(), prompter, clock, hooks);
+        form = std::make_unique<CardForm>(nullptr, FormContext{session, place.infoBase(), prompter}, place.session(),
+                                          clock, hooks);
         form->resize(1366, 720);
         form->show();
         return *form;

@@ -81,7 +81,7 @@ void CardNotesTest::consultOnlyReadsOnly() {
         QCOMPARE(f.place.session().depth(), 0);
         QCOMPARE(notes.close("Cambiate"), CardNotes::Outcome::ReadOnly);
     }
-    CardNotesDialog dialog(f.session, f.place.infoBase(), f.prompter);
+    CardNotesDialog dialog({f.session, f.place.infoBase(), f.prompter});
     dialog.show();
     auto* box = dialog.findChild<QPlainTextEdit*>("note");
     QVERIFY(box->isReadOnly());
@@ -110,7 +110,7 @@ void CardNotesTest::insideACardEdit() {
     data.begin();
     QVERIFY(f.place.cards().setValue("carica", "Dirigente"));
     {
-        CardNotesDialog dialog(f.session, f.place.infoBase(), f.prompter);
+        CardNotesDialog dialog({f.session, f.place.infoBase(), f.prompter});
         dialog.show();
         QCOMPARE(data.depth(), 2);
         auto* box = dialog.findChild<QPlainTextEdit*>("note");
@@ -164,7 +164,7 @@ void CardNotesTest::insideANewCardThatIsCancelled() {
 void CardNotesTest::failedStoreKeepsWhatWasTyped() {
     Fixture f;
     QVERIFY(f.open());
-    CardNotesDialog dialog(f.session, f.place.infoBase(), f.prompter);
+    CardNotesDialog dialog({f.session, f.place.infoBase(), f.prompter});
     dialog.show();
     // Without a failure the window closes only with its button.
     QVERIFY(!dialog.findChild<QPushButton*>("cancel")->isVisible());
@@ -200,7 +200,7 @@ void CardNotesTest::windowShowsTheCardsNotes() {
     Fixture f;
     QVERIFY(f.open());
     {
-        CardNotesDialog dialog(f.session, f.place.infoBase(), f.prompter);
+        CardNotesDialog dialog({f.session, f.place.infoBase(), f.prompter});
         dialog.show();
         QCOMPARE(dialog.objectName(), QStringLiteral("usm_zev_note"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Annotazioni di Mario ROSSI"));

@@ -131,7 +131,7 @@ struct Fixture {
         return g.first() ? g.text(field) : QStringLiteral("<none>");
     }
     std::unique_ptr<GsetsDialog> dialog() {
-        auto d = std::make_unique<GsetsDialog>(session, w.infoBase(), prompter, decisions.ask());
+        auto d = std::make_unique<GsetsDialog>(FormContext{session, w.infoBase(), prompter}, decisions.ask());
         d->show();
         return d;
     }

@@ -49,7 +49,7 @@ struct PrintDesk {
             if (lists) addListRow(QStringLiteral("classify"), d);
         place.table(QStringLiteral("category")).first();
         place.table(QStringLiteral("classify")).first();
-        services = std::make_unique<PrintServices>(session, place.infoBase(), prompter, clock, &shell);
+        services = std::make_unique<PrintServices>(FormContext{session, place.infoBase(), prompter}, clock, &shell);
     }
 
     void addListRow(const QString& table, const QString& description) {

@@ -572,7 +572,9 @@ private slots:
         QCOMPARE(desk.prompter.prompts().last().icon, PromptIcon::Stop);
         QVERIFY(desk.prompter.previews().isEmpty());
         // The picker's date goes into the field.
-        desk.context().pickDate = [](const QDate& start) { return start.isValid() ? start : QDate(2018, 12, 18); };
+        desk.context().pickDate = [](QWidget*, const QDate& start) {
+            return start.isValid() ? start : QDate(2018, 12, 18);
+        };
         from->clear();
         click(d.get(), QStringLiteral("Sel_cdal"));
         QCOMPARE(from->text(), QStringLiteral("18/12/2018"));

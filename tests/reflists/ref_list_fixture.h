@@ -51,7 +51,7 @@ public:
     }
 
     RefListDialog& open() {
-        dialog = std::make_unique<RefListDialog>(list, session, place.infoBase(), prompter, hooks);
+        dialog = std::make_unique<RefListDialog>(list, FormContext{session, place.infoBase(), prompter}, hooks);
         dialog->show();
         return *dialog;
     }

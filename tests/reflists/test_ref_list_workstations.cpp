@@ -97,7 +97,7 @@ void TestRefListWorkstations::listsFollowWhatTheOtherChanged() {
     session.gs_infopath = place.infoFolder();
     TestPrompter prompter;
     FakeClock clock;
-    CardForm form(nullptr, session, place.infoBase(), place.session(), prompter, clock, {});
+    CardForm form(nullptr, {session, place.infoBase(), prompter}, place.session(), clock, {});
     form.show();
     auto* category = form.findChild<QComboBox*>(QStringLiteral("categoria"));
     auto* classA = form.findChild<QComboBox*>(QStringLiteral("classea"));

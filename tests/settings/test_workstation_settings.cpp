@@ -72,7 +72,7 @@ struct Fixture {
         session.gs_imago = place.programFolder() + QStringLiteral("imago/");
         session.gs_infopath = QStringLiteral("<before>");
         session.gs_anno = 1999;
-        form = std::make_unique<SetsDialog>(session, place.infoBase(), prompter, from);
+        form = std::make_unique<SetsDialog>(FormContext{session, place.infoBase(), prompter}, from);
         form->show();
         return form->isVisible();
     }
@@ -211,7 +211,7 @@ private slots:
         m.setValue(QStringLiteral("query"), QStringLiteral("Cordiali saluti\nUfficio"));
         QVERIFY(m.commit());
         f.session.gs_imago = f.place.programFolder() + QStringLiteral("imago/");
-        SetsDialog form(f.session, f.place.infoBase(), f.prompter, SetsOpenedFrom::Menu);
+        SetsDialog form({f.session, f.place.infoBase(), f.prompter}, SetsOpenedFrom::Menu);
 
         QCOMPARE(form.windowTitle(), QStringLiteral("Stazione di Lavoro"));
         QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -423,7 +423,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(picture), picture.size());
         }
-        f.form = std::make_unique<SetsDialog>(f.session, f.place.infoBase(), f.prompter, SetsOpenedFrom::Menu);
+        f.form =
+            std::make_unique<SetsDialog>(FormContext{f.session, f.place.infoBase(), f.prompter}, SetsOpenedFrom::Menu);
         for (const char* name : {"pick_ibpath", "pick_mailexe"}) {
             auto* picker = f.widget<QToolButton>(QString::fromLatin1(name));
             QVERIFY2(picker, name);

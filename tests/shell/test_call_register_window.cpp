@@ -19,6 +19,7 @@
 #include "support/test_prompter.h"
 #include "support/workplace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -130,6 +131,7 @@ private slots:
     void commandsClosingTheRegisterBringItBackAtToday_data();
     void commandsClosingTheRegisterBringItBackAtToday();
     void callListPrintsTheRegistersCalls();
+    void datePickersOpenOverTheRegisterAndItsPrint();
     void callCardDialogsStandOverTheCard();
 };
 
@@ -350,6 +352,54 @@ void TestCallRegisterWindow::callListPrintsTheRegistersCalls() {
     // The register is back at today.
     QCOMPARE(listed(qobject_cast<AgendaForm*>(window->managerForm())), 1);
     QCOMPARE(window->managerForm()->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("22-12-2026"));
+}
+
+// The register's "Dal" and the call list's "Al" get their dates from the date picker, which the shell hands to
+// both: the picker opens over the window that asked, on the field's date, and its day goes into the field.
+void TestCallRegisterWindow::datePickersOpenOverTheRegisterAndItsPrint() {
+    test::Workplace place;
+    QVERIFY(prepare(place));
+    place.close();
+    test::AdmittedSession dialogs;
+    TestPrompter prompter;
+    FakeClock clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
+    SessionRunner runner(dialogs, prompter, clock);
+    Wiring wiring = wireSubsystems(runner);
+    QCOMPARE(runner.start(place.programFolder()), SessionRunner::Start::Running);
+    runner.window()->show();
+    AgendaForm* list = toCallRegister(runner);
+    QVERIFY(list);
+
+    // The day after the bound's, by the arrow key and Return.
+    QString pickerParent;
+    onModal(QStringLiteral("cal"), [&pickerParent](QWidget* picker) {
+        pickerParent = picker->parentWidget() ? picker->parentWidget()->objectName() : QString();
+        QTest::keyClick(picker, Qt::Key_Right);
+        QTest::keyClick(picker, Qt::Key_Return);
+    });
+    list->findChild<QAbstractButton*>(QStringLiteral("Sel_cdal"))->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(pickerParent, list->objectName());
+    QCOMPARE(list->findChild<QLineEdit*>(QStringLiteral("dal"))->text(), QStringLiteral("23-12-2026"));
+
+    QString chosen;
+    onModal(QStringLiteral("print05_lista_telefonate"), [&](QWidget* modal) {
+        onModal(QStringLiteral("cal"), [&pickerParent](QWidget* picker) {
+            pickerParent = picker->parentWidget() ? picker->parentWidget()->objectName() : QString();
+            QTest::keyClick(picker, Qt::Key_Left);
+            QTest::keyClick(picker, Qt::Key_Return);
+        });
+        // The picker runs inside the click.
+        modal->findChild<QAbstractButton*>(QStringLiteral("Sel_cal"))->click();
+        chosen = modal->findChild<QLineEdit*>(QStringLiteral("al"))->text();
+        modal->findChild<QPushButton*>(QStringLiteral("ExitClose"))->click();
+    });
+    test::menuCommand(runner, QStringLiteral("print05_lista_telefonate"))->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(qobject_cast<AgendaForm*>(runner.window()->managerForm()));
+    QCOMPARE(pickerParent, QStringLiteral("print05_lista_telefonate"));
+    QCOMPARE(chosen, QStringLiteral("21/12/2026"));
+    QVERIFY(prompter.verifyDone());
 }
 
 // The windows the call card opens (its question, its messages) come up centred on the card, a message box is wide

@@ -27,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace zev;
 
@@ -106,6 +107,24 @@ QString padTitle(QMenu* pad) {
     return pad ? pad->title() : QStringLiteral("<no pad>");
 }
 
+// Runs `act` on the next modal window once it is shown (the caller then opens it and waits in it), and records
+// the window's name.
+void onModal(QString* seen, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        *seen = modal->objectName();
+        // The window manager of a desktop gives a new modal window the keyboard; the test platform does not.
+        QApplication::setActiveWindow(modal);
+        act(modal);
+    });
+    timer->start();
+}
+
 } // namespace
 
 class TestCardFileKeys : public QObject {
@@ -123,11 +142,41 @@ private slots:
     void modifyPadAnswersF10WithoutTheChangeRight();
     void cardCaptionStandsInTheMainWindowsTitle();
     void renamedEventShowsWhenTheConfigurationCloses();
+    void eventStatusAndDatePickerOpenFromTheCard();
     void cardFormFitsA1024By768Screen_data();
     void cardFormFitsA1024By768Screen();
     void eventNamesAndNumbersReadable_data();
     void eventNamesAndNumbersReadable();
 };
+
+// The card form opens the event status summary and the date picker of the other subsystems through the hooks the
+// shell wires: both open from the card in the main window and do their work there.
+void TestCardFileKeys::eventStatusAndDatePickerOpenFromTheCard() {
+    Desk d;
+    QVERIFY(d.start());
+    QVERIFY(d.form());
+    QString seen;
+    QString heading;
+    onModal(&seen, [&heading](QWidget* summary) {
+        if (auto* label = summary->findChild<QLabel*>(QStringLiteral("heading"))) heading = label->text();
+        summary->findChild<QPushButton*>(QStringLiteral("exit"))->click();
+    });
+    d.form()->findChild<QAbstractButton*>(QStringLiteral("es03"))->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(seen, QStringLiteral("usm_get_event_status"));
+    QVERIFY2(heading.contains(QStringLiteral("Inaugurazione dell'Anno Accademico 3")), qPrintable(heading));
+
+    // The picker opens on today for an empty date, and Return gives today back into the card being modified.
+    d.form()->findChild<QPushButton*>(QStringLiteral("ModifyEntity"))->click();
+    QTRY_COMPARE(d.form()->state(), CardFormState::Editing);
+    seen.clear();
+    onModal(&seen, [](QWidget* picker) { QTest::keyClick(picker, Qt::Key_Return); });
+    d.form()->findChild<QAbstractButton*>(QStringLiteral("Sel_de03"))->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(seen, QStringLiteral("cal"));
+    QCOMPARE(d.form()->findChild<QLineEdit*>(QStringLiteral("de03"))->text(), QStringLiteral("22-12-2026"));
+    d.prompter.verifyDone();
+}
 
 void TestCardFileKeys::buttonsOwnTheirKeysOnAShownCard_data() {
     QTest::addColumn<int>("key");

@@ -53,16 +53,16 @@ QString cellText(const Row& row, const QString& field) {
 
 } // namespace
 
-UsersForm::UsersForm(const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,
-                     UsersFormHooks hooks, QWidget* parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_hooks(std::move(hooks)),
-      m_admin(session, infoBase, prompter, clock, [this](const QString& question) {
+UsersForm::UsersForm(FormContext context, const Clock& clock, UsersFormHooks hooks, QWidget* parent)
+    : QDialog(parent), m_session(context.session), m_prompter(context.prompter), m_hooks(std::move(hooks)),
+      m_admin(context.session, context.infoBase, context.prompter, clock, [this](const QString& question) {
           if (m_hooks.decision) return m_hooks.decision(question);
           return m_prompter.message(PromptIcon::Question, QStringLiteral("ATTENZIONE !!!"), question,
                                     PromptButtons::YesNo) == PromptAnswer::Yes
                      ? SUCCESS
                      : FAIL;
       }) {
+    const Session& session = context.session;
     setObjectName(QStringLiteral("users"));
     setWindowTitle(QStringLiteral("Sicurezza e Autorizzazioni"));
 
@@ -209,9 +209,8 @@ void UsersForm::showRights() {
                   .arg(failures.last.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss AP"))));
 }
 
-void users(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,
-           UsersFormHooks hooks) {
-    UsersForm form(session, infoBase, prompter, clock, std::move(hooks), parent);
+void users(QWidget* parent, FormContext context, const Clock& clock, UsersFormHooks hooks) {
+    UsersForm form(context, clock, std::move(hooks), parent);
     form.adjustSize();
     centreOver(&form, nullptr);
     // A loop of its own rather than exec(): the preview of the print hides the windows, and a dialog in exec()

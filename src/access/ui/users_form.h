@@ -2,6 +2,7 @@
 // The user administration form `users`: the list of every user, the rights of the current one, and the commands
 // that add, modify, delete and print. What they do is decided by UserAdministration.
 #include "access/user_admin.h"
+#include "core/form_context.h"
 
 #include <QDialog>
 #include <array>
@@ -24,8 +25,7 @@ struct UsersFormHooks {
 
 class UsersForm : public QDialog {
 public:
-    UsersForm(const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, UsersFormHooks hooks,
-              QWidget* parent = nullptr);
+    UsersForm(FormContext context, const Clock& clock, UsersFormHooks hooks, QWidget* parent = nullptr);
 
     UserAdministration& administration() { return m_admin; }
 
@@ -46,7 +46,6 @@ private:
 };
 
 // Opens the form modally; the session's user code is the one it protects from deleting himself.
-void users(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock,
-           UsersFormHooks hooks);
+void users(QWidget* parent, FormContext context, const Clock& clock, UsersFormHooks hooks);
 
 } // namespace zev

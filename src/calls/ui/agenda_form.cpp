@@ -14,7 +14,6 @@
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
-#include "utilities/ui/date_picker.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,10 +26,9 @@
 
 namespace zev {
 
-AgendaForm::AgendaForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSession& data, Prompter& prompter,
-                       const Clock& clock, CallHooks hooks)
-    : QWidget(parent), m_session(session), m_infoBase(infoBase), m_data(data), m_prompter(prompter), m_clock(clock),
-      m_hooks(std::move(hooks)) {
+AgendaForm::AgendaForm(QWidget* parent, FormContext context, DataSession& data, const Clock& clock, CallHooks hooks)
+    : QWidget(parent), m_session(context.session), m_infoBase(context.infoBase), m_data(data),
+      m_prompter(context.prompter), m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_agenda"));
     m_calls = m_infoBase.open(QStringLiteral("cagenda"));
     m_cards = m_infoBase.open(QStringLiteral("contatto"));
@@ -192,7 +190,9 @@ void AgendaForm::boundTyped(QLineEdit* edit, bool first) {
 void AgendaForm::pickBound(bool first) {
     if (!m_register) return;
     const QDate start = first ? m_register->from() : m_register->to();
-    const QDate chosen = m_hooks.pickDate ? m_hooks.pickDate(this, start) : runDatePicker(this, start, m_clock);
+    // Without a picker wired the bounds stay as they are.
+    if (!m_hooks.pickDate) return;
+    const QDate chosen = m_hooks.pickDate(this, start);
     // Whatever the picker gives back becomes the bound, an empty date too.
     if (first) m_register->setFrom(chosen);
     else m_register->setTo(chosen);

@@ -3,6 +3,7 @@
 // window and shows the calls of a period of days, today at every opening; Aggiungi and Modifica open the call
 // record card, Elimina deletes the call selected. Its destruction ends the session driver's wait.
 #include "calls/ui/call_hooks.h"
+#include "core/form_context.h"
 
 #include <QWidget>
 #include <memory>
@@ -25,8 +26,7 @@ struct Session;
 class AgendaForm : public QWidget {
     Q_OBJECT
 public:
-    AgendaForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSession& data, Prompter& prompter,
-               const Clock& clock, CallHooks hooks);
+    AgendaForm(QWidget* parent, FormContext context, DataSession& data, const Clock& clock, CallHooks hooks);
     ~AgendaForm() override;
 
     CallRegister* callRegister() const { return m_register.get(); }

@@ -15,7 +15,7 @@ struct CallHooks {
     std::function<int(QWidget* parent, const QString& v1Key)> nameLookup;
     // The confirmation dialog `decision`: SUCCESS or FAIL. Empty: a question through the Prompter.
     std::function<int(QWidget* parent, const QString& question)> decision;
-    // The date picker `cal`. Empty: the system's date picker.
+    // The date picker `cal`, opened with one date, giving one date back. Empty: the bound stays as it is.
     std::function<QDate(QWidget* parent, const QDate& start)> pickDate;
 };
 

@@ -28,9 +28,10 @@ const QString kCopyToolTip = QStringLiteral("Copia i dati della Scheda negli app
 
 } // namespace
 
-CardCopyDialog::CardCopyDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, Clipboard& clipboard,
-                               QWidget* parent)
-    : QDialog(parent), m_infoBase(infoBase), m_prompter(prompter), m_clipboard(clipboard) {
+CardCopyDialog::CardCopyDialog(FormContext context, Clipboard& clipboard, QWidget* parent)
+    : QDialog(parent), m_infoBase(context.infoBase), m_prompter(context.prompter), m_clipboard(clipboard) {
+    const Session& session = context.session;
+    InfoBase& infoBase = context.infoBase;
     setObjectName(QStringLiteral("usm_exchange_data"));
     setWindowTitle(QString());
     setModal(true);
@@ -81,9 +82,8 @@ void CardCopyDialog::closeWithButton() {
     accept();
 }
 
-void usm_exchange_data(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter,
-                       Clipboard& clipboard) {
-    CardCopyDialog dialog(session, infoBase, prompter, clipboard, parent);
+void usm_exchange_data(QWidget* parent, FormContext context, Clipboard& clipboard) {
+    CardCopyDialog dialog(context, clipboard, parent);
     centreOver(&dialog, parent);
     dialog.exec();
 }

@@ -2,6 +2,8 @@
 // The card-copy window `usm_exchange_data`: the four texts of the current card in boxes the user may change, each
 // with a button that copies its box to the clipboard, and "Alt+X", which applies the closing check of the
 // workstation settings and closes. The card is not changed.
+#include "core/form_context.h"
+
 #include <QDialog>
 #include <array>
 
@@ -10,14 +12,10 @@ class QPlainTextEdit;
 namespace zev {
 
 class Clipboard;
-class InfoBase;
-class Prompter;
-struct Session;
 
 class CardCopyDialog : public QDialog {
 public:
-    CardCopyDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, Clipboard& clipboard,
-                   QWidget* parent = nullptr);
+    CardCopyDialog(FormContext context, Clipboard& clipboard, QWidget* parent = nullptr);
 
 private:
     void closeWithButton();
@@ -29,7 +27,6 @@ private:
 };
 
 // Opens `usm_exchange_data` modally on the current card, centred over `parent`, and returns when it has closed.
-void usm_exchange_data(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter,
-                       Clipboard& clipboard);
+void usm_exchange_data(QWidget* parent, FormContext context, Clipboard& clipboard);
 
 } // namespace zev

@@ -10,7 +10,6 @@
 #include "cards/ui/card_form_widgets.h"
 #include "cards/ui/slot_grid.h"
 #include "events/global_settings.h"
-#include "events/ui/event_status_dialog.h"
 #include "infobase/filter.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
@@ -18,7 +17,6 @@
 #include "platform/prompter.h"
 #include "core/decision_result.h"
 #include "core/session.h"
-#include "utilities/ui/date_picker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,10 +57,10 @@ QStringList descriptionsOf(InfoBase& infoBase, const QString& tableName) {
 
 } // namespace
 
-CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSession& dataSession, Prompter& prompter,
-                   const Clock& clock, CardFormHooks hooks)
-    : QWidget(parent), m_session(session), m_infoBase(infoBase), m_data(dataSession), m_prompter(prompter),
-      m_clock(clock), m_hooks(std::move(hooks)) {
+CardForm::CardForm(QWidget* parent, FormContext context, DataSession& dataSession, const Clock& clock,
+                   CardFormHooks hooks)
+    : QWidget(parent), m_session(context.session), m_infoBase(context.infoBase), m_data(dataSession),
+      m_prompter(context.prompter), m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_zev"));
     m_cards = m_infoBase.open(QStringLiteral("contatto"));
 
@@ -419,8 +417,9 @@ void CardForm::pickDate(int event) {
     if (!m_cards || state() == CardFormState::Looking) return;
     const QString field = QStringLiteral("de") + schema::slotNumber(event);
     const QDate start = m_cards->date(field);
-    const QDate chosen = m_hooks.pickDate ? m_hooks.pickDate(start) : runDatePicker(this, start, m_clock);
-    m_cards->setValue(field, chosen);
+    // Without a picker wired the date stays as it is.
+    if (!m_hooks.pickDate) return;
+    m_cards->setValue(field, m_hooks.pickDate(start));
     m_slots->showDate(event, m_cards->date(field));
 }
 
@@ -428,7 +427,7 @@ void CardForm::showEventStatus(int event) {
     if (m_hooks.eventStatus)
         m_hooks.eventStatus(event);
     else
-        runEventStatus(this, m_infoBase, m_prompter, event, m_session.gs_imago, m_hooks.closingCheck);
+        notAvailable();
 }
 
 void CardForm::makeMailList(int event) {

@@ -4,6 +4,7 @@
 // printed and mailed. It lives inside the main window; its destruction ends the session driver's wait.
 #include "cards/card_form_hooks.h"
 #include "cards/card_form_state.h"
+#include "core/form_context.h"
 
 #include <QWidget>
 #include <memory>
@@ -27,8 +28,7 @@ struct Session;
 class CardForm : public QWidget {
     Q_OBJECT
 public:
-    CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSession& dataSession, Prompter& prompter,
-             const Clock& clock, CardFormHooks hooks);
+    CardForm(QWidget* parent, FormContext context, DataSession& dataSession, const Clock& clock, CardFormHooks hooks);
     ~CardForm() override;
 
     CardFormState state() const;

@@ -16,9 +16,9 @@
 
 namespace zev {
 
-CardNotesDialog::CardNotesDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_notes(session, infoBase),
-      m_prompter(prompter) {
+CardNotesDialog::CardNotesDialog(FormContext context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_notes(context.session, context.infoBase), m_prompter(context.prompter) {
     setObjectName(QStringLiteral("usm_zev_note"));
     setWindowTitle(m_notes.caption());
     setModal(true);
@@ -30,8 +30,8 @@ CardNotesDialog::CardNotesDialog(const Session& session, InfoBase& infoBase, Pro
     m_box->setReadOnly(m_notes.readOnly());
     m_box->setTabChangesFocus(true);
 
-    m_exit =
-        new QPushButton(imagoIcon(session.gs_imago, QStringLiteral("a_exit1.bmp")), QStringLiteral("Alt+&X"), this);
+    m_exit = new QPushButton(imagoIcon(context.session.gs_imago, QStringLiteral("a_exit1.bmp")),
+                             QStringLiteral("Alt+&X"), this);
     m_exit->setObjectName(QStringLiteral("exit"));
     sayInWords(m_exit, QStringLiteral("Chiude"));
     m_exit->setAutoDefault(false);
@@ -72,8 +72,8 @@ void CardNotesDialog::reject() {
     if (m_failed) QDialog::reject();
 }
 
-void usm_zev_note(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter) {
-    CardNotesDialog dialog(session, infoBase, prompter, parent);
+void usm_zev_note(QWidget* parent, FormContext context) {
+    CardNotesDialog dialog(context, parent);
     centreOver(&dialog, parent);
     dialog.exec();
 }

@@ -3,6 +3,7 @@
 // one button "Alt+X". It has no close box. When the store fails the user is told, the typed notes stay in the box
 // to try again or to copy, and an "Annulla" button appears to leave the window without storing.
 #include "cards/card_notes.h"
+#include "core/form_context.h"
 
 #include <QDialog>
 
@@ -11,13 +12,9 @@ class QPushButton;
 
 namespace zev {
 
-class InfoBase;
-class Prompter;
-struct Session;
-
 class CardNotesDialog : public QDialog {
 public:
-    CardNotesDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, QWidget* parent = nullptr);
+    explicit CardNotesDialog(FormContext context, QWidget* parent = nullptr);
 
     // Escape, the window frame (whose close event comes here) and "Annulla" close the window only after a failed
     // store.
@@ -36,6 +33,6 @@ private:
 };
 
 // Opens `usm_zev_note` modally on the current card, centred over `parent`, and returns when it has closed.
-void usm_zev_note(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter);
+void usm_zev_note(QWidget* parent, FormContext context);
 
 } // namespace zev

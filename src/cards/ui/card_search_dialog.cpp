@@ -166,14 +166,16 @@ void CardSearchDialog::reject() {
     QDialog::reject();
 }
 
-qint64 GetCard(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, WaitIndicator* wait) {
+qint64 GetCard(QWidget* parent, FormContext context, WaitIndicator* wait) {
     static const SystemClock clock;
-    return GetCard(parent, session, infoBase, prompter, wait, clock);
+    return GetCard(parent, context, wait, clock);
 }
 
-// The session is taken as every dialog of the card file takes it; the search keeps its own values in CardSearch.
-qint64 GetCard(QWidget* parent, Session&, InfoBase& infoBase, Prompter& prompter, WaitIndicator* wait,
-               const Clock& clock) {
+// The whole context is taken as every dialog of the card file takes it; the search keeps its own values in
+// CardSearch.
+qint64 GetCard(QWidget* parent, FormContext context, WaitIndicator* wait, const Clock& clock) {
+    InfoBase& infoBase = context.infoBase;
+    Prompter& prompter = context.prompter;
     CardSearch search(infoBase, clock);
     if (!search.start()) {
         const SearchFailureText failure = searchFailureText();

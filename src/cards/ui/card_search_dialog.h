@@ -3,6 +3,7 @@
 // the cnt_ide of the card chosen, or 0.
 #include "cards/card_search.h"
 #include "cards/card_search_model.h"
+#include "core/form_context.h"
 
 #include <QDialog>
 
@@ -12,9 +13,7 @@ class QTableView;
 namespace zev {
 
 class InfoBase;
-class Prompter;
 class WaitIndicator;
-struct Session;
 
 class CardSearchDialog : public QDialog {
     Q_OBJECT
@@ -44,9 +43,7 @@ private:
 // The advanced search: answers the cnt_ide of the card chosen, or 0 when none was chosen; the caller makes that
 // card current. `wait` shows the wait window `infomsg` while a search runs; the clock names the result folder
 // and tells which earlier ones are over a day old.
-qint64 GetCard(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter,
-               WaitIndicator* wait = nullptr);
-qint64 GetCard(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, WaitIndicator* wait,
-               const Clock& clock);
+qint64 GetCard(QWidget* parent, FormContext context, WaitIndicator* wait = nullptr);
+qint64 GetCard(QWidget* parent, FormContext context, WaitIndicator* wait, const Clock& clock);
 
 } // namespace zev

@@ -286,14 +286,15 @@ bool NameLookupDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-LookupResult runNameLookup(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter) {
+LookupResult runNameLookup(QWidget* parent, FormContext context) {
+    InfoBase& infoBase = context.infoBase;
     Table* cards = infoBase.table(QStringLiteral("contatto"));
-    return runNameLookup(parent, session, infoBase, prompter, kLookupByName, cards ? lookupItemOf(*cards) : QString());
+    return runNameLookup(parent, context, kLookupByName, cards ? lookupItemOf(*cards) : QString());
 }
 
-// The session and the prompter are taken as every dialog of the card file takes them; the lookup itself shows no
-// message.
-LookupResult runNameLookup(QWidget* parent, Session&, InfoBase& infoBase, Prompter&, int mode, const QString& item) {
+// The whole context is taken as every dialog of the card file takes it; the lookup itself shows no message.
+LookupResult runNameLookup(QWidget* parent, FormContext context, int mode, const QString& item) {
+    InfoBase& infoBase = context.infoBase;
     Table* cards = infoBase.table(QStringLiteral("contatto"));
     if (!cards) return {};
     // The lookup picks from the whole card file, whatever selection the caller browses; the caller gets its

@@ -3,6 +3,7 @@
 // the label of the order in force, the line with the current card and the list of cards around it.
 #include "cards/name_lookup.h"
 #include "cards/name_lookup_model.h"
+#include "core/form_context.h"
 
 #include <QDialog>
 
@@ -14,8 +15,6 @@ class QTableView;
 namespace zev {
 
 class InfoBase;
-class Prompter;
-struct Session;
 
 class NameLookupDialog : public QDialog {
     Q_OBJECT
@@ -60,8 +59,7 @@ int lookupKeyCode(const QKeyEvent& event);
 // Opens the lookup modally on `infoBase.table("contatto")` and leaves the chosen card current there, with the
 // lookup's last order (v1 or v2) in force. Without mode and item it opens by surname and name at the current
 // card, as the card form and the call card do.
-LookupResult runNameLookup(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter);
-LookupResult runNameLookup(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, int mode,
-                           const QString& item);
+LookupResult runNameLookup(QWidget* parent, FormContext context);
+LookupResult runNameLookup(QWidget* parent, FormContext context, int mode, const QString& item);
 
 } // namespace zev

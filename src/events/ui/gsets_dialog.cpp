@@ -24,10 +24,10 @@ const QString kOrga = QStringLiteral("orga");
 
 } // namespace
 
-GsetsDialog::GsetsDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, AskDecision decision,
-                         QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_prompter(prompter), m_decision(std::move(decision)),
-      m_edit(infoBase) {
+GsetsDialog::GsetsDialog(FormContext context, AskDecision decision, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_prompter(context.prompter),
+      m_decision(std::move(decision)), m_edit(context.infoBase) {
+    const Session& session = context.session;
     setObjectName(QStringLiteral("gsets"));
     setWindowTitle(QStringLiteral("Configurazioni e Personalizzazioni GLOBALI"));
     setModal(true);
@@ -139,9 +139,8 @@ void GsetsDialog::done(int result) {
     QDialog::done(result);
 }
 
-void openGsets(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter,
-               const AskDecision& decision) {
-    GsetsDialog dialog(session, infoBase, prompter, decision, parent);
+void openGsets(QWidget* parent, FormContext context, const AskDecision& decision) {
+    GsetsDialog dialog(context, decision, parent);
     dialog.adjustSize();
     centreOver(&dialog, parent);
     dialog.exec();

@@ -1,6 +1,7 @@
 #pragma once
 // The dialog `gsets`: the organisation's name and the names of the ten events, with a reset of each event
 // across the card file. Everything done in it is one transaction: "Alt+X " stores it, the close box abandons it.
+#include "core/form_context.h"
 #include "events/global_settings_edit.h"
 
 #include <QDialog>
@@ -13,17 +14,12 @@ class QPushButton;
 
 namespace zev {
 
-class InfoBase;
-class Prompter;
-struct Session;
-
 // The confirmation dialog `decision`, handed in by the shell that owns it: SUCCESS when the user confirmed.
 using AskDecision = std::function<int(const QString& question)>;
 
 class GsetsDialog : public QDialog {
 public:
-    GsetsDialog(const Session& session, InfoBase& infoBase, Prompter& prompter, AskDecision decision,
-                QWidget* parent = nullptr);
+    GsetsDialog(FormContext context, AskDecision decision, QWidget* parent = nullptr);
 
     // The values as the fields show them now.
     GlobalSettings edited() const;
@@ -47,7 +43,6 @@ private:
 // Opens `gsets` modally, centred over `parent`, and returns when it has closed. The session driver registers it
 // for the menu command "Configurazione ed Opzioni ..." (command_id::gsets), with `decision` asking through the
 // shell's confirmation dialog.
-void openGsets(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter,
-               const AskDecision& decision);
+void openGsets(QWidget* parent, FormContext context, const AskDecision& decision);
 
 } // namespace zev

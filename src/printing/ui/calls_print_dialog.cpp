@@ -5,7 +5,6 @@
 #include "platform/ui/pictures.h"
 #include "printing/ui/print_layout_helpers.h"
 #include "utilities/dates.h"
-#include "utilities/ui/date_picker.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -69,10 +68,9 @@ QToolButton* CallsPrintDialog::pickerButton(const QString& name, QLineEdit* fiel
     button->setIcon(
         imagoIcon(m_context.session.gs_imago, QStringLiteral("cal.bmp"), QStyle::SP_FileDialogContentsView));
     connect(button, &QToolButton::clicked, this, [this, field] {
-        const QDate start = parseDateText(field->text());
-        const QDate chosen =
-            m_context.pickDate ? m_context.pickDate(start) : runDatePicker(this, start, m_context.clock);
-        field->setText(shownDate(chosen));
+        // Without a picker wired the field stays as it is.
+        if (!m_context.pickDate) return;
+        field->setText(shownDate(m_context.pickDate(this, parseDateText(field->text()))));
     });
     return button;
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <functional>
 
+class QWidget;
+
 namespace zev {
 
 class Clock;
@@ -20,8 +22,9 @@ struct PrintContext {
     // Runs the request's channel (`printing`): the report runner under the wait message "Operazioni in corso ...".
     // Its messages (the empty result among them) go through the prompter.
     std::function<void(const printing::ReportRequest&)> run;
-    // The date picker `cal`, opened with one date, giving one date back. Empty: the system's date picker.
-    std::function<QDate(const QDate&)> pickDate;
+    // The date picker `cal` over a parent window, opened with one date, giving one date back. Empty: the date
+    // stays as it is.
+    std::function<QDate(QWidget* parent, const QDate& start)> pickDate;
 };
 
 } // namespace zev

@@ -15,10 +15,18 @@
 
 namespace zev {
 
-PrintServices::PrintServices(Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, Shell* shell,
+PrintServices::PrintServices(FormContext context, const Clock& clock, Shell* shell,
                              std::function<void(const QString&)> showWait, std::function<void()> closeWait)
-    : m_infoBase(infoBase), m_clock(clock), m_display(prompter, m_previewing, [this] { this->closeWait(); }),
-      m_context{session, infoBase, prompter, clock, [this](const printing::ReportRequest& r) { run(r); }, {}} {
+    : m_infoBase(context.infoBase), m_clock(clock),
+      m_display(context.prompter, m_previewing, [this] { this->closeWait(); }),
+      m_context{context.session,
+                context.infoBase,
+                context.prompter,
+                clock,
+                [this](const printing::ReportRequest& r) { run(r); },
+                {}} {
+    const Session& session = context.session;
+    Prompter& prompter = context.prompter;
     printing::RunEnvironment env;
     env.programFolder = session.gs_lrp;
     env.prompter = &prompter;

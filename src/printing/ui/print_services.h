@@ -2,6 +2,7 @@
 // What the print dialogs run on for one session: the report runner (whose report variables live as long as the
 // session), the preview and printer through the Prompter, the windows hidden during a run, and the context the
 // dialogs are opened with.
+#include "core/form_context.h"
 #include "printing/report_document.h"
 #include "printing/report_runner.h"
 #include "printing/ui/print_context.h"
@@ -20,7 +21,7 @@ class PrintServices {
 public:
     // `shell` opens the exported file; the wait message is shown and closed by `showWait` and `closeWait`
     // (either may be empty).
-    PrintServices(Session& session, InfoBase& infoBase, Prompter& prompter, const Clock& clock, Shell* shell,
+    PrintServices(FormContext context, const Clock& clock, Shell* shell,
                   std::function<void(const QString&)> showWait = {}, std::function<void()> closeWait = {});
     ~PrintServices();
     PrintServices(const PrintServices&) = delete;

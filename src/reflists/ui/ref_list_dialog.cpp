@@ -41,10 +41,9 @@ QPushButton* button(const char* name, const QString& caption, const QString& tip
 
 } // namespace
 
-RefListDialog::RefListDialog(RefList list, const Session& session, InfoBase& infoBase, Prompter& prompter,
-                             RefListHooks hooks, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter), m_hooks(std::move(hooks)),
-      m_editor(list, session, infoBase, prompter, [this](const QString& question) {
+RefListDialog::RefListDialog(RefList list, FormContext context, RefListHooks hooks, QWidget* parent)
+    : QDialog(parent), m_prompter(context.prompter), m_hooks(std::move(hooks)),
+      m_editor(list, context.session, context.infoBase, context.prompter, [this](const QString& question) {
           if (m_hooks.decision) return m_hooks.decision(question);
           return m_prompter.message(PromptIcon::Question, QStringLiteral("ATTENZIONE !!!"), question,
                                     PromptButtons::YesNo) == PromptAnswer::Yes
@@ -241,9 +240,8 @@ void runUntilClosed(QDialog& dialog) {
     loop.exec(QEventLoop::DialogExec);
 }
 
-int openRefList(RefList list, QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter,
-                RefListHooks hooks) {
-    RefListDialog dialog(list, session, infoBase, prompter, std::move(hooks), parent);
+int openRefList(RefList list, QWidget* parent, FormContext context, RefListHooks hooks) {
+    RefListDialog dialog(list, context, std::move(hooks), parent);
     dialog.adjustSize();
     centreOver(&dialog, nullptr);
     runUntilClosed(dialog);
@@ -252,12 +250,12 @@ int openRefList(RefList list, QWidget* parent, const Session& session, InfoBase&
 
 } // namespace
 
-int usm_category(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, RefListHooks hooks) {
-    return openRefList(RefList::Category, parent, session, infoBase, prompter, std::move(hooks));
+int usm_category(QWidget* parent, FormContext context, RefListHooks hooks) {
+    return openRefList(RefList::Category, parent, context, std::move(hooks));
 }
 
-int usm_classify(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, RefListHooks hooks) {
-    return openRefList(RefList::Classify, parent, session, infoBase, prompter, std::move(hooks));
+int usm_classify(QWidget* parent, FormContext context, RefListHooks hooks) {
+    return openRefList(RefList::Classify, parent, context, std::move(hooks));
 }
 
 } // namespace zev

@@ -1,6 +1,7 @@
 #pragma once
 // The twin dialogs `usm_category` and `usm_classify`: the list, the two fields of the work buffer, the commands
 // by state. What each command does is decided by RefListEditor; the dialog shows it.
+#include "core/form_context.h"
 #include "reflists/ref_list_editor.h"
 
 #include <QDialog>
@@ -23,8 +24,7 @@ struct RefListHooks {
 class RefListDialog : public QDialog {
     Q_OBJECT
 public:
-    RefListDialog(RefList list, const Session& session, InfoBase& infoBase, Prompter& prompter, RefListHooks hooks,
-                  QWidget* parent = nullptr);
+    RefListDialog(RefList list, FormContext context, RefListHooks hooks, QWidget* parent = nullptr);
 
     RefListEditor& editor() { return m_editor; }
     // SUCCESS after "Chiudi" or a double click on a row, FAIL otherwise.
@@ -52,7 +52,7 @@ private:
 };
 
 // Opens the dialog modally, on top of every window and centred on the screen; answers SUCCESS or FAIL.
-int usm_category(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, RefListHooks hooks);
-int usm_classify(QWidget* parent, const Session& session, InfoBase& infoBase, Prompter& prompter, RefListHooks hooks);
+int usm_category(QWidget* parent, FormContext context, RefListHooks hooks);
+int usm_classify(QWidget* parent, FormContext context, RefListHooks hooks);
 
 } // namespace zev

@@ -39,10 +39,10 @@ QString numberText(int value) {
 
 } // namespace
 
-SetsDialog::SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom,
-                       QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_session(session), m_infoBase(infoBase),
-      m_prompter(prompter), m_openedFrom(openedFrom) {
+SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_session(context.session), m_infoBase(context.infoBase),
+      m_prompter(context.prompter), m_openedFrom(openedFrom) {
+    const Session& session = context.session;
     setObjectName(QStringLiteral("sets"));
     setWindowTitle(QStringLiteral("Stazione di Lavoro"));
     setModal(true);
@@ -267,8 +267,8 @@ void SetsDialog::done(int result) {
     QDialog::done(result);
 }
 
-void openSets(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom) {
-    SetsDialog dialog(session, infoBase, prompter, openedFrom, parent);
+void openSets(QWidget* parent, FormContext context, SetsOpenedFrom openedFrom) {
+    SetsDialog dialog(context, openedFrom, parent);
     dialog.adjustSize();
     centreOver(&dialog, parent);
     dialog.exec();

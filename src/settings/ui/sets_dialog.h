@@ -2,6 +2,7 @@
 // The workstation settings form `sets`: the folders, the numbers, the e-mail client and the signature kept in
 // the workstation's MEMORY row. Its close button stores them; leaving it otherwise keeps the edits waiting in
 // the table's buffer, to be stored with the next commit of MEMORY.
+#include "core/form_context.h"
 #include "settings/workstation_settings.h"
 
 #include <QDialog>
@@ -16,18 +17,13 @@ class QPushButton;
 
 namespace zev {
 
-class InfoBase;
-class Prompter;
-struct Session;
-
 // Where the form was opened from: before the login, a new information-base folder takes effect at once;
 // during a session only at the next start.
 enum class SetsOpenedFrom { AccessForm, Menu };
 
 class SetsDialog : public QDialog {
 public:
-    SetsDialog(Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom,
-               QWidget* parent = nullptr);
+    SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* parent = nullptr);
 
     // The values as the widgets show them now.
     WorkstationSettings edited() const;
@@ -67,6 +63,6 @@ private:
 };
 
 // Opens `sets` modally, centred over `parent`, and returns when it has closed.
-void openSets(QWidget* parent, Session& session, InfoBase& infoBase, Prompter& prompter, SetsOpenedFrom openedFrom);
+void openSets(QWidget* parent, FormContext context, SetsOpenedFrom openedFrom);
 
 } // namespace zev

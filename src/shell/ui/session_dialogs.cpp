@@ -20,7 +20,7 @@ AccessChoice WidgetSessionDialogs::access(const Session& session) {
 }
 
 void WidgetSessionDialogs::settings(Session& session, InfoBase& infoBase) {
-    openSets(QApplication::activeWindow(), session, infoBase, m_prompter, SetsOpenedFrom::AccessForm);
+    openSets(QApplication::activeWindow(), {session, infoBase, m_prompter}, SetsOpenedFrom::AccessForm);
 }
 
 bool WidgetSessionDialogs::firstAdministrator(const Session& session, InfoBase& infoBase) {

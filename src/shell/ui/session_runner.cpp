@@ -253,9 +253,8 @@ void SessionRunner::registerCommands() {
         m_prompter.message(PromptIcon::Information, QStringLiteral("Messaggio per l'Utente"),
                            QStringLiteral("Funzione non ancora disponibile in questa versione."));
     });
-    m_commands.set(QString::fromLatin1(command_id::sets), [this] {
-        openSets(m_window.get(), m_session, *m_infoBase, m_prompter, SetsOpenedFrom::Menu);
-    });
+    m_commands.set(QString::fromLatin1(command_id::sets),
+                   [this] { openSets(m_window.get(), formContext(), SetsOpenedFrom::Menu); });
     m_commands.set(QString::fromLatin1(command_id::sigillum),
                    [this] { sigillum(m_window.get(), m_session, installationOrganisation()); });
     m_commands.set(QString::fromLatin1(command_id::endwork), [this] {

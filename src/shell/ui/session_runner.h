@@ -6,6 +6,7 @@
 #include "infobase/infobase.h"
 #include "shell/command_registry.h"
 #include "shell/manager_control.h"
+#include "core/form_context.h"
 #include "core/session.h"
 #include "shell/ui/access_form.h"
 #include "shell/ui/manager_forms.h"
@@ -58,6 +59,8 @@ public:
     MainWindow* window() const { return m_window.get(); }
     MenuBar* menu() const { return m_menu.get(); }
     Prompter& prompter() { return m_prompter; }
+    // What the forms work on: the session, its information base and its prompter.
+    FormContext formContext() { return {m_session, *m_infoBase, m_prompter}; }
     const Clock& clock() const { return m_clock; }
     // The advanced search of the card file: answers the chosen card number, or 0.
     std::function<qint64()> getCard;

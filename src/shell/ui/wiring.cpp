@@ -12,6 +12,7 @@
 #include "cards/ui/name_lookup_dialog.h"
 #include "infobase/environment.h"
 #include "cards/web_link.h"
+#include "events/ui/event_status_dialog.h"
 #include "events/ui/gsets_dialog.h"
 #include "platform/desktop_mail.h"
 #include "platform/desktop_shell.h"
@@ -26,6 +27,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"
 #include "shell/ui/session_runner.h"
+#include "utilities/ui/date_picker.h"
 
 #include <QPointer>
 
@@ -50,19 +52,20 @@ namespace {
 void wireSettings(SessionRunner& runner) {
     runner.commands().set(QString::fromLatin1(command_id::gsets), [&runner] {
         QWidget* parent = runner.window();
-        openGsets(parent, runner.session(), runner.infoBase(), runner.prompter(),
+        openGsets(parent, runner.formContext(),
                   [&runner, parent](const QString& question) { return decision(parent, question, runner.session()); });
     });
 }
 
 // The Stampa pad's lists; the call list's command has closed the manager form already (the menu does it).
 void wirePrinting(SessionRunner& runner, WiredServices& services) {
-    Session& session = runner.session();
     services.printing = std::make_unique<PrintServices>(
-        session, runner.infoBase(), runner.prompter(), runner.clock(), &services.shell,
-        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); },
-        [] { closeInfomsg(); });
+        runner.formContext(), runner.clock(), &services.shell,
+        [&runner](const QString& text) { infomsg(text, runner.session(), runner.window()); }, [] { closeInfomsg(); });
     PrintContext& context = services.printing->context();
+    context.pickDate = [&runner](QWidget* parent, const QDate& start) {
+        return runDatePicker(parent, start, runner.clock());
+    };
     const std::pair<const char*, void (*)(QWidget*, PrintContext&)> commands[] = {
         {command_id::print03_lista_etichette, print03_lista_etichette},
         {command_id::print02_lista_evento_semplice, print02_lista_evento_semplice},
@@ -96,12 +99,10 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
         return h;
     };
     runner.commands().set(QString::fromLatin1(command_id::usm_category), [&runner, hooks] {
-        usm_category(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
-                     hooks(printing::ReportKind::Categories));
+        usm_category(runner.window(), runner.formContext(), hooks(printing::ReportKind::Categories));
     });
     runner.commands().set(QString::fromLatin1(command_id::usm_classify), [&runner, hooks] {
-        usm_classify(runner.window(), runner.session(), runner.infoBase(), runner.prompter(),
-                     hooks(printing::ReportKind::Classes));
+        usm_classify(runner.window(), runner.formContext(), hooks(printing::ReportKind::Classes));
     });
     runner.commands().set(QString::fromLatin1(command_id::users), [&runner, &services] {
         // Only the administrator's bar offers it; the command itself asks again, whoever runs it.
@@ -113,7 +114,7 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
         };
         const std::function<void(bool)> print = printHook(services, printing::ReportKind::Users);
         h.print = [print] { print(true); };
-        users(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), runner.clock(), std::move(h));
+        users(runner.window(), runner.formContext(), runner.clock(), std::move(h));
     });
 }
 
@@ -122,6 +123,7 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     Session& session = runner.session();
     InfoBase& infoBase = runner.infoBase();
     Prompter& prompter = runner.prompter();
+    const FormContext forms = runner.formContext();
     Table* cards = infoBase.table(QStringLiteral("contatto"));
     h.addToCart = [&session, cards] { addCardToEmailCart(session, *cards); };
     h.emptyCart = [&session, &prompter] { emptyEmailCart(session, prompter); };
@@ -132,21 +134,20 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     h.openWebSite = [cards, &prompter, &services] {
         openCardWebSite(*cards, prompter, services.shell, services.mailDiagnostics);
     };
-    h.openNotes = [form, &session, &infoBase, &prompter] { usm_zev_note(*form, session, infoBase, prompter); };
-    h.copyCard = [form, &session, &infoBase, &prompter, &services] {
-        usm_exchange_data(*form, session, infoBase, prompter, services.clipboard);
-    };
-    h.nameLookup = [form, &session, &infoBase, &prompter](const QString& v1Key) {
-        runNameLookup(*form, session, infoBase, prompter, kLookupByName, v1Key);
-    };
+    h.openNotes = [form, forms] { usm_zev_note(*form, forms); };
+    h.copyCard = [form, forms, &services] { usm_exchange_data(*form, forms, services.clipboard); };
+    h.nameLookup = [form, forms](const QString& v1Key) { runNameLookup(*form, forms, kLookupByName, v1Key); };
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };
     h.decision = [form, &session](const QString& question) { return decision(*form, question, session); };
     h.printCard = [form, &services] {
         if (services.printing) print06_schedacorrente(*form, services.printing->context());
     };
-    h.closingCheck = [&infoBase] {
-        if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
+    h.pickDate = [form, &runner](const QDate& start) { return runDatePicker(*form, start, runner.clock()); };
+    h.eventStatus = [form, &session, &infoBase, &prompter](int event) {
+        runEventStatus(*form, infoBase, prompter, event, session.gs_imago, [&infoBase] {
+            if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
+        });
     };
     return h;
 }
@@ -154,12 +155,13 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
 CallHooks callHooks(SessionRunner& runner) {
     CallHooks h;
     Session& session = runner.session();
-    InfoBase& infoBase = runner.infoBase();
-    Prompter& prompter = runner.prompter();
-    h.nameLookup = [&session, &infoBase, &prompter](QWidget* parent, const QString& v1Key) {
-        return runNameLookup(parent, session, infoBase, prompter, kLookupByName, v1Key).result;
+    h.nameLookup = [context = runner.formContext()](QWidget* parent, const QString& v1Key) {
+        return runNameLookup(parent, context, kLookupByName, v1Key).result;
     };
     h.decision = [&session](QWidget* parent, const QString& question) { return decision(parent, question, session); };
+    h.pickDate = [&runner](QWidget* parent, const QDate& start) {
+        return runDatePicker(parent, start, runner.clock());
+    };
     return h;
 }
 
@@ -175,8 +177,8 @@ Wiring wireSubsystems(SessionRunner& runner, Shell* shell) {
         wireReferenceLists(runner, *s);
         runner.forms().set(QString::fromLatin1(kContextCards), [&runner, s](QWidget* parent) -> QWidget* {
             auto* holder = new QPointer<QWidget>();
-            auto* form = new CardForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
-                                      runner.clock(), cardFormHooks(runner, *s, holder));
+            auto* form = new CardForm(parent, runner.formContext(), runner.data(), runner.clock(),
+                                      cardFormHooks(runner, *s, holder));
             *holder = form;
             QObject::connect(form, &QObject::destroyed, [holder] { delete holder; });
             QObject::connect(form, &CardForm::commandsChanged, runner.window(), &MainWindow::commandsChanged);
@@ -184,13 +186,12 @@ Wiring wireSubsystems(SessionRunner& runner, Shell* shell) {
             return form;
         });
         runner.forms().set(QString::fromLatin1(kContextCalls), [&runner](QWidget* parent) -> QWidget* {
-            return new AgendaForm(parent, runner.session(), runner.infoBase(), runner.data(), runner.prompter(),
-                                  runner.clock(), callHooks(runner));
+            return new AgendaForm(parent, runner.formContext(), runner.data(), runner.clock(), callHooks(runner));
         });
     };
     runner.getCard = [&runner] {
         WaitWindowIndicator wait(runner.session(), runner.window());
-        return GetCard(runner.window(), runner.session(), runner.infoBase(), runner.prompter(), &wait, runner.clock());
+        return GetCard(runner.window(), runner.formContext(), &wait, runner.clock());
     };
     runner.diagnosticLines = [s] {
         return QStringList{QStringLiteral("[Posta]"),
