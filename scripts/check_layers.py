@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when an include points up the layers of the house, or SQL is reached outside the store.
 
-Layers, lowest first: platform and utilities logic; infobase (the store); core; the subsystems (their logic,
-then their forms); shell; app. A file may include its own layer and any layer below it, never one above.
+Layers, lowest first: platform; infobase (the store); core; the subsystems and utilities (their logic, then
+their forms); shell; app. A file may include its own layer and any layer below it, never one above.
 """
 import pathlib
 import re
@@ -10,8 +10,8 @@ import sys
 
 root = pathlib.Path(__file__).resolve().parent.parent
 src = root / "src"
-SUBSYSTEMS = {"access", "cards", "events", "calls", "reflists", "printing", "settings", "seed"}
-LEVEL = {"platform": 0, "utilities": 0, "infobase": 1, "core": 2, "subsystem": 3, "shell": 4}
+SUBSYSTEMS = {"access", "cards", "events", "calls", "reflists", "printing", "settings", "seed", "utilities"}
+LEVEL = {"platform": 0, "infobase": 1, "core": 2, "subsystem": 3, "shell": 4}
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 # A statement split over several literals is still caught by the literal that opens it ("SELECT count(*), ... ").
 sql_text = re.compile(r'"[^"\n]*\b(SELECT\s.+\sFROM|INSERT INTO|UPDATE \w+ SET|DELETE FROM|VACUUM|ATTACH|DETACH|PRAGMA'

@@ -2,6 +2,7 @@
 
 #include "infobase/call_queries.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "utilities/dates.h"
 
@@ -19,7 +20,7 @@ QString callWho(const Row& call) {
 }
 
 QString callDeleteLine(const Row& call) {
-    return dateTimeText(call.dateTime(QStringLiteral("when"))) + QStringLiteral(" - ") + callWho(call);
+    return dateTimeText(call.dateTime(fields::cagenda::when)) + QStringLiteral(" - ") + callWho(call);
 }
 
 QString periodDayKey(const QDate& day) { return day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString(); }

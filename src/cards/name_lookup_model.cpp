@@ -1,4 +1,5 @@
 #include "cards/name_lookup_model.h"
+#include "infobase/schema.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ constexpr int kColumns = 3;
 } // namespace
 
 NameLookupModel::NameLookupModel(InfoBase& infoBase, QObject* parent)
-    : QAbstractTableModel(parent), m_cursor(infoBase.openCursor(QStringLiteral("contatto"))) {}
+    : QAbstractTableModel(parent), m_cursor(infoBase.openCursor(tables::contatto)) {}
 
 NameLookupModel::~NameLookupModel() = default;
 

@@ -4,6 +4,7 @@
 
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
+#include "infobase/schema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,10 +85,10 @@ Plan planOf(const Source& source) {
         if (!p.upper.contains(n.toLower())) p.keys << n.toLower();
         p.keyed.insert(n.toLower());
     }
-    p.cardKeys = source.cardKeys && p.table == &schema::contatto() && indexIn(QStringLiteral("cognome")) >= 0 &&
-                 indexIn(QStringLiteral("nome")) >= 0 && indexIn(QStringLiteral("ente")) >= 0;
+    p.cardKeys = source.cardKeys && p.table == &schema::contatto() && indexIn(fields::contatto::cognome) >= 0 &&
+                 indexIn(fields::contatto::nome) >= 0 && indexIn(fields::contatto::ente) >= 0;
     if (!source.howmanyFrom.isEmpty()) {
-        p.howmanyTarget = indexIn(QStringLiteral("howmany"));
+        p.howmanyTarget = indexIn(fields::contatto::howmany);
         p.howmanySource = indexIn(source.howmanyFrom);
         if (p.howmanyTarget < 0 || p.howmanySource < 0) {
             p.error = QStringLiteral("il campo %1 non esiste in %2").arg(source.howmanyFrom, source.table);

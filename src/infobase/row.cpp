@@ -1,6 +1,6 @@
 #include "infobase/row.h"
 
-#include "utilities/texts.h"
+#include "infobase/storage_values.h"
 
 namespace zev {
 
@@ -23,7 +23,7 @@ QVariant Row::blank(const FieldDef& field) {
 
 QVariant Row::normalised(const FieldDef& field, const QVariant& value) {
     switch (field.type) {
-    case FieldType::Text: return fitWidth(value.toString(), field.width);
+    case FieldType::Text: return storage::fitWidth(value.toString(), field.width);
     case FieldType::Memo: return value.toString();
     case FieldType::Integer: return value.toLongLong();
     case FieldType::Flag:

@@ -1,5 +1,6 @@
 #include "printing/report_context.h"
 
+#include "core/event_count.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
 
@@ -7,11 +8,11 @@ namespace zev::printing {
 
 ChainContext chainContextOf(InfoBase& infoBase) {
     ChainContext context;
-    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
+    Table* gmemory = infoBase.open(tables::gmemory);
     if (gmemory && !gmemory->onRow()) gmemory->first();
-    for (int e = 1; e <= 10; ++e)
+    for (int e = 1; e <= kEventCount; ++e)
         context.eventNames << (gmemory && gmemory->onRow()
-                                   ? gmemory->text(QStringLiteral("de") + schema::slotNumber(e)).trimmed()
+                                   ? gmemory->text(fields::gmemory::de + schema::slotNumber(e)).trimmed()
                                    : QString());
     if (Table* memory = infoBase.memory(); memory && memory->onRow()) {
         context.pheader = memory->text(QStringLiteral("pheader"));

@@ -1,10 +1,11 @@
 #include "reflists/ref_list_kind.h"
+#include "infobase/schema.h"
 
 namespace zev {
 
 const RefListTraits& refListTraits(RefList list) {
     static const RefListTraits category{QStringLiteral("usm_category"),
-                                        QStringLiteral("category"),
+                                        tables::category,
                                         QStringLiteral("Categoria"),
                                         QStringLiteral(" Codice"),
                                         QStringLiteral("Codice già presente."),
@@ -14,7 +15,7 @@ const RefListTraits& refListTraits(RefList list) {
                                         {QStringLiteral("categoria")}};
     // The class list writes one of its messages without the accent, and its heading with two blanks.
     static const RefListTraits classify{QStringLiteral("usm_classify"),
-                                        QStringLiteral("classify"),
+                                        tables::classify,
                                         QStringLiteral("Classe"),
                                         QStringLiteral("  Codice"),
                                         QStringLiteral("Codice gia' presente."),

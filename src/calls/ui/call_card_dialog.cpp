@@ -5,6 +5,7 @@
 #include "core/decision_result.h"
 #include "core/session.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -76,7 +77,7 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     header->addWidget(m_status);
 
     m_when = new QLineEdit(frame);
-    m_when->setObjectName(QStringLiteral("when"));
+    m_when->setObjectName(fields::cagenda::when);
     m_when->setReadOnly(true);
     m_when->setFocusPolicy(Qt::NoFocus);
     m_when->setFixedWidth(m_when->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000 00:00:00 PM")) + 16);
@@ -208,12 +209,12 @@ void CallCardDialog::display() {
     const bool shown = calls.onRow() && !calls.row().deleted;
     const Row blank(&calls.def());
     const Row& call = shown ? calls.row() : blank;
-    m_when->setText(dateTimeText(call.dateTime(QStringLiteral("when"))));
-    m_titolo->setText(call.text(QStringLiteral("titolo")).trimmed());
-    m_cognome->setText(call.text(QStringLiteral("cognome")).trimmed());
-    m_nome->setText(call.text(QStringLiteral("nome")).trimmed());
-    if (m_forwhat->toPlainText() != call.text(QStringLiteral("forwhat"))) m_forwhat->setPlainText(call.text(QStringLiteral("forwhat")));
-    if (m_fordesc->toPlainText() != call.text(QStringLiteral("fordesc"))) m_fordesc->setPlainText(call.text(QStringLiteral("fordesc")));
+    m_when->setText(dateTimeText(call.dateTime(fields::cagenda::when)));
+    m_titolo->setText(call.text(fields::cagenda::titolo).trimmed());
+    m_cognome->setText(call.text(fields::cagenda::cognome).trimmed());
+    m_nome->setText(call.text(fields::cagenda::nome).trimmed());
+    if (m_forwhat->toPlainText() != call.text(fields::cagenda::forwhat)) m_forwhat->setPlainText(call.text(fields::cagenda::forwhat));
+    if (m_fordesc->toPlainText() != call.text(fields::cagenda::fordesc)) m_fordesc->setPlainText(call.text(fields::cagenda::fordesc));
     m_loading = false;
     applyControls();
     // A message or a lookup that closed hands the keyboard back to the card, also where no window manager does.

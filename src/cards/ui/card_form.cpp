@@ -64,7 +64,7 @@ CardForm::CardForm(QWidget* parent, Session& session, InfoBase& infoBase, DataSe
     : QWidget(parent), m_session(session), m_infoBase(infoBase), m_data(dataSession), m_prompter(prompter),
       m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_zev"));
-    m_cards = m_infoBase.open(QStringLiteral("contatto"));
+    m_cards = m_infoBase.open(tables::contatto);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("UCM_ZEVCARD"));
@@ -238,8 +238,8 @@ void CardForm::connectControls() {
 void CardForm::loadChoices() {
     // The lists follow the category and class tables as they are stored now, also when another workstation
     // changed them; a list that did not change is left alone, with what is chosen in it.
-    const QStringList categories = descriptionsOf(m_infoBase, QStringLiteral("category"));
-    const QStringList classes = descriptionsOf(m_infoBase, QStringLiteral("classify"));
+    const QStringList categories = descriptionsOf(m_infoBase, tables::category);
+    const QStringList classes = descriptionsOf(m_infoBase, tables::classify);
     if (m_choicesLoaded && categories == m_categories && classes == m_classes) return;
     m_choicesLoaded = true;
     m_categories = categories;
@@ -417,7 +417,7 @@ void CardForm::fieldEdited(const QString& field, const QVariant& value) {
 
 void CardForm::pickDate(int event) {
     if (!m_cards || state() == CardFormState::Looking) return;
-    const QString field = QStringLiteral("de") + schema::slotNumber(event);
+    const QString field = fields::contatto::de + schema::slotNumber(event);
     const QDate start = m_cards->date(field);
     const QDate chosen = m_hooks.pickDate ? m_hooks.pickDate(start) : runDatePicker(this, start, m_clock);
     m_cards->setValue(field, chosen);
