@@ -1,6 +1,7 @@
 #include "calls/call_register.h"
 
 #include "infobase/call_queries.h"
+#include "infobase/schema.h"
 #include "infobase/table.h"
 #include "infobase/schema.h"
 #include "platform/clock.h"
@@ -12,8 +13,8 @@ namespace zev {
 
 QString callWho(const Row& call) {
     QStringList parts;
-    for (const char* field : {"titolo", "cognome", "nome"}) {
-        const QString part = call.text(QString::fromLatin1(field)).trimmed();
+    for (const QString& field : {fields::cagenda::titolo, fields::cagenda::cognome, fields::cagenda::nome}) {
+        const QString part = call.text(field).trimmed();
         if (!part.isEmpty()) parts << part;
     }
     return parts.join(QLatin1Char(' '));

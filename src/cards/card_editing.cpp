@@ -145,8 +145,7 @@ bool CardEditing::duplicate(const Decide& decide) {
             if (f.name == fields::contatto::cnt_ide || f.name == fields::contatto::note) continue;
             m_cards.setValue(f.name, original.at(i));
         }
-        for (const char* name : {"cognome", "nome"}) {
-            const QString field = QString::fromLatin1(name);
+        for (const QString& field : {fields::contatto::cognome, fields::contatto::nome}) {
             const FieldDef& f = def.field(def.fieldIndex(field));
             m_cards.setValue(field, clonedText(original.text(field), f.width, now));
         }

@@ -375,12 +375,12 @@ DbResult rebuild(Database& container, Database& work, const QString& table, cons
     for (const QString& k : p.keys)
         for (int i = 0; i < p.fields.size(); ++i)
             if (p.fields[i].name.toLower() == k) keyIndex << i;
-    auto indexOf = [&](const char* n) {
+    auto indexOf = [&](const QString& n) {
         for (int i = 0; i < p.fields.size(); ++i)
-            if (p.fields[i].name == QLatin1String(n)) return i;
+            if (p.fields[i].name == n) return i;
         return -1;
     };
-    const int cognome = indexOf("cognome"), nome = indexOf("nome"), ente = indexOf("ente");
+    const int cognome = indexOf(fields::contatto::cognome), nome = indexOf(fields::contatto::nome), ente = indexOf(fields::contatto::ente);
 
     return inWrite(work, [&] {
         DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(wd.quote(table)));

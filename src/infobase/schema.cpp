@@ -64,21 +64,30 @@ KeyColumn upperKey(const char* column, const QString& field) {
 TableDef makeContatto() {
     TableDef t;
     t.name = tables::contatto;
-    t.fields = {integer(fields::contatto::cnt_ide, 10), text(fields::contatto::cognome, 35),  text(fields::contatto::nome, 30),     text(fields::contatto::sesso, 1),
-                text(fields::contatto::titolo, 20),     text(fields::contatto::carica, 60),   text(fields::contatto::ente, 80),     text(fields::contatto::ufficio, 60),
-                text(fields::contatto::indirizzo, 60),  text(fields::contatto::cap, 5),       text(fields::contatto::citta, 40),    text(fields::contatto::paese, 30),
-                text(fields::contatto::teluff, 25),     text(fields::contatto::telcasa, 25),  text(fields::contatto::cell, 25),     text(fields::contatto::fax, 25),
-                text(fields::contatto::email, 80),      text(fields::contatto::website, 80),  text(fields::contatto::consorte, 50), text(fields::contatto::categoria, 40),
-                text(fields::contatto::classea, 40),    text(fields::contatto::classeb, 40),  flag(fields::contatto::vip),          flag(fields::contatto::svip),
-                memo(fields::contatto::note),           moment(fields::contatto::created),    text(fields::contatto::createdby, 20), moment(fields::contatto::modify),
-                text(fields::contatto::modifyby, 20),   integer(fields::contatto::howmany, 10)};
+    t.fields = {integer(fields::contatto::cnt_ide, 10), text(fields::contatto::cognome, 35),
+                text(fields::contatto::nome, 30), text(fields::contatto::sesso, 1), text(fields::contatto::titolo, 20),
+                text(fields::contatto::carica, 60), text(fields::contatto::ente, 80),
+                text(fields::contatto::ufficio, 60), text(fields::contatto::indirizzo, 60),
+                text(fields::contatto::cap, 5), text(fields::contatto::citta, 40), text(fields::contatto::paese, 30),
+                text(fields::contatto::teluff, 25), text(fields::contatto::telcasa, 25),
+                text(fields::contatto::cell, 25), text(fields::contatto::fax, 25), text(fields::contatto::email, 80),
+                text(fields::contatto::website, 80), text(fields::contatto::consorte, 50),
+                text(fields::contatto::categoria, 40), text(fields::contatto::classea, 40),
+                text(fields::contatto::classeb, 40), flag(fields::contatto::vip), flag(fields::contatto::svip),
+                memo(fields::contatto::note), moment(fields::contatto::created), text(fields::contatto::createdby, 20),
+                moment(fields::contatto::modify), text(fields::contatto::modifyby, 20),
+                integer(fields::contatto::howmany, 10)};
     for (int e = 1; e <= kEventCount; ++e) {
         const QString nn = slotNumber(e);
-        t.fields << flag(fields::contatto::e + nn) << flag(fields::contatto::ce + nn) << flag(fields::contatto::cn + nn) << integer(fields::contatto::np + nn, 4)
-                 << date(fields::contatto::de + nn) << text(fields::contatto::nt + nn, 40) << flag(fields::contatto::pr + nn);
+        t.fields << flag(fields::contatto::e + nn) << flag(fields::contatto::ce + nn)
+                 << flag(fields::contatto::cn + nn) << integer(fields::contatto::np + nn, 4)
+                 << date(fields::contatto::de + nn) << text(fields::contatto::nt + nn, 40)
+                 << flag(fields::contatto::pr + nn);
     }
     t.keys = {{QStringLiteral("k_v1"),
-               [](const Row& r) { return keys::nameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome)); },
+               [](const Row& r) {
+                   return keys::nameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
+               },
                {fields::contatto::cognome, fields::contatto::nome}},
               upperKey("k_v2", fields::contatto::ente),
               // Not an index tag of its own: it lets the category view filter use an index.
@@ -112,8 +121,10 @@ TableDef makeContatto() {
 TableDef makeCagenda() {
     TableDef t;
     t.name = tables::cagenda;
-    t.fields = {moment(fields::cagenda::when),      integer(fields::cagenda::cnt_rif, 10), text(fields::cagenda::titolo, 20),  text(fields::cagenda::cognome, 35),
-                text(fields::cagenda::nome, 30),    text(fields::cagenda::categoria, 40),  text(fields::cagenda::forwhat, 254), memo(fields::cagenda::fordesc)};
+    t.fields = {moment(fields::cagenda::when), integer(fields::cagenda::cnt_rif, 10), text(fields::cagenda::titolo, 20),
+                text(fields::cagenda::cognome, 35), text(fields::cagenda::nome, 30),
+                text(fields::cagenda::categoria, 40), text(fields::cagenda::forwhat, 254),
+                memo(fields::cagenda::fordesc)};
     t.keys = {{QStringLiteral("k_v1"), [](const Row& r) { return keys::momentKey(r.dateTime(fields::cagenda::when)); },
                {fields::cagenda::when}},
               {QStringLiteral("k_v2"), [](const Row& r) { return keys::dayKey(r.dateTime(fields::cagenda::when)); },
@@ -138,9 +149,10 @@ TableDef makeUsers() {
     TableDef t;
     t.name = tables::users;
     // upass holds an Argon2id string (about 100 characters) or a legacy decimal digest.
-    t.fields = {text(fields::users::uname, 20),   text(fields::users::luname, 50),   text(fields::users::upass, 128), date(fields::users::udata),
-                text(fields::users::utime, 8),    text(fields::users::urights, 10),  text(fields::users::uprofile, 17), text(fields::users::sigla, 10),
-                date(fields::users::vdal),        date(fields::users::val),          text(fields::users::clist, 40)};
+    t.fields = {text(fields::users::uname, 20), text(fields::users::luname, 50), text(fields::users::upass, 128),
+                date(fields::users::udata), text(fields::users::utime, 8), text(fields::users::urights, 10),
+                text(fields::users::uprofile, 17), text(fields::users::sigla, 10), date(fields::users::vdal),
+                date(fields::users::val), text(fields::users::clist, 40)};
     t.keys = {upperKey("k_username", fields::users::uname)};
     t.tags = {{QStringLiteral("username"), QStringLiteral("k_username"), false}};
     return t;
@@ -149,7 +161,8 @@ TableDef makeUsers() {
 TableDef makeLoginFailures() {
     TableDef t;
     t.name = tables::loginFailures;
-    t.fields = {text(fields::loginFailures::uname, 20), integer(fields::loginFailures::failures, 10), moment(fields::loginFailures::lastfail)};
+    t.fields = {text(fields::loginFailures::uname, 20), integer(fields::loginFailures::failures, 10),
+                moment(fields::loginFailures::lastfail)};
     t.keys = {upperKey("k_uname", fields::loginFailures::uname)};
     t.tags = {{QStringLiteral("uname"), QStringLiteral("k_uname"), false}};
     return t;
@@ -168,11 +181,16 @@ TableDef makeMemory() {
     TableDef t;
     t.name = tables::memory;
     t.shared = false;
-    t.fields = {text(fields::memory::ibpath, 254),    text(fields::memory::ibbackup, 254), integer(fields::memory::wsname, 2),  integer(fields::memory::gsanno, 4),
-                text(fields::memory::garbage, 254),   text(fields::memory::modpath, 254),  text(fields::memory::updatepath, 254), integer(fields::memory::valuta, 1),
-                memo(fields::memory::query),          text(fields::memory::pheader, 254),  text(fields::memory::pfooter, 254),  text(fields::memory::manager, 20),
-                text(fields::memory::uname, 20),      text(fields::memory::uprofile, 17),  text(fields::memory::ruolo, 17),     moment(fields::memory::ibbktime),
-                date(fields::memory::gsdata),         integer(fields::memory::gsmese, 2),  memo(fields::memory::storia),
+    t.fields = {text(fields::memory::ibpath, 254),     text(fields::memory::ibbackup, 254),
+                integer(fields::memory::wsname, 2),    integer(fields::memory::gsanno, 4),
+                text(fields::memory::garbage, 254),    text(fields::memory::modpath, 254),
+                text(fields::memory::updatepath, 254), integer(fields::memory::valuta, 1),
+                memo(fields::memory::query),           text(fields::memory::pheader, 254),
+                text(fields::memory::pfooter, 254),    text(fields::memory::manager, 20),
+                text(fields::memory::uname, 20),       text(fields::memory::uprofile, 17),
+                text(fields::memory::ruolo, 17),       moment(fields::memory::ibbktime),
+                date(fields::memory::gsdata),          integer(fields::memory::gsmese, 2),
+                memo(fields::memory::storia),
                 // Where the mail program of the workstation lives (the default is the usual Windows path).
                 text(fields::memory::mailexe, 254),
                 // The spreadsheet format of the exports: 0 Excel 5.0 (.XLS), 1 Excel 2007 and later (.XLSX).

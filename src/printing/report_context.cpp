@@ -15,21 +15,21 @@ ChainContext chainContextOf(InfoBase& infoBase) {
                                    ? gmemory->text(fields::gmemory::de + schema::slotNumber(e)).trimmed()
                                    : QString());
     if (Table* memory = infoBase.memory(); memory && memory->onRow()) {
-        context.pheader = memory->text(QStringLiteral("pheader"));
-        context.pfooter = memory->text(QStringLiteral("pfooter"));
+        context.pheader = memory->text(fields::memory::pheader);
+        context.pfooter = memory->text(fields::memory::pfooter);
     }
     return context;
 }
 
 SpreadsheetFormat exportFormatOf(InfoBase& infoBase) {
     Table* memory = infoBase.memory();
-    return memory && memory->onRow() && memory->integer(QStringLiteral("expformat")) == 1 ? SpreadsheetFormat::Xlsx
+    return memory && memory->onRow() && memory->integer(fields::memory::expformat) == 1 ? SpreadsheetFormat::Xlsx
                                                                                          : SpreadsheetFormat::Xls;
 }
 
 QString workingFolderOf(InfoBase& infoBase) {
     Table* memory = infoBase.memory();
-    return memory && memory->onRow() ? memory->text(QStringLiteral("garbage")).trimmed() : QString();
+    return memory && memory->onRow() ? memory->text(fields::memory::garbage).trimmed() : QString();
 }
 
 } // namespace zev::printing

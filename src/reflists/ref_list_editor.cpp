@@ -16,7 +16,7 @@ namespace {
 
 const QString kCode = fields::reflist::hcode;
 const QString kDescription = fields::reflist::hdesc;
-const QString kOrder = fields::reflist::hcode;
+const QString kOrder = QStringLiteral("hcode");
 
 // A code another row holds, checked again inside the write that stores the change, so that two workstations
 // cannot give the same code at once.

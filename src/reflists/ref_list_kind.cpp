@@ -12,7 +12,7 @@ const RefListTraits& refListTraits(RefList list) {
                                         QStringLiteral("Codice già presente."),
                                         QStringLiteral("CatList"),
                                         QStringLiteral("r06_lista_categorie"),
-                                        {QStringLiteral("categoria")}};
+                                        {fields::contatto::categoria}};
     // The class list writes one of its messages without the accent, and its heading with two blanks.
     static const RefListTraits classify{QStringLiteral("usm_classify"),
                                         tables::classify,
@@ -22,7 +22,7 @@ const RefListTraits& refListTraits(RefList list) {
                                         QStringLiteral("Codice già presente."),
                                         QStringLiteral("ClaList"),
                                         QStringLiteral("r06_lista_classi"),
-                                        {QStringLiteral("classea"), QStringLiteral("classeb")}};
+                                        {fields::contatto::classea, fields::contatto::classeb}};
     return list == RefList::Category ? category : classify;
 }
 

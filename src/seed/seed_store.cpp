@@ -29,11 +29,11 @@ DbResult commitPatiently(Table& t, const Table::CommitCheck& check = {}) {
 DbResult storeList(Table& t, const QList<QPair<QString, QString>>& entries) {
     for (const auto& [code, description] : entries) {
         t.append();
-        t.setValue(QStringLiteral("hcode"), code);
-        t.setValue(QStringLiteral("hdesc"), description);
+        t.setValue(fields::reflist::hcode, code);
+        t.setValue(fields::reflist::hdesc, description);
         const QString c = code;
         DbResult r = commitPatiently(t, [&t, c](Database& db) {
-            return Table::existsIn(db, t.def(), QStringLiteral("hcode"), c) ? DbResult::conflict(QStringLiteral("exists"))
+            return Table::existsIn(db, t.def(), fields::reflist::hcode, c) ? DbResult::conflict(QStringLiteral("exists"))
                                                                              : DbResult::success();
         });
         if (!r) {
@@ -68,7 +68,7 @@ SeedRoom roomForSeeding(InfoBase& infoBase) {
         return room;
     }
     // A user of the same code would make cards that look generated.
-    users->setFilter(Filter::sameText(QStringLiteral("uname"), kUser));
+    users->setFilter(Filter::sameText(fields::users::uname, kUser));
     if (users->first()) {
         room.reason = QStringLiteral("a user with the code %1 exists: generated cards could not be told from theirs").arg(kUser);
         return room;

@@ -32,23 +32,23 @@ QString callCaption(const QString& caption) {
 
 namespace {
 
-QLineEdit* lineField(QWidget* parent, const char* name, int width) {
+QLineEdit* lineField(QWidget* parent, const QString& name, int width) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    edit->setObjectName(name);
     edit->setMaxLength(width);
     return edit;
 }
 
-QPlainTextEdit* boxField(QWidget* parent, const char* name) {
+QPlainTextEdit* boxField(QWidget* parent, const QString& name) {
     auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    edit->setObjectName(name);
     edit->setTabChangesFocus(true);
     return edit;
 }
 
-int widthOf(const char* field) {
+int widthOf(const QString& field) {
     const TableDef& def = schema::cagenda();
-    return def.field(def.fieldIndex(QString::fromLatin1(field))).width;
+    return def.field(def.fieldIndex(field)).width;
 }
 
 } // namespace
@@ -81,11 +81,11 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     m_when->setReadOnly(true);
     m_when->setFocusPolicy(Qt::NoFocus);
     m_when->setFixedWidth(m_when->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000 00:00:00 PM")) + 16);
-    m_titolo = lineField(frame, "titolo", widthOf("titolo"));
-    m_cognome = lineField(frame, "cognome", widthOf("cognome"));
-    m_nome = lineField(frame, "nome", widthOf("nome"));
-    m_forwhat = boxField(frame, "forwhat");
-    m_fordesc = boxField(frame, "fordesc");
+    m_titolo = lineField(frame, fields::cagenda::titolo, widthOf(fields::cagenda::titolo));
+    m_cognome = lineField(frame, fields::cagenda::cognome, widthOf(fields::cagenda::cognome));
+    m_nome = lineField(frame, fields::cagenda::nome, widthOf(fields::cagenda::nome));
+    m_forwhat = boxField(frame, fields::cagenda::forwhat);
+    m_fordesc = boxField(frame, fields::cagenda::fordesc);
 
     m_search = makeButton(QStringLiteral("SelectGuy"), QStringLiteral("Alt+R"), QStringLiteral("Ricerca"));
     m_newguy = new QCheckBox(QStringLiteral("Nuovo Contatto"), frame);
@@ -147,13 +147,13 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     outer->addWidget(frame);
     resize(640, 480);
 
-    const std::pair<QLineEdit*, const char*> typed[] = {{m_titolo, "titolo"}, {m_cognome, "cognome"}, {m_nome, "nome"}};
+    const std::pair<QLineEdit*, QString> typed[] = {{m_titolo, fields::cagenda::titolo}, {m_cognome, fields::cagenda::cognome}, {m_nome, fields::cagenda::nome}};
     for (const auto& [edit, field] : typed)
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field = QString::fromLatin1(field)](const QString& text) { m_card.setField(field, text); });
-    const std::pair<QPlainTextEdit*, const char*> memos[] = {{m_forwhat, "forwhat"}, {m_fordesc, "fordesc"}};
+                [this, field = field](const QString& text) { m_card.setField(field, text); });
+    const std::pair<QPlainTextEdit*, QString> memos[] = {{m_forwhat, fields::cagenda::forwhat}, {m_fordesc, fields::cagenda::fordesc}};
     for (const auto& [edit, field] : memos)
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit = edit, field = QString::fromLatin1(field)] {
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit = edit, field = field] {
             if (!m_loading) m_card.setField(field, edit->toPlainText());
         });
     connect(m_newguy, &QCheckBox::toggled, this, [this](bool on) { m_card.setNewContact(on); });

@@ -51,7 +51,7 @@ QStringList descriptionsOf(InfoBase& infoBase, const QString& tableName) {
     if (!list) return out;
     list->setOrder(QStringLiteral("hdesc"));
     for (bool on = list->first(); on; on = list->next()) {
-        const QString description = list->text(QStringLiteral("hdesc")).trimmed();
+        const QString description = list->text(fields::reflist::hdesc).trimmed();
         if (!description.isEmpty() && !out.contains(description)) out << description;
     }
     return out;

@@ -18,14 +18,14 @@ QComboBox* listOf(InfoBase& infoBase, const QString& tableName, const QString& o
     if (std::unique_ptr<Table> rows = infoBase.openCursor(tableName)) {
         if (!order.isEmpty()) rows->setOrder(order);
         for (bool on = rows->first(); on; on = rows->next())
-            list->addItem(rows->text(QStringLiteral("hdesc")).trimmed());
+            list->addItem(rows->text(fields::reflist::hdesc).trimmed());
     }
     QString current;
     if (Table* table = infoBase.table(tableName)) {
         // A table that stood past its end (it was empty when the session opened it) takes its next step, which
         // reads again what other workstations stored since.
         if (table->isEof()) table->next();
-        if (table->onRow()) current = table->text(QStringLiteral("hdesc")).trimmed();
+        if (table->onRow()) current = table->text(fields::reflist::hdesc).trimmed();
     }
     list->setCurrentIndex(list->findText(current));
     return list;
