@@ -126,8 +126,9 @@ void CallCard::dropWaitingCard() {
 
 void CallCard::search(const Lookup& lookup) {
     if (m_state == CallCardState::Looking || !lookup) return;
-    const QString key = m_cards.onRow() ? keys::nameKey(m_cards.text(fields::contatto::cognome), m_cards.text(fields::contatto::nome))
-                                        : QString();
+    const QString key =
+        m_cards.onRow() ? keys::nameKey(m_cards.text(fields::contatto::cognome), m_cards.text(fields::contatto::nome))
+                        : QString();
     const bool chosen = lookup(key) == SUCCESS && m_cards.onRow() && !m_cards.row().deleted && m_cards.rid() > 0;
     // A card made for this call by a failed store goes: the call now takes the tie Ricerca gives it, and the
     // number of the waiting card would otherwise overwrite it when the call is stored.

@@ -41,15 +41,17 @@ QString properName(const QString& text) {
 }
 
 std::array<QString, kCardCopyTexts> cardCopyTexts(const Row& card) {
-    const QString nameLine =
-        field(card, fields::contatto::titolo) + u' ' + properName(field(card, fields::contatto::nome)) + u' ' + field(card, fields::contatto::cognome).toUpper();
-    const QString text1 =
-        nameLine + kCr + field(card, fields::contatto::carica) + kCr + field(card, fields::contatto::ente) + kCr + field(card, fields::contatto::ufficio);
-    const QString address =
-        text1 + kCr + field(card, fields::contatto::indirizzo) + kCr + field(card, fields::contatto::cap) + u' ' + field(card, fields::contatto::citta);
+    const QString nameLine = field(card, fields::contatto::titolo) + u' ' +
+                             properName(field(card, fields::contatto::nome)) + u' ' +
+                             field(card, fields::contatto::cognome).toUpper();
+    const QString text1 = nameLine + kCr + field(card, fields::contatto::carica) + kCr +
+                          field(card, fields::contatto::ente) + kCr + field(card, fields::contatto::ufficio);
+    const QString address = text1 + kCr + field(card, fields::contatto::indirizzo) + kCr +
+                            field(card, fields::contatto::cap) + u' ' + field(card, fields::contatto::citta);
     const QString text3 = address + kCr + QStringLiteral("Tel. Uff.: ") + field(card, fields::contatto::teluff) + kCr +
-                          QStringLiteral("Tel. Dir.: ") + field(card, fields::contatto::telcasa) + kCr + QStringLiteral("Mobile   : ") +
-                          field(card, fields::contatto::cell) + kCr + QStringLiteral("email    : ") + field(card, fields::contatto::email) + kCr +
+                          QStringLiteral("Tel. Dir.: ") + field(card, fields::contatto::telcasa) + kCr +
+                          QStringLiteral("Mobile   : ") + field(card, fields::contatto::cell) + kCr +
+                          QStringLiteral("email    : ") + field(card, fields::contatto::email) + kCr +
                           QStringLiteral("website  : ") + field(card, fields::contatto::website);
     const QString heading = QStringLiteral("* NOTE ") + QString(50, u'-') + QStringLiteral("  ");
     const QString text4 = text3 + kCr + kCr + heading + kCr + withCarriageReturns(field(card, fields::contatto::note));

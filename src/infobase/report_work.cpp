@@ -380,7 +380,8 @@ DbResult rebuild(Database& container, Database& work, const QString& table, cons
             if (p.fields[i].name == n) return i;
         return -1;
     };
-    const int cognome = indexOf(fields::contatto::cognome), nome = indexOf(fields::contatto::nome), ente = indexOf(fields::contatto::ente);
+    const int cognome = indexOf(fields::contatto::cognome), nome = indexOf(fields::contatto::nome),
+              ente = indexOf(fields::contatto::ente);
 
     return inWrite(work, [&] {
         DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(wd.quote(table)));

@@ -285,8 +285,9 @@ enum SlotField { Invited, Yes, No, Persons, Date, Note, Present, SlotFieldCount 
 
 const QString& slot(SlotField field, int event) {
     static const std::array<std::array<QString, schema::kEventCount>, SlotFieldCount> names = [] {
-        const QString prefixes[SlotFieldCount] = {fields::contatto::e,  fields::contatto::ce, fields::contatto::cn, fields::contatto::np,
-                                                  fields::contatto::de, fields::contatto::nt, fields::contatto::pr};
+        const QString prefixes[SlotFieldCount] = {fields::contatto::e,  fields::contatto::ce, fields::contatto::cn,
+                                                  fields::contatto::np, fields::contatto::de, fields::contatto::nt,
+                                                  fields::contatto::pr};
         std::array<std::array<QString, schema::kEventCount>, SlotFieldCount> result;
         for (int f = 0; f < SlotFieldCount; ++f) {
             for (int n = 1; n <= schema::kEventCount; ++n) result[f][n - 1] = prefixes[f] + schema::slotNumber(n);

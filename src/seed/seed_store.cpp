@@ -33,8 +33,9 @@ DbResult storeList(Table& t, const QList<QPair<QString, QString>>& entries) {
         t.setValue(fields::reflist::hdesc, description);
         const QString c = code;
         DbResult r = commitPatiently(t, [&t, c](Database& db) {
-            return Table::existsIn(db, t.def(), fields::reflist::hcode, c) ? DbResult::conflict(QStringLiteral("exists"))
-                                                                             : DbResult::success();
+            return Table::existsIn(db, t.def(), fields::reflist::hcode, c)
+                       ? DbResult::conflict(QStringLiteral("exists"))
+                       : DbResult::success();
         });
         if (!r) {
             t.revert();
@@ -51,7 +52,8 @@ DbResult storeEventNames(Table& g) {
     const QStringList names = Generator::eventNames();
     if (g.text(fields::gmemory::orga).trimmed().isEmpty())
         g.setValue(fields::gmemory::orga, QStringLiteral("PREFETTURA DI ROMA - UFFICIO DEL CERIMONIALE"));
-    for (int e = 1; e <= schema::kEventCount && e <= names.size(); ++e) g.setValue(fields::gmemory::de + schema::slotNumber(e), names[e - 1]);
+    for (int e = 1; e <= schema::kEventCount && e <= names.size(); ++e)
+        g.setValue(fields::gmemory::de + schema::slotNumber(e), names[e - 1]);
     DbResult r = commitPatiently(g);
     if (!r) g.revert(); // another seeder named them first
     return r.kind == DbResult::Kind::Conflict ? DbResult::success() : r;

@@ -147,11 +147,13 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     outer->addWidget(frame);
     resize(640, 480);
 
-    const std::pair<QLineEdit*, QString> typed[] = {{m_titolo, fields::cagenda::titolo}, {m_cognome, fields::cagenda::cognome}, {m_nome, fields::cagenda::nome}};
+    const std::pair<QLineEdit*, QString> typed[] = {
+        {m_titolo, fields::cagenda::titolo}, {m_cognome, fields::cagenda::cognome}, {m_nome, fields::cagenda::nome}};
     for (const auto& [edit, field] : typed)
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field = field](const QString& text) { m_card.setField(field, text); });
-    const std::pair<QPlainTextEdit*, QString> memos[] = {{m_forwhat, fields::cagenda::forwhat}, {m_fordesc, fields::cagenda::fordesc}};
+    const std::pair<QPlainTextEdit*, QString> memos[] = {{m_forwhat, fields::cagenda::forwhat},
+                                                         {m_fordesc, fields::cagenda::fordesc}};
     for (const auto& [edit, field] : memos)
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit = edit, field = field] {
             if (!m_loading) m_card.setField(field, edit->toPlainText());
@@ -213,8 +215,10 @@ void CallCardDialog::display() {
     m_titolo->setText(call.text(fields::cagenda::titolo).trimmed());
     m_cognome->setText(call.text(fields::cagenda::cognome).trimmed());
     m_nome->setText(call.text(fields::cagenda::nome).trimmed());
-    if (m_forwhat->toPlainText() != call.text(fields::cagenda::forwhat)) m_forwhat->setPlainText(call.text(fields::cagenda::forwhat));
-    if (m_fordesc->toPlainText() != call.text(fields::cagenda::fordesc)) m_fordesc->setPlainText(call.text(fields::cagenda::fordesc));
+    if (m_forwhat->toPlainText() != call.text(fields::cagenda::forwhat))
+        m_forwhat->setPlainText(call.text(fields::cagenda::forwhat));
+    if (m_fordesc->toPlainText() != call.text(fields::cagenda::fordesc))
+        m_fordesc->setPlainText(call.text(fields::cagenda::fordesc));
     m_loading = false;
     applyControls();
     // A message or a lookup that closed hands the keyboard back to the card, also where no window manager does.

@@ -96,8 +96,9 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     grid->addLayout(marks, row++, 2, 1, 2);
 
     // The numbers one to a row, each wide enough for a whole number with its prefix on the narrowest screen.
-    for (const auto& [caption, field] : {std::pair{"Telefono Uff.", fields::contatto::teluff}, std::pair{"Telefono Dir.", fields::contatto::telcasa},
-                                         std::pair{"Mobile", fields::contatto::cell}, std::pair{"Fax", fields::contatto::fax}}) {
+    for (const auto& [caption, field] :
+         {std::pair{"Telefono Uff.", fields::contatto::teluff}, std::pair{"Telefono Dir.", fields::contatto::telcasa},
+          std::pair{"Mobile", fields::contatto::cell}, std::pair{"Fax", fields::contatto::fax}}) {
         QLineEdit* number = addText(field, widthOf(field));
         number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("+39 0000 0000000 00")) + 12);
         placeLabel(grid, row, 0, QString::fromLatin1(caption), number, field);
