@@ -6,6 +6,7 @@
 #include "access/user_record.h"
 #include "infobase/data_session.h"
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "utilities/texts.h"
 
@@ -19,11 +20,11 @@ constexpr int kUserCodeWidth = 20;
 
 // Another administrator row of the same code could never log in: the login checks only the first row of a code.
 bool administratorExists(InfoBase& infoBase, const QString& code) {
-    std::unique_ptr<Table> users = infoBase.openCursor(QStringLiteral("users"));
+    std::unique_ptr<Table> users = infoBase.openCursor(tables::users);
     if (!users) return false;
     Filter filter;
-    filter.all = {{QStringLiteral("uname"), Condition::Op::SameText, code},
-                  {QStringLiteral("uprofile"), Condition::Op::SameText, administratorRole()}};
+    filter.all = {{fields::users::uname, Condition::Op::SameText, code},
+                  {fields::users::uprofile, Condition::Op::SameText, administratorRole()}};
     users->setFilter(filter);
     return users->first();
 }
@@ -31,7 +32,7 @@ bool administratorExists(InfoBase& infoBase, const QString& code) {
 } // namespace
 
 bool usersTableEmpty(InfoBase& infoBase) {
-    std::unique_ptr<Table> users = infoBase.openCursor(QStringLiteral("users"));
+    std::unique_ptr<Table> users = infoBase.openCursor(tables::users);
     return users && !users->first();
 }
 
@@ -51,23 +52,23 @@ DbResult createAdministrator(InfoBase& infoBase, DataSession& session, const QSt
     if (administratorExists(infoBase, user))
         return DbResult::error(QStringLiteral("Utente Autorizzato già presente !"));
 
-    Table* users = infoBase.open(QStringLiteral("users"));
+    Table* users = infoBase.open(tables::users);
     if (!users) return DbResult::error(QStringLiteral("users table cannot be opened"));
     const std::optional<QString> upass = hashPassword(password);
     if (!upass) return DbResult::error(QStringLiteral("the password digest cannot be made"));
 
     session.begin();
     users->append();
-    users->setValue(QStringLiteral("uname"), user);
-    users->setValue(QStringLiteral("luname"), upperTrim(name));
-    users->setValue(QStringLiteral("upass"), *upass);
-    users->setValue(QStringLiteral("udata"), clock.today());
-    users->setValue(QStringLiteral("utime"), passwordTimeText(clock));
-    users->setValue(QStringLiteral("urights"), fullRightsString());
-    users->setValue(QStringLiteral("uprofile"), administratorRole());
-    users->setValue(QStringLiteral("sigla"), upperTrim(initials));
-    users->setValue(QStringLiteral("vdal"), clock.today());
-    users->setValue(QStringLiteral("val"), openValidityEnd());
+    users->setValue(fields::users::uname, user);
+    users->setValue(fields::users::luname, upperTrim(name));
+    users->setValue(fields::users::upass, *upass);
+    users->setValue(fields::users::udata, clock.today());
+    users->setValue(fields::users::utime, passwordTimeText(clock));
+    users->setValue(fields::users::urights, fullRightsString());
+    users->setValue(fields::users::uprofile, administratorRole());
+    users->setValue(fields::users::sigla, upperTrim(initials));
+    users->setValue(fields::users::vdal, clock.today());
+    users->setValue(fields::users::val, openValidityEnd());
     const DbResult stored = users->commit();
     if (!stored) {
         session.rollback();

@@ -6,6 +6,7 @@
 #include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "utilities/texts.h"
@@ -70,8 +71,8 @@ bool onUserRow(Table& users, const LoginUser& user) {
 
 // The three password fields are always written together: the digest, the day and the moment it was set.
 bool setPasswordFields(Table& users, const QString& upass, const Clock& clock) {
-    return users.setValue(QStringLiteral("upass"), upass) && users.setValue(QStringLiteral("udata"), clock.today()) &&
-           users.setValue(QStringLiteral("utime"), passwordTimeText(clock));
+    return users.setValue(fields::users::upass, upass) && users.setValue(fields::users::udata, clock.today()) &&
+           users.setValue(fields::users::utime, passwordTimeText(clock));
 }
 
 // The save pattern without its message: the login has already succeeded, and a password left in its older
@@ -164,12 +165,12 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
     }
 
     // The validity period comes before the password.
-    if (!withinValidity(users->date(QStringLiteral("vdal")), users->date(QStringLiteral("val")), clock.today()))
+    if (!withinValidity(users->date(fields::users::vdal), users->date(fields::users::val), clock.today()))
         return closing(QStringLiteral("L'Utente risulta NON ATTIVO!!!"), DialogStatus::None);
 
     const PasswordCheck check =
-        checkPassword(attempt.password, users->text(QStringLiteral("upass")), users->date(QStringLiteral("udata")),
-                      users->text(QStringLiteral("utime")));
+        checkPassword(attempt.password, users->text(fields::users::upass), users->date(fields::users::udata),
+                      users->text(fields::users::utime));
     if (!check.accepted) {
         LoginDecision d = closing(QStringLiteral("Chiave di Accesso Errata !!!"), DialogStatus::Refused, code);
         d.failures = failures.count;
@@ -182,11 +183,11 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
     d.user.rid = users->rid();
     d.user.version = users->row().version;
     d.user.userCode = code;
-    d.user.rights = users->text(QStringLiteral("urights")).trimmed();
-    d.user.role = users->text(QStringLiteral("uprofile")).trimmed();
-    d.user.initials = users->text(QStringLiteral("sigla")).trimmed();
-    d.user.validFrom = users->date(QStringLiteral("vdal"));
-    d.user.validTo = users->date(QStringLiteral("val"));
+    d.user.rights = users->text(fields::users::urights).trimmed();
+    d.user.role = users->text(fields::users::uprofile).trimmed();
+    d.user.initials = users->text(fields::users::sigla).trimmed();
+    d.user.validFrom = users->date(fields::users::vdal);
+    d.user.validTo = users->date(fields::users::val);
     d.needsRehash = check.needsRehash;
     d.rehashScope = check.scope;
     d.record.userCode = code;
@@ -205,7 +206,7 @@ LoginDecision decideLogin(Table* users, const LoginAttempt& attempt, const Clock
     d.record.rights = d.user.rights;
     d.record.role = d.user.role;
     d.record.initials = d.user.initials;
-    d.record.classList = users->text(QStringLiteral("clist")).trimmed();
+    d.record.classList = users->text(fields::users::clist).trimmed();
     return d;
 }
 

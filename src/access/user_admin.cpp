@@ -7,6 +7,7 @@
 #include "infobase/infobase.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "utilities/texts.h"
@@ -35,7 +36,7 @@ QString storedRights(const QString& fromRecord) {
 // transaction that holds the change.
 CommitCheck anotherAdministratorStays(const TableDef& def, qint64 rid, const std::shared_ptr<bool>& refused) {
     return [&def, rid, refused](Database& db) {
-        if (Table::existsIn(db, def, QStringLiteral("uprofile"), administratorRole(), rid)) return DbResult::success();
+        if (Table::existsIn(db, def, fields::users::uprofile, administratorRole(), rid)) return DbResult::success();
         *refused = true;
         return DbResult::conflictIn(def.name, QStringLiteral("no other administrator"));
     };
@@ -73,7 +74,7 @@ UserAdministration::UserAdministration(const Session& session, InfoBase& infoBas
                                        const Clock& clock, std::function<int(const QString&)> decision)
     : m_session(session), m_infoBase(infoBase), m_data(infoBase.session()), m_prompter(prompter), m_clock(clock),
       m_decision(std::move(decision)) {
-    m_users = m_infoBase.open(QStringLiteral("users"));
+    m_users = m_infoBase.open(tables::users);
     if (!m_users) return;
     m_users->setOrder(QString());
     m_users->first();
@@ -81,7 +82,7 @@ UserAdministration::UserAdministration(const Session& session, InfoBase& infoBas
 
 QList<Row> UserAdministration::rows() {
     QList<Row> out;
-    std::unique_ptr<Table> cursor = m_infoBase.openCursor(QStringLiteral("users"));
+    std::unique_ptr<Table> cursor = m_infoBase.openCursor(tables::users);
     if (!cursor) return out;
     for (bool on = cursor->first(); on; on = cursor->next())
         out << cursor->row();
@@ -94,7 +95,7 @@ qint64 UserAdministration::currentRid() const {
 
 LoginFailures UserAdministration::currentLoginFailures() const {
     if (!m_users || !m_users->onRow()) return {};
-    return loginFailuresOf(m_users->database(), m_users->text(QStringLiteral("uname")));
+    return loginFailuresOf(m_users->database(), m_users->text(fields::users::uname));
 }
 
 void UserAdministration::select(qint64 rid) {
@@ -104,7 +105,7 @@ void UserAdministration::select(qint64 rid) {
 std::array<bool, 6> UserAdministration::currentRights() const {
     std::array<bool, 6> granted{};
     if (!m_users || !m_users->onRow()) return granted;
-    const QString rights = m_users->text(QStringLiteral("urights"));
+    const QString rights = m_users->text(fields::users::urights);
     for (int i = 0; i < kNamedRights; ++i)
         granted[i] = hasRight(rights, static_cast<Right>(i + 1));
     return granted;
@@ -112,34 +113,34 @@ std::array<bool, 6> UserAdministration::currentRights() const {
 
 bool UserAdministration::codeAndRoleTaken(const QString& code, const QString& role, qint64 exceptRid) {
     for (const Row& row : rows())
-        if (row.rid != exceptRid && sameText(row.text(QStringLiteral("uname")), code) &&
-            sameText(row.text(QStringLiteral("uprofile")), role))
+        if (row.rid != exceptRid && sameText(row.text(fields::users::uname), code) &&
+            sameText(row.text(fields::users::uprofile), role))
             return true;
     return false;
 }
 
 bool UserAdministration::anotherAdministrator(qint64 exceptRid) {
     for (const Row& row : rows())
-        if (row.rid != exceptRid && isAdministratorRole(row.text(QStringLiteral("uprofile")))) return true;
+        if (row.rid != exceptRid && isAdministratorRole(row.text(fields::users::uprofile))) return true;
     return false;
 }
 
 bool UserAdministration::isLoggedInUser(const Row& row) const {
     return !m_session.gs_username.trimmed().isEmpty() &&
-           sameText(row.text(QStringLiteral("uname")), m_session.gs_username) &&
-           sameText(row.text(QStringLiteral("uprofile")), m_session.gs_ruolo);
+           sameText(row.text(fields::users::uname), m_session.gs_username) &&
+           sameText(row.text(fields::users::uprofile), m_session.gs_ruolo);
 }
 
 void UserAdministration::setFields(const UserEditorRecord& r) {
-    m_users->setValue(QStringLiteral("uprofile"), upperTrim(r.role));
-    m_users->setValue(QStringLiteral("uname"), upperTrim(r.userCode));
-    m_users->setValue(QStringLiteral("luname"), upperTrim(r.fullName));
-    m_users->setValue(QStringLiteral("sigla"), r.initials.trimmed());
+    m_users->setValue(fields::users::uprofile, upperTrim(r.role));
+    m_users->setValue(fields::users::uname, upperTrim(r.userCode));
+    m_users->setValue(fields::users::luname, upperTrim(r.fullName));
+    m_users->setValue(fields::users::sigla, r.initials.trimmed());
     // A user stored without dates could never log in: empty dates mean from today, with no end.
-    m_users->setValue(QStringLiteral("vdal"), r.validFrom.isValid() ? r.validFrom : m_clock.today());
-    m_users->setValue(QStringLiteral("val"), r.validTo.isValid() ? r.validTo : openValidityEnd());
-    m_users->setValue(QStringLiteral("clist"), upperTrim(r.classList));
-    m_users->setValue(QStringLiteral("urights"), storedRights(r.rights));
+    m_users->setValue(fields::users::vdal, r.validFrom.isValid() ? r.validFrom : m_clock.today());
+    m_users->setValue(fields::users::val, r.validTo.isValid() ? r.validTo : openValidityEnd());
+    m_users->setValue(fields::users::clist, upperTrim(r.classList));
+    m_users->setValue(fields::users::urights, storedRights(r.rights));
 }
 
 void UserAdministration::add(const UserEditor& editor) {
@@ -165,9 +166,9 @@ void UserAdministration::add(const UserEditor& editor) {
     const SaveResult saved = runSave(m_data, SaveOperation::Change, {m_users}, [&] {
         m_users->append();
         setFields(r);
-        m_users->setValue(QStringLiteral("upass"), *upass);
-        m_users->setValue(QStringLiteral("udata"), m_clock.today());
-        m_users->setValue(QStringLiteral("utime"), passwordTimeText(m_clock));
+        m_users->setValue(fields::users::upass, *upass);
+        m_users->setValue(fields::users::udata, m_clock.today());
+        m_users->setValue(fields::users::utime, passwordTimeText(m_clock));
         return true;
     });
     reportSave(m_prompter, saved);
@@ -179,14 +180,14 @@ void UserAdministration::modify(const UserEditor& editor) {
     const Row chosen = m_users->row();
     UserEditorRequest request;
     request.caption = QString::fromUtf8(kModifyUserCaption);
-    request.userCode = chosen.text(QStringLiteral("uname")).trimmed();
-    request.fullName = chosen.text(QStringLiteral("luname")).trimmed();
-    request.rights = chosen.text(QStringLiteral("urights"));
-    request.role = chosen.text(QStringLiteral("uprofile")).trimmed();
-    request.initials = chosen.text(QStringLiteral("sigla")).trimmed();
-    request.validFrom = chosen.date(QStringLiteral("vdal"));
-    request.validTo = chosen.date(QStringLiteral("val"));
-    request.classList = chosen.text(QStringLiteral("clist"));
+    request.userCode = chosen.text(fields::users::uname).trimmed();
+    request.fullName = chosen.text(fields::users::luname).trimmed();
+    request.rights = chosen.text(fields::users::urights);
+    request.role = chosen.text(fields::users::uprofile).trimmed();
+    request.initials = chosen.text(fields::users::sigla).trimmed();
+    request.validFrom = chosen.date(fields::users::vdal);
+    request.validTo = chosen.date(fields::users::val);
+    request.classList = chosen.text(fields::users::clist);
     const UserEditorRecord r = UserEditorRecord::fromText(editor(request));
     if (r.status == DialogStatus::Refused) {
         m_prompter.stop(QStringLiteral("Le due PassWord di Accesso non sono uguali !"));
@@ -205,7 +206,7 @@ void UserAdministration::modify(const UserEditor& editor) {
         return;
     }
     // The information base always keeps somebody who can administer it.
-    if (isAdministratorRole(chosen.text(QStringLiteral("uprofile"))) && !isAdministratorRole(r.role) &&
+    if (isAdministratorRole(chosen.text(fields::users::uprofile)) && !isAdministratorRole(r.role) &&
         !anotherAdministrator(chosen.rid)) {
         m_prompter.stop(kAdministratorProtected);
         return;
@@ -222,7 +223,7 @@ void UserAdministration::modify(const UserEditor& editor) {
     DbResult changedElsewhere;
     const auto lastAdministrator = std::make_shared<bool>(false);
     const bool leavesTheRole =
-        isAdministratorRole(chosen.text(QStringLiteral("uprofile"))) && !isAdministratorRole(r.role);
+        isAdministratorRole(chosen.text(fields::users::uprofile)) && !isAdministratorRole(r.role);
     const CommitCheck check =
         leavesTheRole ? anotherAdministratorStays(m_users->def(), chosen.rid, lastAdministrator) : CommitCheck();
     const SaveResult saved = saveUsers(
@@ -239,9 +240,9 @@ void UserAdministration::modify(const UserEditor& editor) {
             }
             setFields(r);
             if (upass) {
-                m_users->setValue(QStringLiteral("upass"), *upass);
-                m_users->setValue(QStringLiteral("udata"), m_clock.today());
-                m_users->setValue(QStringLiteral("utime"), passwordTimeText(m_clock));
+                m_users->setValue(fields::users::upass, *upass);
+                m_users->setValue(fields::users::udata, m_clock.today());
+                m_users->setValue(fields::users::utime, passwordTimeText(m_clock));
             }
             return true;
         },
@@ -260,18 +261,18 @@ void UserAdministration::remove() {
     if (m_users->onRow() && outsideOtherWork()) {
         const Row row = m_users->row();
         const bool lastAdministrator =
-            isAdministratorRole(row.text(QStringLiteral("uprofile"))) && !anotherAdministrator(row.rid);
-        if (sameText(row.text(QStringLiteral("uname")), administratorRole()) || lastAdministrator ||
+            isAdministratorRole(row.text(fields::users::uprofile)) && !anotherAdministrator(row.rid);
+        if (sameText(row.text(fields::users::uname), administratorRole()) || lastAdministrator ||
             isLoggedInUser(row)) {
             m_prompter.stop(kAdministratorProtected);
             return;
         }
         const QString question = QStringLiteral("Conferma l'eliminazione di ") +
-                                 row.text(QStringLiteral("uname")).trimmed() + QStringLiteral(" ? ");
+                                 row.text(fields::users::uname).trimmed() + QStringLiteral(" ? ");
         if (m_decision && m_decision(question) == SUCCESS) {
             DbResult changedElsewhere;
             const auto wasLast = std::make_shared<bool>(false);
-            const CommitCheck check = isAdministratorRole(row.text(QStringLiteral("uprofile")))
+            const CommitCheck check = isAdministratorRole(row.text(fields::users::uprofile))
                                           ? anotherAdministratorStays(m_users->def(), row.rid, wasLast)
                                           : CommitCheck();
             const SaveResult saved = saveUsers(

@@ -2,6 +2,7 @@
 
 #include "calls/call_register.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "utilities/dates.h"
 
 namespace zev {
@@ -38,10 +39,10 @@ QVariant AgendaModel::data(const QModelIndex& index, int role) const {
     const Row* call = callAt(index.row());
     if (!call) return {};
     switch (index.column()) {
-    case When: return dateTimeText(call->dateTime(QStringLiteral("when")));
+    case When: return dateTimeText(call->dateTime(fields::cagenda::when));
     case Who: return callWho(*call);
-    case What: return call->text(QStringLiteral("forwhat"));
-    case Notes: return call->text(QStringLiteral("fordesc"));
+    case What: return call->text(fields::cagenda::forwhat);
+    case Notes: return call->text(fields::cagenda::fordesc);
     default: return {};
     }
 }

@@ -9,6 +9,7 @@
 #include "infobase/keys.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
@@ -16,13 +17,13 @@ namespace zev {
 
 namespace {
 
-const QString kWhen = QStringLiteral("when");
-const QString kLink = QStringLiteral("cnt_rif");
+const QString kWhen = fields::cagenda::when;
+const QString kLink = fields::cagenda::cnt_rif;
 // The fields a call copies from its card, and those the user types.
-const QStringList kCopied{QStringLiteral("categoria"), QStringLiteral("titolo"), QStringLiteral("cognome"),
-                          QStringLiteral("nome")};
-const QStringList kTyped{QStringLiteral("titolo"), QStringLiteral("cognome"), QStringLiteral("nome"),
-                         QStringLiteral("forwhat"), QStringLiteral("fordesc")};
+const QStringList kCopied{fields::cagenda::categoria, fields::cagenda::titolo, fields::cagenda::cognome,
+                          fields::cagenda::nome};
+const QStringList kTyped{fields::cagenda::titolo, fields::cagenda::cognome, fields::cagenda::nome,
+                         fields::cagenda::forwhat, fields::cagenda::fordesc};
 
 QString padded(const char* word) {
     const QString blanks(5, QLatin1Char(' '));
@@ -125,13 +126,14 @@ void CallCard::dropWaitingCard() {
 
 void CallCard::search(const Lookup& lookup) {
     if (m_state == CallCardState::Looking || !lookup) return;
-    const QString key = m_cards.onRow() ? keys::nameKey(m_cards.text(QStringLiteral("cognome")), m_cards.text(QStringLiteral("nome")))
-                                        : QString();
+    const QString key =
+        m_cards.onRow() ? keys::nameKey(m_cards.text(fields::contatto::cognome), m_cards.text(fields::contatto::nome))
+                        : QString();
     const bool chosen = lookup(key) == SUCCESS && m_cards.onRow() && !m_cards.row().deleted && m_cards.rid() > 0;
     // A card made for this call by a failed store goes: the call now takes the tie Ricerca gives it, and the
     // number of the waiting card would otherwise overwrite it when the call is stored.
     dropWaitingCard();
-    calls().setValue(kLink, chosen ? m_cards.integer(QStringLiteral("cnt_ide")) : 0);
+    calls().setValue(kLink, chosen ? m_cards.integer(fields::contatto::cnt_ide) : 0);
     for (const QString& field : kCopied) calls().setValue(field, chosen ? m_cards.text(field) : QString());
 }
 
@@ -144,20 +146,20 @@ bool CallCard::makeCard() {
     // Only its number (made when it is stored), the names and the stamps: every other field stays empty.
     for (const QString& field : kCopied) m_cards.setValue(field, calls().text(field));
     // Surname and name go onto the card in capitals, as the card form stores them, whatever was typed in the call.
-    for (const QString& field : {QStringLiteral("cognome"), QStringLiteral("nome")})
+    for (const QString& field : {fields::cagenda::cognome, fields::cagenda::nome})
         m_cards.setValue(field, calls().text(field).toUpper());
-    m_cards.setValue(QStringLiteral("createdby"), m_session.gs_username);
-    m_cards.setValue(QStringLiteral("modifyby"), m_session.gs_username);
-    m_cards.setValue(QStringLiteral("created"), now);
-    m_cards.setValue(QStringLiteral("modify"), now);
-    m_cards.setValue(QStringLiteral("howmany"), 1);
+    m_cards.setValue(fields::contatto::createdby, m_session.gs_username);
+    m_cards.setValue(fields::contatto::modifyby, m_session.gs_username);
+    m_cards.setValue(fields::contatto::created, now);
+    m_cards.setValue(fields::contatto::modify, now);
+    m_cards.setValue(fields::contatto::howmany, 1);
     return calls().takeNumberOf(kLink, m_cards);
 }
 
 CallCard::Confirmed CallCard::confirmAddition() {
     if (m_newContact) {
-        const QString surname = keys::upperTrimmed(calls().text(QStringLiteral("cognome")));
-        const QString name = keys::upperTrimmed(calls().text(QStringLiteral("nome")));
+        const QString surname = keys::upperTrimmed(calls().text(fields::cagenda::cognome));
+        const QString name = keys::upperTrimmed(calls().text(fields::cagenda::nome));
         // A call without surname and name names no one: nothing to look for, and the card is made.
         const CardMatch found = cardWithNameParts(m_cards.database(), surname, name);
         if (!found.result) {

@@ -1,7 +1,9 @@
 #include "calls/call_register.h"
 
 #include "infobase/call_queries.h"
+#include "infobase/schema.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "utilities/dates.h"
 
@@ -11,15 +13,15 @@ namespace zev {
 
 QString callWho(const Row& call) {
     QStringList parts;
-    for (const char* field : {"titolo", "cognome", "nome"}) {
-        const QString part = call.text(QString::fromLatin1(field)).trimmed();
+    for (const QString& field : {fields::cagenda::titolo, fields::cagenda::cognome, fields::cagenda::nome}) {
+        const QString part = call.text(field).trimmed();
         if (!part.isEmpty()) parts << part;
     }
     return parts.join(QLatin1Char(' '));
 }
 
 QString callDeleteLine(const Row& call) {
-    return dateTimeText(call.dateTime(QStringLiteral("when"))) + QStringLiteral(" - ") + callWho(call);
+    return dateTimeText(call.dateTime(fields::cagenda::when)) + QStringLiteral(" - ") + callWho(call);
 }
 
 QString periodDayKey(const QDate& day) { return day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString(); }

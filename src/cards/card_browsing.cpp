@@ -4,6 +4,7 @@
 #include "infobase/filter.h"
 #include "infobase/keys.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "core/session.h"
 #include "utilities/dates.h"
@@ -12,7 +13,7 @@
 namespace zev {
 
 namespace {
-const QString kCategoria = QStringLiteral("categoria");
+const QString kCategoria = fields::contatto::categoria;
 } // namespace
 
 QString infoBaseLine(const QString& infoFolder) {
@@ -21,23 +22,23 @@ QString infoBaseLine(const QString& infoFolder) {
 
 QString cardCaption(const Row& card) {
     if (card.isNull()) return QStringLiteral(" ");
-    return upperTrim(card.text(QStringLiteral("cognome"))) + QLatin1Char(' ') +
-           upperTrim(card.text(QStringLiteral("nome")));
+    return upperTrim(card.text(fields::contatto::cognome)) + QLatin1Char(' ') +
+           upperTrim(card.text(fields::contatto::nome));
 }
 
 QString cardCodeText(const Row& card) {
-    return QString::number(card.isNull() ? 0 : card.integer(QStringLiteral("cnt_ide")));
+    return QString::number(card.isNull() ? 0 : card.integer(fields::contatto::cnt_ide));
 }
 
 QString creationStamp(const Row& card) {
-    const QString by = card.isNull() ? QString() : card.text(QStringLiteral("createdby")).trimmed();
-    const QString when = card.isNull() ? QString() : dateTimeText(card.dateTime(QStringLiteral("created")));
+    const QString by = card.isNull() ? QString() : card.text(fields::contatto::createdby).trimmed();
+    const QString when = card.isNull() ? QString() : dateTimeText(card.dateTime(fields::contatto::created));
     return QStringLiteral("Creata da ") + by + QStringLiteral(" il ") + when;
 }
 
 QString modificationStamp(const Row& card) {
-    const QString by = card.isNull() ? QString() : card.text(QStringLiteral("modifyby")).trimmed();
-    const QString when = card.isNull() ? QString() : dateTimeText(card.dateTime(QStringLiteral("modify")));
+    const QString by = card.isNull() ? QString() : card.text(fields::contatto::modifyby).trimmed();
+    const QString when = card.isNull() ? QString() : dateTimeText(card.dateTime(fields::contatto::modify));
     return QStringLiteral("Modificata da ") + by + QStringLiteral(" il ") + when;
 }
 
@@ -123,7 +124,7 @@ QString currentCountMessage(Table& cards, const Session& session) {
 
 QString nameLookupKey(const Row& card) {
     if (card.isNull()) return {};
-    return keys::nameKey(card.text(QStringLiteral("cognome")), card.text(QStringLiteral("nome")));
+    return keys::nameKey(card.text(fields::contatto::cognome), card.text(fields::contatto::nome));
 }
 
 } // namespace zev

@@ -15,8 +15,8 @@ namespace {
 
 const QChar kCr(u'\r');
 
-QString field(const Row& card, const char* name) {
-    return card.text(QString::fromLatin1(name)).trimmed();
+QString field(const Row& card, const QString& name) {
+    return card.text(name).trimmed();
 }
 
 // Notes typed in a text box break lines with line feeds; the copy texts break them with carriage returns.
@@ -41,18 +41,20 @@ QString properName(const QString& text) {
 }
 
 std::array<QString, kCardCopyTexts> cardCopyTexts(const Row& card) {
-    const QString nameLine =
-        field(card, "titolo") + u' ' + properName(field(card, "nome")) + u' ' + field(card, "cognome").toUpper();
-    const QString text1 =
-        nameLine + kCr + field(card, "carica") + kCr + field(card, "ente") + kCr + field(card, "ufficio");
-    const QString address =
-        text1 + kCr + field(card, "indirizzo") + kCr + field(card, "cap") + u' ' + field(card, "citta");
-    const QString text3 = address + kCr + QStringLiteral("Tel. Uff.: ") + field(card, "teluff") + kCr +
-                          QStringLiteral("Tel. Dir.: ") + field(card, "telcasa") + kCr + QStringLiteral("Mobile   : ") +
-                          field(card, "cell") + kCr + QStringLiteral("email    : ") + field(card, "email") + kCr +
-                          QStringLiteral("website  : ") + field(card, "website");
+    const QString nameLine = field(card, fields::contatto::titolo) + u' ' +
+                             properName(field(card, fields::contatto::nome)) + u' ' +
+                             field(card, fields::contatto::cognome).toUpper();
+    const QString text1 = nameLine + kCr + field(card, fields::contatto::carica) + kCr +
+                          field(card, fields::contatto::ente) + kCr + field(card, fields::contatto::ufficio);
+    const QString address = text1 + kCr + field(card, fields::contatto::indirizzo) + kCr +
+                            field(card, fields::contatto::cap) + u' ' + field(card, fields::contatto::citta);
+    const QString text3 = address + kCr + QStringLiteral("Tel. Uff.: ") + field(card, fields::contatto::teluff) + kCr +
+                          QStringLiteral("Tel. Dir.: ") + field(card, fields::contatto::telcasa) + kCr +
+                          QStringLiteral("Mobile   : ") + field(card, fields::contatto::cell) + kCr +
+                          QStringLiteral("email    : ") + field(card, fields::contatto::email) + kCr +
+                          QStringLiteral("website  : ") + field(card, fields::contatto::website);
     const QString heading = QStringLiteral("* NOTE ") + QString(50, u'-') + QStringLiteral("  ");
-    const QString text4 = text3 + kCr + kCr + heading + kCr + withCarriageReturns(field(card, "note"));
+    const QString text4 = text3 + kCr + kCr + heading + kCr + withCarriageReturns(field(card, fields::contatto::note));
     return {text1, address + kCr, text3, text4};
 }
 

@@ -5,6 +5,7 @@
 #include "core/save_messages.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/decision_result.h"
@@ -15,9 +16,9 @@
 namespace zev {
 
 namespace {
-const QString kHowmany = QStringLiteral("howmany");
-const QString kModify = QStringLiteral("modify");
-const QString kModifyBy = QStringLiteral("modifyby");
+const QString kHowmany = fields::contatto::howmany;
+const QString kModify = fields::contatto::modify;
+const QString kModifyBy = fields::contatto::modifyby;
 } // namespace
 
 QString cloneSuffix(const QDateTime& moment) {
@@ -87,9 +88,9 @@ CardEditing::Confirmed CardEditing::confirm() {
         // A new card is not checked. Its number is made by the store inside the write transaction of the commit
         // (the highest number of the cards not marked deleted, plus one), so two workstations never share one.
         m_cards.setOrder(QStringLiteral("v1"));
-        m_cards.setValue(QStringLiteral("createdby"), m_session.gs_username);
+        m_cards.setValue(fields::contatto::createdby, m_session.gs_username);
         m_cards.setValue(kModifyBy, m_session.gs_username);
-        m_cards.setValue(QStringLiteral("created"), now);
+        m_cards.setValue(fields::contatto::created, now);
         m_cards.setValue(kModify, now);
         m_cards.setValue(kHowmany, 1);
         if (!reportSave(m_prompter, confirmEdit(m_data, SaveOperation::Addition, m_cards))) return Confirmed::Failed;
@@ -141,11 +142,10 @@ bool CardEditing::duplicate(const Decide& decide) {
         for (int i = 0; i < def.fields.size(); ++i) {
             const FieldDef& f = def.field(i);
             // The copy gets a number of its own when it is stored; its notes stay empty.
-            if (f.name == QLatin1String("cnt_ide") || f.name == QLatin1String("note")) continue;
+            if (f.name == fields::contatto::cnt_ide || f.name == fields::contatto::note) continue;
             m_cards.setValue(f.name, original.at(i));
         }
-        for (const char* name : {"cognome", "nome"}) {
-            const QString field = QString::fromLatin1(name);
+        for (const QString& field : {fields::contatto::cognome, fields::contatto::nome}) {
             const FieldDef& f = def.field(def.fieldIndex(field));
             m_cards.setValue(field, clonedText(original.text(field), f.width, now));
         }

@@ -2,21 +2,22 @@
 
 #include "infobase/infobase.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "core/session.h"
 
 namespace zev {
 
 namespace {
-const QString kNote = QStringLiteral("note");
+const QString kNote = fields::contatto::note;
 }
 
 QString notesCaption(const Table& cards) {
-    return QStringLiteral("Annotazioni di ") + cards.text(QStringLiteral("nome")).trimmed() + u' ' +
-           cards.text(QStringLiteral("cognome")).trimmed();
+    return QStringLiteral("Annotazioni di ") + cards.text(fields::contatto::nome).trimmed() + u' ' +
+           cards.text(fields::contatto::cognome).trimmed();
 }
 
 CardNotes::CardNotes(const Session& session, InfoBase& infoBase)
-    : m_cards(infoBase.table(QStringLiteral("contatto"))), m_data(infoBase.session()) {
+    : m_cards(infoBase.table(tables::contatto)), m_data(infoBase.session()) {
     m_readOnly = session.gs_viewonly || !m_cards || !m_cards->onRow();
     if (m_readOnly) return;
     m_data.begin();

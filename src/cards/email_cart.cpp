@@ -1,6 +1,7 @@
 #include "cards/email_cart.h"
 
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "core/session.h"
@@ -26,7 +27,7 @@ QString cartWithAddress(const QString& cart, const QString& address) {
 
 bool addCardToEmailCart(Session& session, const Table& cards) {
     const QString before = session.gs_toemaillist;
-    session.gs_toemaillist = cartWithAddress(before, cards.text(QStringLiteral("email")));
+    session.gs_toemaillist = cartWithAddress(before, cards.text(fields::contatto::email));
     return session.gs_toemaillist != before;
 }
 

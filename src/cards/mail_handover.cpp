@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "infobase/infobase.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/mail_address.h"
 #include "platform/prompter.h"
 
@@ -107,7 +108,7 @@ QString encodedValue(const QString& text) {
 } // namespace
 
 QString mailProgramPath(const Table& memory) {
-    const QString program = memory.text(QStringLiteral("mailexe")).trimmed();
+    const QString program = memory.text(fields::memory::mailexe).trimmed();
     if (!program.isEmpty()) return program;
 #ifdef Q_OS_WIN
     return QString::fromLatin1(kOutlookExpressProgram);
@@ -122,7 +123,7 @@ QString mailWorkFolder(InfoBase& infoBase) {
         if (QDir().mkpath(cache)) return cache;
     }
     const QString garbage =
-        infoBase.memory() ? infoBase.memory()->text(QStringLiteral("garbage")).trimmed() : QString();
+        infoBase.memory() ? infoBase.memory()->text(fields::memory::garbage).trimmed() : QString();
     if (!garbage.isEmpty() && QFileInfo(garbage).isDir()) return garbage;
     return QDir::tempPath();
 }
@@ -165,7 +166,7 @@ bool openMailClient(const Session& session, InfoBase& infoBase, Prompter& prompt
         return false;
     }
     if (!memory) return false;
-    const int valuta = memory->integer(QStringLiteral("valuta"));
+    const int valuta = memory->integer(fields::memory::valuta);
     if (valuta != 1 && valuta != 2) return false;
     if (recipients.addresses.isEmpty()) {
         prompter.stop(noAddressMessage(recipients.leftOut));
@@ -173,7 +174,7 @@ bool openMailClient(const Session& session, InfoBase& infoBase, Prompter& prompt
     }
 
     const QString to = recipients.addresses.join(u',');
-    const QString body = QString(5, u'\r') + memory->text(QStringLiteral("query")).trimmed();
+    const QString body = QString(5, u'\r') + memory->text(fields::memory::query).trimmed();
     Handover handover;
     if (valuta == 1) {
         handover = handOverLink(mail, mailProgramPath(*memory), to, QStringLiteral(" "), body, QString(), QString());

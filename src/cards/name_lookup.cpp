@@ -1,6 +1,7 @@
 #include "cards/name_lookup.h"
 
 #include "infobase/keys.h"
+#include "infobase/schema.h"
 
 namespace zev {
 
@@ -15,14 +16,14 @@ bool isLookupPrintable(int code) {
 
 QString currentCardLine(const Row& row) {
     if (row.isNull()) return QStringLiteral("   / ");
-    return row.text(QStringLiteral("cognome")).trimmed() + QLatin1Char(' ') +
-           row.text(QStringLiteral("nome")).trimmed() + QStringLiteral("  / ") +
-           row.text(QStringLiteral("ente")).trimmed();
+    return row.text(fields::contatto::cognome).trimmed() + QLatin1Char(' ') +
+           row.text(fields::contatto::nome).trimmed() + QStringLiteral("  / ") +
+           row.text(fields::contatto::ente).trimmed();
 }
 
 QString lookupItemOf(const Table& cards) {
     if (!cards.onRow()) return QString();
-    return keys::nameKey(cards.text(QStringLiteral("cognome")), cards.text(QStringLiteral("nome")));
+    return keys::nameKey(cards.text(fields::contatto::cognome), cards.text(fields::contatto::nome));
 }
 
 bool seekKeyPrefix(Table& cards, const QString& prefix) {

@@ -1,17 +1,18 @@
 #include "cards/name_lookup_model.h"
+#include "infobase/schema.h"
 
 #include <algorithm>
 
 namespace zev {
 
 namespace {
-const char* const kFields[] = {"cognome", "nome", "ente"};
+const QString kFields[] = {fields::contatto::cognome, fields::contatto::nome, fields::contatto::ente};
 const char* const kHeadings[] = {" Cognome", " Nome", " Ente"};
 constexpr int kColumns = 3;
 } // namespace
 
 NameLookupModel::NameLookupModel(InfoBase& infoBase, QObject* parent)
-    : QAbstractTableModel(parent), m_cursor(infoBase.openCursor(QStringLiteral("contatto"))) {}
+    : QAbstractTableModel(parent), m_cursor(infoBase.openCursor(tables::contatto)) {}
 
 NameLookupModel::~NameLookupModel() = default;
 
@@ -72,7 +73,7 @@ QVariant NameLookupModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= kColumns) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_rows[index.row()].text(QLatin1String(kFields[index.column()]));
+        return m_rows[index.row()].text(kFields[index.column()]);
     case Qt::BackgroundRole:
         return index.row() == m_currentRow ? currentRowColour() : QColor(Qt::white);
     case Qt::ForegroundRole:

@@ -32,11 +32,11 @@ QString slotCheckMessage(const Row& card) {
     // Every slot is checked for both answers before any slot is checked for the number of persons.
     for (int e = 1; e <= kCheckedEvents; ++e) {
         const QString nn = schema::slotNumber(e);
-        if (card.flag(QStringLiteral("cn") + nn) && card.flag(QStringLiteral("ce") + nn)) return bothAnswersMessage(e);
+        if (card.flag(fields::contatto::cn + nn) && card.flag(fields::contatto::ce + nn)) return bothAnswersMessage(e);
     }
     for (int e = 1; e <= kCheckedEvents; ++e) {
         const QString nn = schema::slotNumber(e);
-        if (card.integer(QStringLiteral("np") + nn) == 0 && card.flag(QStringLiteral("ce") + nn))
+        if (card.integer(fields::contatto::np + nn) == 0 && card.flag(fields::contatto::ce + nn))
             return noPersonsMessage(e);
     }
     return {};

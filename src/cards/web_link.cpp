@@ -1,6 +1,7 @@
 #include "cards/web_link.h"
 
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/mail_client.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
@@ -34,7 +35,7 @@ int GoToURL(Shell& shell, const QString& address, MailDiagnostics* diagnostics) 
 }
 
 int openCardWebSite(const Table& cards, Prompter& prompter, Shell& shell, MailDiagnostics& diagnostics) {
-    const QString website = cards.text(QStringLiteral("website")).trimmed();
+    const QString website = cards.text(fields::contatto::website).trimmed();
     if (website.isEmpty()) {
         prompter.stop(QString::fromUtf8(kNoWebSiteText));
         return kNoAddress;

@@ -1,7 +1,9 @@
 #pragma once
 // How many events every card carries a state for.
+#include "infobase/schema.h"
+
 namespace zev {
 
-inline constexpr int kEventCount = 10;
+inline constexpr int kEventCount = schema::kEventCount;
 
 } // namespace zev

@@ -11,7 +11,7 @@ namespace zev {
 QStringList eventResetFields(int event) {
     if (event < 1 || event > kEventCount) return {};
     const QString nn = schema::slotNumber(event);
-    return {QStringLiteral("e") + nn, QStringLiteral("ce") + nn, QStringLiteral("np") + nn};
+    return {fields::contatto::e + nn, fields::contatto::ce + nn, fields::contatto::np + nn};
 }
 
 DbResult resetEventOnCards(DataSession& session, Table& cards, int event, qint64* changed) {

@@ -8,7 +8,7 @@ namespace zev {
 
 namespace {
 
-const QString kOrga = QStringLiteral("orga");
+const QString kOrga = fields::gmemory::orga;
 
 // Writes one field only when it differs, so that an unchanged row stays unchanged in the buffer.
 void setIfChanged(Table& gmemory, const QString& field, const QString& value) {
@@ -19,7 +19,7 @@ void setIfChanged(Table& gmemory, const QString& field, const QString& value) {
 
 QString eventNameField(int event) {
     if (event < 1 || event > kEventCount) return {};
-    return QStringLiteral("de") + schema::slotNumber(event);
+    return fields::gmemory::de + schema::slotNumber(event);
 }
 
 int globalSettingsWidth(const QString& field) {
@@ -46,7 +46,7 @@ bool bufferGlobalSettings(Table& gmemory, const GlobalSettings& s) {
 }
 
 Table* refreshGlobalSettings(InfoBase& infoBase) {
-    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
+    Table* gmemory = infoBase.open(tables::gmemory);
     if (!gmemory) return nullptr;
     if (gmemory->onRow())
         gmemory->refresh();

@@ -10,7 +10,7 @@ namespace zev {
 
 namespace {
 
-const QString kContatto = QStringLiteral("contatto");
+const QString kContatto = tables::contatto;
 
 } // namespace
 

@@ -45,11 +45,11 @@ CardMatch cardWithNameParts(Database& db, const QString& surname, const QString&
     QString where = QStringLiteral("rid > ? AND rid <= ? AND +deleted = 0");
     QVariantList parts;
     if (!surname.isEmpty()) {
-        where += QStringLiteral(" AND ") + d.containsParam(d.upperTrimmed(d.quote(QStringLiteral("cognome"))));
+        where += QStringLiteral(" AND ") + d.containsParam(d.upperTrimmed(d.quote(fields::cagenda::cognome)));
         parts << surname;
     }
     if (!name.isEmpty()) {
-        where += QStringLiteral(" AND ") + d.containsParam(d.upperTrimmed(d.quote(QStringLiteral("nome"))));
+        where += QStringLiteral(" AND ") + d.containsParam(d.upperTrimmed(d.quote(fields::cagenda::nome)));
         parts << name;
     }
     const QString sqlText = QStringLiteral("SELECT rid FROM %1 WHERE %2 ORDER BY rid LIMIT 1").arg(cards, where);

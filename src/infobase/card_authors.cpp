@@ -12,7 +12,7 @@ qint64 cardsNotCreatedBy(Database& db, const QString& author, DbResult* result) 
     DbResult r;
     const QVariant count =
         db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <> ?")
-                      .arg(d.quote(schema::contatto().name), d.upperTrimmed(d.quote(QStringLiteral("createdby")))),
+                      .arg(d.quote(schema::contatto().name), d.upperTrimmed(d.quote(fields::contatto::createdby))),
                   {storage::text(keys::upperTrimmed(author))}, &r);
     if (result) *result = r;
     return r ? count.toLongLong() : -1;

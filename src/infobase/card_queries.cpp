@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 kScanSlice = 10000;
 
 bool isEvent(int event) {
-    return event >= 1 && event <= 10;
+    return event >= 1 && event <= schema::kEventCount;
 }
 
 DbResult noEvent(int event) {
@@ -59,12 +59,12 @@ InviteeAddresses inviteeAddresses(Database& db, int event, bool onlyUnanswered) 
     const Dialect& d = db.dialect();
     // "deleted = 0 AND eNN = 1" as the index of the invited cards is written, so that the planner takes it.
     QString where = QStringLiteral("deleted = 0 AND %1 = 1 AND trim(%2) <> ''")
-                        .arg(column(d, QStringLiteral("e"), event), d.quote(QStringLiteral("email")));
+                        .arg(column(d, fields::contatto::e, event), d.quote(fields::contatto::email));
     if (onlyUnanswered)
         where += QStringLiteral(" AND %1 = 0 AND %2 = 0")
-                     .arg(column(d, QStringLiteral("ce"), event), column(d, QStringLiteral("cn"), event));
+                     .arg(column(d, fields::contatto::ce, event), column(d, fields::contatto::cn, event));
     out.result = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(d.quote(QStringLiteral("email")), d.quote(schema::contatto().name), where),
+                               .arg(d.quote(fields::contatto::email), d.quote(schema::contatto().name), where),
                            {}, [&](const Database::RowReader& row) { out.addresses << row.text(0); });
     if (!out.result) out.addresses.clear();
     return out;
@@ -81,9 +81,9 @@ EventTotals eventTotals(Database& db, int event) {
     const QString sqlText =
         QStringLiteral("SELECT count(*), COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0) "
                        "FROM %4 WHERE deleted = 0 AND %5 = 1")
-            .arg(column(d, QStringLiteral("ce"), event), column(d, QStringLiteral("cn"), event),
-                 column(d, QStringLiteral("np"), event), d.quote(schema::contatto().name),
-                 column(d, QStringLiteral("e"), event));
+            .arg(column(d, fields::contatto::ce, event), column(d, fields::contatto::cn, event),
+                 column(d, fields::contatto::np, event), d.quote(schema::contatto().name),
+                 column(d, fields::contatto::e, event));
     out.result = db.select(sqlText, {}, [&](const Database::RowReader& row) {
         out.invited = row.integer(0);
         out.positive = row.integer(1);

@@ -1,6 +1,6 @@
 #include "infobase/database.h"
 
-#include "utilities/texts.h"
+#include "infobase/keys.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ void upperTrimFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
     const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
     const int bytes = sqlite3_value_bytes16(argv[0]);
-    const QString value = upperTrim(QString::fromUtf16(text, bytes / 2));
+    const QString value = keys::upperTrimmed(QString::fromUtf16(text, bytes / 2));
     sqlite3_result_text16(context, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
 }
 

@@ -6,6 +6,7 @@
 #include "infobase/rebuild.h"
 #include "infobase/verification.h"
 #include "infobase/verification_server.h"
+#include "infobase/schema.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,8 +21,8 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     const QString memoryFile = paths::memoryFile(programFolder);
     const QString memoryCopy = paths::memoryBackupFile(programFolder);
     CheckOptions memoryOptions;
-    memoryOptions.tables = QStringList{QStringLiteral("MEMORY")};
-    const VerifyReport memory = verifyAndRepair(memoryFile, memoryCopy, memoryOptions, QStringLiteral("MEMORY"), &monitor);
+    memoryOptions.tables = QStringList{tables::memory};
+    const VerifyReport memory = verifyAndRepair(memoryFile, memoryCopy, memoryOptions, tables::memory, &monitor);
     if (memory.passed()) {
         if (infoBase.openProgramFolder(programFolder))
             writeVerifiedCopy(*infoBase.memoryDatabase(), memoryCopy, memoryOptions.tables);

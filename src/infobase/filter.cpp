@@ -1,6 +1,6 @@
 #include "infobase/filter.h"
 
-#include "utilities/texts.h"
+#include "infobase/keys.h"
 
 namespace zev {
 
@@ -9,13 +9,13 @@ bool Filter::matches(const Row& row) const {
         const QVariant v = row.value(c.field);
         switch (c.op) {
         case Condition::Op::SameText:
-            if (!zev::sameText(v.toString(), c.value.toString())) return false;
+            if (!keys::sameText(v.toString(), c.value.toString())) return false;
             break;
         case Condition::Op::StartsWith:
-            if (!startsWithText(v.toString(), c.value.toString())) return false;
+            if (!keys::startsWithText(v.toString(), c.value.toString())) return false;
             break;
         case Condition::Op::Contains:
-            if (!containsText(v.toString(), c.value.toString())) return false;
+            if (!keys::containsText(v.toString(), c.value.toString())) return false;
             break;
         case Condition::Op::Equals:
             if (v.toLongLong() != c.value.toLongLong()) return false;

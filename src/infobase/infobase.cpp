@@ -5,6 +5,7 @@
 #include "infobase/key_columns.h"
 #include "infobase/paths.h"
 #include "infobase/server_target.h"
+#include "infobase/schema.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,17 +26,17 @@ InfoBase::~InfoBase() {
 }
 
 int InfoBase::slotOf(const QString& tableName) {
-    static const std::map<QString, int> slotNumbers{{QStringLiteral("memory"), 1},   {QStringLiteral("users"), 2},
-                                              {QStringLiteral("gmemory"), 3},  {QStringLiteral("category"), 5},
-                                              {QStringLiteral("contatto"), 6}, {QStringLiteral("cagenda"), 7},
-                                              {QStringLiteral("classify"), 8}};
+    static const std::map<QString, int> slotNumbers{{QStringLiteral("memory"), 1},   {tables::users, 2},
+                                              {tables::gmemory, 3},  {tables::category, 5},
+                                              {tables::contatto, 6}, {tables::cagenda, 7},
+                                              {tables::classify, 8}};
     auto it = slotNumbers.find(tableName.toLower());
     return it == slotNumbers.end() ? 0 : it->second;
 }
 
 QStringList InfoBase::slotOrder() {
-    return {QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
-            QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+    return {tables::users,    tables::gmemory, tables::category,
+            tables::contatto, tables::cagenda, tables::classify};
 }
 
 DbResult prepareMemory(Database& db) {
@@ -151,7 +152,7 @@ void InfoBase::closeMemory() {
 }
 
 QString InfoBase::infoPathFromMemory() const {
-    const QString path = m_memory ? m_memory->text(QStringLiteral("ibpath")).trimmed() : QString();
+    const QString path = m_memory ? m_memory->text(fields::memory::ibpath).trimmed() : QString();
     return path.isEmpty() ? m_programFolder : paths::folder(path);
 }
 
@@ -371,7 +372,7 @@ void InfoBase::closeTables() { m_slots.clear(); }
 
 QStringList InfoBase::openTableNames() const {
     QStringList out;
-    if (m_memory) out << QStringLiteral("MEMORY");
+    if (m_memory) out << tables::memory;
     for (const auto& [slot, t] : m_slots) out << t->name();
     return out;
 }

@@ -1,14 +1,12 @@
 #include "infobase/keys.h"
 
-#include "utilities/texts.h"
-
 #include <cstring>
 
 namespace zev::keys {
 
-QString upperTrimmed(const QString& text) { return upperTrim(text); }
+QString upperTrimmed(const QString& text) { return text.trimmed().toUpper(); }
 
-QString nameKey(const QString& cognome, const QString& nome) { return upperTrim(cognome) + upperTrim(nome); }
+QString nameKey(const QString& cognome, const QString& nome) { return upperTrimmed(cognome) + upperTrimmed(nome); }
 
 QString momentKey(const QDateTime& moment) {
     return moment.isValid() ? moment.toString(QStringLiteral("yyyyMMddHHmmss")) : QString();
@@ -16,6 +14,16 @@ QString momentKey(const QDateTime& moment) {
 
 QString dayKey(const QDateTime& moment) {
     return moment.isValid() ? moment.date().toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+bool sameText(const QString& a, const QString& b) { return upperTrimmed(a) == upperTrimmed(b); }
+
+bool startsWithText(const QString& text, const QString& prefix) {
+    return upperTrimmed(text).startsWith(upperTrimmed(prefix));
+}
+
+bool containsText(const QString& text, const QString& fragment) {
+    return upperTrimmed(text).contains(upperTrimmed(fragment));
 }
 
 int compareText(const QString& a, const QString& b) {

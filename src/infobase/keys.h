@@ -13,6 +13,11 @@ QString nameKey(const QString& cognome, const QString& nome);
 QString momentKey(const QDateTime& moment);
 QString dayKey(const QDateTime& moment);
 
+// Equal, a prefix, a part: both sides compared by their upper-trimmed keys; an empty prefix or part matches all.
+bool sameText(const QString& a, const QString& b);
+bool startsWithText(const QString& text, const QString& prefix);
+bool containsText(const QString& text, const QString& fragment);
+
 // Orders two text keys the way the database does (bytes of UTF-8).
 int compareText(const QString& a, const QString& b);
 

@@ -11,7 +11,7 @@ namespace {
 
 const FieldDef& lastField() {
     const TableDef& t = schema::loginFailures();
-    return t.field(t.fieldIndex(QStringLiteral("lastfail")));
+    return t.field(t.fieldIndex(fields::loginFailures::lastfail));
 }
 
 QString table(const Database& db) {

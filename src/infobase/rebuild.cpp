@@ -6,6 +6,7 @@
 #include "infobase/storage_values.h"
 #include "infobase/verification.h"
 #include "infobase/verification_server.h"
+#include "infobase/schema.h"
 
 #include <QDir>
 
@@ -52,7 +53,7 @@ QString refusalText(const PresenceLock* presence) {
 // DATADUPLEX in its program folder, as the mirror copy does.
 QString serverCopyFolder(InfoBase& infoBase) {
     const Table* memory = infoBase.memory();
-    const QString ibbackup = memory ? memory->text(QStringLiteral("ibbackup")).trimmed() : QString();
+    const QString ibbackup = memory ? memory->text(fields::memory::ibbackup).trimmed() : QString();
     if (!ibbackup.isEmpty()) return paths::folder(ibbackup);
     return paths::folder(infoBase.programFolder() + QStringLiteral("DATADUPLEX"));
 }
@@ -92,8 +93,8 @@ void rebuildOnServer(InfoBase& infoBase, const QString& target, bool xi_onlyset,
         return;
     }
     report.copied = true;
-    const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
-                            QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+    const QStringList order{tables::users,    tables::gmemory, tables::category,
+                            tables::contatto, tables::cagenda, tables::classify};
     for (const QString& name : order) {
         const TableDef& def = *schema::byName(name);
         const QString table = db.dialect().quote(def.name);
@@ -200,8 +201,8 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
     }
     report.copied = true;
 
-    const QStringList order{QStringLiteral("users"),    QStringLiteral("gmemory"), QStringLiteral("category"),
-                            QStringLiteral("contatto"), QStringLiteral("cagenda"), QStringLiteral("classify")};
+    const QStringList order{tables::users,    tables::gmemory, tables::category,
+                            tables::contatto, tables::cagenda, tables::classify};
     QList<const TableDef*> reindex;
     for (const QString& name : order) {
         const TableDef& def = *schema::byName(name);

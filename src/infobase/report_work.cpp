@@ -4,6 +4,7 @@
 
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
+#include "infobase/schema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,10 +85,10 @@ Plan planOf(const Source& source) {
         if (!p.upper.contains(n.toLower())) p.keys << n.toLower();
         p.keyed.insert(n.toLower());
     }
-    p.cardKeys = source.cardKeys && p.table == &schema::contatto() && indexIn(QStringLiteral("cognome")) >= 0 &&
-                 indexIn(QStringLiteral("nome")) >= 0 && indexIn(QStringLiteral("ente")) >= 0;
+    p.cardKeys = source.cardKeys && p.table == &schema::contatto() && indexIn(fields::contatto::cognome) >= 0 &&
+                 indexIn(fields::contatto::nome) >= 0 && indexIn(fields::contatto::ente) >= 0;
     if (!source.howmanyFrom.isEmpty()) {
-        p.howmanyTarget = indexIn(QStringLiteral("howmany"));
+        p.howmanyTarget = indexIn(fields::contatto::howmany);
         p.howmanySource = indexIn(source.howmanyFrom);
         if (p.howmanyTarget < 0 || p.howmanySource < 0) {
             p.error = QStringLiteral("il campo %1 non esiste in %2").arg(source.howmanyFrom, source.table);
@@ -374,12 +375,13 @@ DbResult rebuild(Database& container, Database& work, const QString& table, cons
     for (const QString& k : p.keys)
         for (int i = 0; i < p.fields.size(); ++i)
             if (p.fields[i].name.toLower() == k) keyIndex << i;
-    auto indexOf = [&](const char* n) {
+    auto indexOf = [&](const QString& n) {
         for (int i = 0; i < p.fields.size(); ++i)
-            if (p.fields[i].name == QLatin1String(n)) return i;
+            if (p.fields[i].name == n) return i;
         return -1;
     };
-    const int cognome = indexOf("cognome"), nome = indexOf("nome"), ente = indexOf("ente");
+    const int cognome = indexOf(fields::contatto::cognome), nome = indexOf(fields::contatto::nome),
+              ente = indexOf(fields::contatto::ente);
 
     return inWrite(work, [&] {
         DbResult r = work.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(wd.quote(table)));

@@ -1,5 +1,7 @@
 #include "infobase/row.h"
 
+#include "infobase/storage_values.h"
+
 namespace zev {
 
 Row::Row(const TableDef* def) : m_def(def) {

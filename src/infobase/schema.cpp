@@ -39,10 +39,10 @@ namespace schema {
 
 const QStringList& cardSearchFields() {
     static const QStringList fields{
-        QStringLiteral("cognome"),   QStringLiteral("nome"),   QStringLiteral("titolo"),  QStringLiteral("consorte"),
-        QStringLiteral("categoria"), QStringLiteral("carica"), QStringLiteral("ufficio"), QStringLiteral("ente"),
-        QStringLiteral("indirizzo"), QStringLiteral("teluff"), QStringLiteral("cell"),    QStringLiteral("fax"),
-        QStringLiteral("telcasa"),   QStringLiteral("email"),  QStringLiteral("website"), QStringLiteral("note")};
+        fields::contatto::cognome,   fields::contatto::nome,   fields::contatto::titolo,  fields::contatto::consorte,
+        fields::contatto::categoria, fields::contatto::carica, fields::contatto::ufficio, fields::contatto::ente,
+        fields::contatto::indirizzo, fields::contatto::teluff, fields::contatto::cell,    fields::contatto::fax,
+        fields::contatto::telcasa,   fields::contatto::email,  fields::contatto::website, fields::contatto::note};
     return fields;
 }
 
@@ -50,40 +50,48 @@ QString slotNumber(int event) { return QStringLiteral("%1").arg(event, 2, 10, QL
 
 namespace {
 
-FieldDef text(const char* name, int width) { return {QString::fromLatin1(name), FieldType::Text, width}; }
-FieldDef memo(const char* name) { return {QString::fromLatin1(name), FieldType::Memo, 0}; }
-FieldDef integer(const char* name, int digits) { return {QString::fromLatin1(name), FieldType::Integer, digits}; }
-FieldDef flag(const char* name) { return {QString::fromLatin1(name), FieldType::Flag, 1}; }
-FieldDef date(const char* name) { return {QString::fromLatin1(name), FieldType::Date, 0}; }
-FieldDef moment(const char* name) { return {QString::fromLatin1(name), FieldType::DateTime, 0}; }
+FieldDef text(const QString& name, int width) { return {name, FieldType::Text, width}; }
+FieldDef memo(const QString& name) { return {name, FieldType::Memo, 0}; }
+FieldDef integer(const QString& name, int digits) { return {name, FieldType::Integer, digits}; }
+FieldDef flag(const QString& name) { return {name, FieldType::Flag, 1}; }
+FieldDef date(const QString& name) { return {name, FieldType::Date, 0}; }
+FieldDef moment(const QString& name) { return {name, FieldType::DateTime, 0}; }
 
-KeyColumn upperKey(const char* column, const char* field) {
-    const QString f = QString::fromLatin1(field);
-    return {QString::fromLatin1(column), [f](const Row& r) { return keys::upperTrimmed(r.text(f)); }, {f}};
+KeyColumn upperKey(const char* column, const QString& field) {
+    return {QString::fromLatin1(column), [field](const Row& r) { return keys::upperTrimmed(r.text(field)); }, {field}};
 }
 
 TableDef makeContatto() {
     TableDef t;
-    t.name = QStringLiteral("contatto");
-    t.fields = {integer("cnt_ide", 10), text("cognome", 35),  text("nome", 30),     text("sesso", 1),
-                text("titolo", 20),     text("carica", 60),   text("ente", 80),     text("ufficio", 60),
-                text("indirizzo", 60),  text("cap", 5),       text("citta", 40),    text("paese", 30),
-                text("teluff", 25),     text("telcasa", 25),  text("cell", 25),     text("fax", 25),
-                text("email", 80),      text("website", 80),  text("consorte", 50), text("categoria", 40),
-                text("classea", 40),    text("classeb", 40),  flag("vip"),          flag("svip"),
-                memo("note"),           moment("created"),    text("createdby", 20), moment("modify"),
-                text("modifyby", 20),   integer("howmany", 10)};
-    for (int e = 1; e <= 10; ++e) {
-        const QByteArray nn = slotNumber(e).toLatin1();
-        t.fields << flag("e" + nn) << flag("ce" + nn) << flag("cn" + nn) << integer("np" + nn, 4)
-                 << date("de" + nn) << text("nt" + nn, 40) << flag("pr" + nn);
+    t.name = tables::contatto;
+    t.fields = {integer(fields::contatto::cnt_ide, 10), text(fields::contatto::cognome, 35),
+                text(fields::contatto::nome, 30), text(fields::contatto::sesso, 1), text(fields::contatto::titolo, 20),
+                text(fields::contatto::carica, 60), text(fields::contatto::ente, 80),
+                text(fields::contatto::ufficio, 60), text(fields::contatto::indirizzo, 60),
+                text(fields::contatto::cap, 5), text(fields::contatto::citta, 40), text(fields::contatto::paese, 30),
+                text(fields::contatto::teluff, 25), text(fields::contatto::telcasa, 25),
+                text(fields::contatto::cell, 25), text(fields::contatto::fax, 25), text(fields::contatto::email, 80),
+                text(fields::contatto::website, 80), text(fields::contatto::consorte, 50),
+                text(fields::contatto::categoria, 40), text(fields::contatto::classea, 40),
+                text(fields::contatto::classeb, 40), flag(fields::contatto::vip), flag(fields::contatto::svip),
+                memo(fields::contatto::note), moment(fields::contatto::created), text(fields::contatto::createdby, 20),
+                moment(fields::contatto::modify), text(fields::contatto::modifyby, 20),
+                integer(fields::contatto::howmany, 10)};
+    for (int e = 1; e <= kEventCount; ++e) {
+        const QString nn = slotNumber(e);
+        t.fields << flag(fields::contatto::e + nn) << flag(fields::contatto::ce + nn)
+                 << flag(fields::contatto::cn + nn) << integer(fields::contatto::np + nn, 4)
+                 << date(fields::contatto::de + nn) << text(fields::contatto::nt + nn, 40)
+                 << flag(fields::contatto::pr + nn);
     }
     t.keys = {{QStringLiteral("k_v1"),
-               [](const Row& r) { return keys::nameKey(r.text(QStringLiteral("cognome")), r.text(QStringLiteral("nome"))); },
-               {QStringLiteral("cognome"), QStringLiteral("nome")}},
-              upperKey("k_v2", "ente"),
+               [](const Row& r) {
+                   return keys::nameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
+               },
+               {fields::contatto::cognome, fields::contatto::nome}},
+              upperKey("k_v2", fields::contatto::ente),
               // Not an index tag of its own: it lets the category view filter use an index.
-              upperKey("k_categoria", "categoria"),
+              upperKey("k_categoria", fields::contatto::categoria),
               // The searched fields upper-trimmed in one text, so that a search reads one column per card.
               {QStringLiteral("k_search"),
                [](const Row& r) {
@@ -92,44 +100,46 @@ TableDef makeContatto() {
                    return key;
                },
                cardSearchFields(), false}};
-    t.tags = {{QStringLiteral("v0"), QStringLiteral("cnt_ide"), true},
+    t.tags = {{QStringLiteral("v0"), fields::contatto::cnt_ide, true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
     // The cards invited to an event, with what its summary adds up: the summary reads only them. The deleted
     // mark leads, as in every index, so that the planner takes this one for "not deleted and invited".
-    for (int e = 1; e <= 10; ++e) {
+    for (int e = 1; e <= kEventCount; ++e) {
         const QString nn = slotNumber(e);
         t.indexes.append({QStringLiteral("invited") + nn,
-                          {QStringLiteral("deleted"), QStringLiteral("ce") + nn, QStringLiteral("cn") + nn,
-                           QStringLiteral("np") + nn},
-                          QStringLiteral("\"e%1\" = 1").arg(nn)});
+                          {QStringLiteral("deleted"), fields::contatto::ce + nn, fields::contatto::cn + nn,
+                           fields::contatto::np + nn},
+                          QStringLiteral("\"%1\" = 1").arg(fields::contatto::e + nn)});
     }
-    t.autoNumberField = QStringLiteral("cnt_ide");
+    t.autoNumberField = fields::contatto::cnt_ide;
     // A call keeps the number of its card after the card is deleted or purged: no new card may take it.
-    t.numberReferences = {{QStringLiteral("cagenda"), QStringLiteral("cnt_rif")}};
+    t.numberReferences = {{tables::cagenda, fields::cagenda::cnt_rif}};
     return t;
 }
 
 TableDef makeCagenda() {
     TableDef t;
-    t.name = QStringLiteral("cagenda");
-    t.fields = {moment("when"),      integer("cnt_rif", 10), text("titolo", 20),  text("cognome", 35),
-                text("nome", 30),    text("categoria", 40),  text("forwhat", 254), memo("fordesc")};
-    t.keys = {{QStringLiteral("k_v1"), [](const Row& r) { return keys::momentKey(r.dateTime(QStringLiteral("when"))); },
-               {QStringLiteral("when")}},
-              {QStringLiteral("k_v2"), [](const Row& r) { return keys::dayKey(r.dateTime(QStringLiteral("when"))); },
-               {QStringLiteral("when")}}};
-    t.tags = {{QStringLiteral("v0"), QStringLiteral("cnt_rif"), true},
+    t.name = tables::cagenda;
+    t.fields = {moment(fields::cagenda::when), integer(fields::cagenda::cnt_rif, 10), text(fields::cagenda::titolo, 20),
+                text(fields::cagenda::cognome, 35), text(fields::cagenda::nome, 30),
+                text(fields::cagenda::categoria, 40), text(fields::cagenda::forwhat, 254),
+                memo(fields::cagenda::fordesc)};
+    t.keys = {{QStringLiteral("k_v1"), [](const Row& r) { return keys::momentKey(r.dateTime(fields::cagenda::when)); },
+               {fields::cagenda::when}},
+              {QStringLiteral("k_v2"), [](const Row& r) { return keys::dayKey(r.dateTime(fields::cagenda::when)); },
+               {fields::cagenda::when}}};
+    t.tags = {{QStringLiteral("v0"), fields::cagenda::cnt_rif, true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
     return t;
 }
 
-TableDef makeList(const char* name) {
+TableDef makeList(const QString& name) {
     TableDef t;
-    t.name = QString::fromLatin1(name);
-    t.fields = {text("hcode", 10), text("hdesc", 40)};
-    t.keys = {upperKey("k_hcode", "hcode"), upperKey("k_hdesc", "hdesc")};
+    t.name = name;
+    t.fields = {text(fields::reflist::hcode, 10), text(fields::reflist::hdesc, 40)};
+    t.keys = {upperKey("k_hcode", fields::reflist::hcode), upperKey("k_hdesc", fields::reflist::hdesc)};
     t.tags = {{QStringLiteral("hcode"), QStringLiteral("k_hcode"), false},
               {QStringLiteral("hdesc"), QStringLiteral("k_hdesc"), false}};
     return t;
@@ -137,47 +147,54 @@ TableDef makeList(const char* name) {
 
 TableDef makeUsers() {
     TableDef t;
-    t.name = QStringLiteral("users");
+    t.name = tables::users;
     // upass holds an Argon2id string (about 100 characters) or a legacy decimal digest.
-    t.fields = {text("uname", 20),   text("luname", 50),   text("upass", 128), date("udata"),
-                text("utime", 8),    text("urights", 10),  text("uprofile", 17), text("sigla", 10),
-                date("vdal"),        date("val"),          text("clist", 40)};
-    t.keys = {upperKey("k_username", "uname")};
+    t.fields = {text(fields::users::uname, 20), text(fields::users::luname, 50), text(fields::users::upass, 128),
+                date(fields::users::udata), text(fields::users::utime, 8), text(fields::users::urights, 10),
+                text(fields::users::uprofile, 17), text(fields::users::sigla, 10), date(fields::users::vdal),
+                date(fields::users::val), text(fields::users::clist, 40)};
+    t.keys = {upperKey("k_username", fields::users::uname)};
     t.tags = {{QStringLiteral("username"), QStringLiteral("k_username"), false}};
     return t;
 }
 
 TableDef makeLoginFailures() {
     TableDef t;
-    t.name = QStringLiteral("loginfail");
-    t.fields = {text("uname", 20), integer("failures", 10), moment("lastfail")};
-    t.keys = {upperKey("k_uname", "uname")};
+    t.name = tables::loginFailures;
+    t.fields = {text(fields::loginFailures::uname, 20), integer(fields::loginFailures::failures, 10),
+                moment(fields::loginFailures::lastfail)};
+    t.keys = {upperKey("k_uname", fields::loginFailures::uname)};
     t.tags = {{QStringLiteral("uname"), QStringLiteral("k_uname"), false}};
     return t;
 }
 
 TableDef makeGmemory() {
     TableDef t;
-    t.name = QStringLiteral("gmemory");
-    t.fields = {text("orga", 80)};
-    for (int e = 1; e <= 10; ++e) t.fields << text(("de" + slotNumber(e).toLatin1()).constData(), 40);
-    t.fields << integer("sfrom", 4) << integer("sto", 4);
+    t.name = tables::gmemory;
+    t.fields = {text(fields::gmemory::orga, 80)};
+    for (int e = 1; e <= kEventCount; ++e) t.fields << text(fields::gmemory::de + slotNumber(e), 40);
+    t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4);
     return t;
 }
 
 TableDef makeMemory() {
     TableDef t;
-    t.name = QStringLiteral("MEMORY");
+    t.name = tables::memory;
     t.shared = false;
-    t.fields = {text("ibpath", 254),    text("ibbackup", 254), integer("wsname", 2),  integer("gsanno", 4),
-                text("garbage", 254),   text("modpath", 254),  text("updatepath", 254), integer("valuta", 1),
-                memo("query"),          text("pheader", 254),  text("pfooter", 254),  text("manager", 20),
-                text("uname", 20),      text("uprofile", 17),  text("ruolo", 17),     moment("ibbktime"),
-                date("gsdata"),         integer("gsmese", 2),  memo("storia"),
+    t.fields = {text(fields::memory::ibpath, 254),     text(fields::memory::ibbackup, 254),
+                integer(fields::memory::wsname, 2),    integer(fields::memory::gsanno, 4),
+                text(fields::memory::garbage, 254),    text(fields::memory::modpath, 254),
+                text(fields::memory::updatepath, 254), integer(fields::memory::valuta, 1),
+                memo(fields::memory::query),           text(fields::memory::pheader, 254),
+                text(fields::memory::pfooter, 254),    text(fields::memory::manager, 20),
+                text(fields::memory::uname, 20),       text(fields::memory::uprofile, 17),
+                text(fields::memory::ruolo, 17),       moment(fields::memory::ibbktime),
+                date(fields::memory::gsdata),          integer(fields::memory::gsmese, 2),
+                memo(fields::memory::storia),
                 // Where the mail program of the workstation lives (the default is the usual Windows path).
-                text("mailexe", 254),
+                text(fields::memory::mailexe, 254),
                 // The spreadsheet format of the exports: 0 Excel 5.0 (.XLS), 1 Excel 2007 and later (.XLSX).
-                integer("expformat", 1)};
+                integer(fields::memory::expformat, 1)};
     return t;
 }
 
@@ -192,8 +209,8 @@ TableDef finished(TableDef t) {
 
 const TableDef& contatto() { static const TableDef t = finished(makeContatto()); return t; }
 const TableDef& cagenda() { static const TableDef t = finished(makeCagenda()); return t; }
-const TableDef& category() { static const TableDef t = finished(makeList("category")); return t; }
-const TableDef& classify() { static const TableDef t = finished(makeList("classify")); return t; }
+const TableDef& category() { static const TableDef t = finished(makeList(tables::category)); return t; }
+const TableDef& classify() { static const TableDef t = finished(makeList(tables::classify)); return t; }
 const TableDef& users() { static const TableDef t = finished(makeUsers()); return t; }
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }

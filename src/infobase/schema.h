@@ -67,7 +67,140 @@ struct TableDef {
     QString keyColumnOfField(const QString& field) const;
 };
 
+// The names of the tables and of their fields as they are stored. Code names a field through these, never by a
+// text of its own, so that a misspelt name is a build error and not an empty value.
+namespace tables {
+inline const QString contatto = QStringLiteral("contatto");
+inline const QString cagenda = QStringLiteral("cagenda");
+inline const QString category = QStringLiteral("category");
+inline const QString classify = QStringLiteral("classify");
+inline const QString users = QStringLiteral("users");
+inline const QString gmemory = QStringLiteral("gmemory");
+inline const QString memory = QStringLiteral("MEMORY");
+inline const QString loginFailures = QStringLiteral("loginfail");
+} // namespace tables
+
+namespace fields {
+
+// The card file.
+namespace contatto {
+inline const QString cnt_ide = QStringLiteral("cnt_ide");
+inline const QString cognome = QStringLiteral("cognome");
+inline const QString nome = QStringLiteral("nome");
+inline const QString sesso = QStringLiteral("sesso");
+inline const QString titolo = QStringLiteral("titolo");
+inline const QString carica = QStringLiteral("carica");
+inline const QString ente = QStringLiteral("ente");
+inline const QString ufficio = QStringLiteral("ufficio");
+inline const QString indirizzo = QStringLiteral("indirizzo");
+inline const QString cap = QStringLiteral("cap");
+inline const QString citta = QStringLiteral("citta");
+inline const QString paese = QStringLiteral("paese");
+inline const QString teluff = QStringLiteral("teluff");
+inline const QString telcasa = QStringLiteral("telcasa");
+inline const QString cell = QStringLiteral("cell");
+inline const QString fax = QStringLiteral("fax");
+inline const QString email = QStringLiteral("email");
+inline const QString website = QStringLiteral("website");
+inline const QString consorte = QStringLiteral("consorte");
+inline const QString categoria = QStringLiteral("categoria");
+inline const QString classea = QStringLiteral("classea");
+inline const QString classeb = QStringLiteral("classeb");
+inline const QString vip = QStringLiteral("vip");
+inline const QString svip = QStringLiteral("svip");
+inline const QString note = QStringLiteral("note");
+inline const QString created = QStringLiteral("created");
+inline const QString createdby = QStringLiteral("createdby");
+inline const QString modify = QStringLiteral("modify");
+inline const QString modifyby = QStringLiteral("modifyby");
+inline const QString howmany = QStringLiteral("howmany");
+// The fields of an event slot are a prefix followed by the slot number ("e01", "np10").
+inline const QString e = QStringLiteral("e");   // invited
+inline const QString ce = QStringLiteral("ce"); // confirmed
+inline const QString cn = QStringLiteral("cn"); // declined
+inline const QString np = QStringLiteral("np"); // number of persons
+inline const QString de = QStringLiteral("de"); // date
+inline const QString nt = QStringLiteral("nt"); // note
+inline const QString pr = QStringLiteral("pr"); // present
+} // namespace contatto
+
+// The call register.
+namespace cagenda {
+inline const QString when = QStringLiteral("when");
+inline const QString cnt_rif = QStringLiteral("cnt_rif");
+inline const QString titolo = QStringLiteral("titolo");
+inline const QString cognome = QStringLiteral("cognome");
+inline const QString nome = QStringLiteral("nome");
+inline const QString categoria = QStringLiteral("categoria");
+inline const QString forwhat = QStringLiteral("forwhat");
+inline const QString fordesc = QStringLiteral("fordesc");
+} // namespace cagenda
+
+// The reference lists, category and classify, which have the same fields.
+namespace reflist {
+inline const QString hcode = QStringLiteral("hcode");
+inline const QString hdesc = QStringLiteral("hdesc");
+} // namespace reflist
+
+namespace users {
+inline const QString uname = QStringLiteral("uname");
+inline const QString luname = QStringLiteral("luname");
+inline const QString upass = QStringLiteral("upass");
+inline const QString udata = QStringLiteral("udata");
+inline const QString utime = QStringLiteral("utime");
+inline const QString urights = QStringLiteral("urights");
+inline const QString uprofile = QStringLiteral("uprofile");
+inline const QString sigla = QStringLiteral("sigla");
+inline const QString vdal = QStringLiteral("vdal");
+inline const QString val = QStringLiteral("val");
+inline const QString clist = QStringLiteral("clist");
+} // namespace users
+
+namespace loginFailures {
+inline const QString uname = QStringLiteral("uname");
+inline const QString failures = QStringLiteral("failures");
+inline const QString lastfail = QStringLiteral("lastfail");
+} // namespace loginFailures
+
+// The global configuration; "de" followed by the slot number is the description of an event.
+namespace gmemory {
+inline const QString orga = QStringLiteral("orga");
+inline const QString de = QStringLiteral("de");
+inline const QString sfrom = QStringLiteral("sfrom");
+inline const QString sto = QStringLiteral("sto");
+} // namespace gmemory
+
+// The workstation's own table.
+namespace memory {
+inline const QString ibpath = QStringLiteral("ibpath");
+inline const QString ibbackup = QStringLiteral("ibbackup");
+inline const QString wsname = QStringLiteral("wsname");
+inline const QString gsanno = QStringLiteral("gsanno");
+inline const QString garbage = QStringLiteral("garbage");
+inline const QString modpath = QStringLiteral("modpath");
+inline const QString updatepath = QStringLiteral("updatepath");
+inline const QString valuta = QStringLiteral("valuta");
+inline const QString query = QStringLiteral("query");
+inline const QString pheader = QStringLiteral("pheader");
+inline const QString pfooter = QStringLiteral("pfooter");
+inline const QString manager = QStringLiteral("manager");
+inline const QString uname = QStringLiteral("uname");
+inline const QString uprofile = QStringLiteral("uprofile");
+inline const QString ruolo = QStringLiteral("ruolo");
+inline const QString ibbktime = QStringLiteral("ibbktime");
+inline const QString gsdata = QStringLiteral("gsdata");
+inline const QString gsmese = QStringLiteral("gsmese");
+inline const QString storia = QStringLiteral("storia");
+inline const QString mailexe = QStringLiteral("mailexe");
+inline const QString expformat = QStringLiteral("expformat");
+} // namespace memory
+
+} // namespace fields
+
 namespace schema {
+
+// How many events every card carries a state for.
+inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
 // refused logins per user code.

@@ -22,10 +22,10 @@ TableDef makeResultDef(const QList<FieldDef>& fields) {
 }
 
 const TableDef& blankResultDef() {
-    static const TableDef def = makeResultDef({{QStringLiteral("cnt_ide"), FieldType::Integer, 10},
-                                               {QStringLiteral("cognome"), FieldType::Text, 40},
-                                               {QStringLiteral("nome"), FieldType::Text, 40},
-                                               {QStringLiteral("carica"), FieldType::Text, 100}});
+    static const TableDef def = makeResultDef({{fields::contatto::cnt_ide, FieldType::Integer, 10},
+                                               {fields::contatto::cognome, FieldType::Text, 40},
+                                               {fields::contatto::nome, FieldType::Text, 40},
+                                               {fields::contatto::carica, FieldType::Text, 100}});
     return def;
 }
 

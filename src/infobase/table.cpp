@@ -4,7 +4,6 @@
 #include "infobase/filter_sql.h"
 #include "infobase/keys.h"
 #include "infobase/storage_values.h"
-#include "utilities/dates.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -115,8 +114,8 @@ Row Table::rowFromReader(const Database::RowReader& reader) const {
         switch (f.type) {
         case FieldType::Integer:
         case FieldType::Flag: r.appendStored(reader.integer(3 + i)); break;
-        case FieldType::Date: r.appendStored(fromStorageDate(reader.text(3 + i))); break;
-        case FieldType::DateTime: r.appendStored(fromStorageDateTime(reader.text(3 + i))); break;
+        case FieldType::Date: r.appendStored(storage::dateFromText(reader.text(3 + i))); break;
+        case FieldType::DateTime: r.appendStored(storage::momentFromText(reader.text(3 + i))); break;
         default: r.appendStored(reader.text(3 + i)); break;
         }
     }

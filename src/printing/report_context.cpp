@@ -1,5 +1,6 @@
 #include "printing/report_context.h"
 
+#include "core/event_count.h"
 #include "infobase/infobase.h"
 #include "infobase/schema.h"
 
@@ -7,28 +8,28 @@ namespace zev::printing {
 
 ChainContext chainContextOf(InfoBase& infoBase) {
     ChainContext context;
-    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
+    Table* gmemory = infoBase.open(tables::gmemory);
     if (gmemory && !gmemory->onRow()) gmemory->first();
-    for (int e = 1; e <= 10; ++e)
+    for (int e = 1; e <= kEventCount; ++e)
         context.eventNames << (gmemory && gmemory->onRow()
-                                   ? gmemory->text(QStringLiteral("de") + schema::slotNumber(e)).trimmed()
+                                   ? gmemory->text(fields::gmemory::de + schema::slotNumber(e)).trimmed()
                                    : QString());
     if (Table* memory = infoBase.memory(); memory && memory->onRow()) {
-        context.pheader = memory->text(QStringLiteral("pheader"));
-        context.pfooter = memory->text(QStringLiteral("pfooter"));
+        context.pheader = memory->text(fields::memory::pheader);
+        context.pfooter = memory->text(fields::memory::pfooter);
     }
     return context;
 }
 
 SpreadsheetFormat exportFormatOf(InfoBase& infoBase) {
     Table* memory = infoBase.memory();
-    return memory && memory->onRow() && memory->integer(QStringLiteral("expformat")) == 1 ? SpreadsheetFormat::Xlsx
+    return memory && memory->onRow() && memory->integer(fields::memory::expformat) == 1 ? SpreadsheetFormat::Xlsx
                                                                                          : SpreadsheetFormat::Xls;
 }
 
 QString workingFolderOf(InfoBase& infoBase) {
     Table* memory = infoBase.memory();
-    return memory && memory->onRow() ? memory->text(QStringLiteral("garbage")).trimmed() : QString();
+    return memory && memory->onRow() ? memory->text(fields::memory::garbage).trimmed() : QString();
 }
 
 } // namespace zev::printing

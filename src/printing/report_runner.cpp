@@ -4,6 +4,7 @@
 
 #include "infobase/database.h"
 #include "infobase/report_work.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "printing/layout_parser.h"
@@ -143,9 +144,9 @@ report_work::Source sourceForLayout(const ReportChain& chain, const Layout& layo
     for (const report_work::SortKey& k : chain.sort)
         names.insert(k.field);
     report_work::Source source = chain.source;
-    if (source.cardKeys) names << QStringLiteral("cognome") << QStringLiteral("nome") << QStringLiteral("ente");
+    if (source.cardKeys) names << fields::contatto::cognome << fields::contatto::nome << fields::contatto::ente;
     if (!source.howmanyFrom.isEmpty()) {
-        if (names.contains(QStringLiteral("howmany")))
+        if (names.contains(fields::contatto::howmany))
             names.insert(source.howmanyFrom);
         else
             source.howmanyFrom.clear();

@@ -6,6 +6,7 @@
 #include "infobase/infobase.h"
 #include "infobase/save_pattern.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "utilities/texts.h"
 
@@ -13,8 +14,8 @@ namespace zev {
 
 namespace {
 
-const QString kCode = QStringLiteral("hcode");
-const QString kDescription = QStringLiteral("hdesc");
+const QString kCode = fields::reflist::hcode;
+const QString kDescription = fields::reflist::hdesc;
 const QString kOrder = QStringLiteral("hcode");
 
 // A code another row holds, checked again inside the write that stores the change, so that two workstations

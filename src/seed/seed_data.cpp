@@ -1,6 +1,7 @@
 #include "seed/seed_data.h"
 
 #include "seed/seed_tables.h"
+#include "infobase/schema.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,9 +17,9 @@ constexpr int recentMailCapacity = 64;
 constexpr int maxEmail = 80;
 
 // Days from `today` to each event: two are still to come, the others are past, so presences exist only on those.
-constexpr std::array<int, 10> eventOffsets = {-15, 40, -75, -130, -200, -260, 100, -320, -400, -500};
+constexpr std::array<int, schema::kEventCount> eventOffsets = {-15, 40, -75, -130, -200, -260, 100, -320, -400, -500};
 // Invitations per thousand cards for each event.
-constexpr std::array<int, 10> invitedPerMille = {200, 200, 120, 100, 80, 60, 50, 40, 30, 20};
+constexpr std::array<int, schema::kEventCount> invitedPerMille = {200, 200, 120, 100, 80, 60, 50, 40, 30, 20};
 constexpr int personsWeights[] = {45, 38, 11, 6};
 
 QString text(const char* utf8) {
@@ -283,12 +284,13 @@ QString note(Random& random) {
 enum SlotField { Invited, Yes, No, Persons, Date, Note, Present, SlotFieldCount };
 
 const QString& slot(SlotField field, int event) {
-    static const std::array<std::array<QString, 10>, SlotFieldCount> names = [] {
-        const char* const prefixes[SlotFieldCount] = {"e", "ce", "cn", "np", "de", "nt", "pr"};
-        std::array<std::array<QString, 10>, SlotFieldCount> result;
+    static const std::array<std::array<QString, schema::kEventCount>, SlotFieldCount> names = [] {
+        const QString prefixes[SlotFieldCount] = {fields::contatto::e,  fields::contatto::ce, fields::contatto::cn,
+                                                  fields::contatto::np, fields::contatto::de, fields::contatto::nt,
+                                                  fields::contatto::pr};
+        std::array<std::array<QString, schema::kEventCount>, SlotFieldCount> result;
         for (int f = 0; f < SlotFieldCount; ++f) {
-            for (int n = 1; n <= 10; ++n)
-                result[f][n - 1] = QLatin1String(prefixes[f]) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            for (int n = 1; n <= schema::kEventCount; ++n) result[f][n - 1] = prefixes[f] + schema::slotNumber(n);
         }
         return result;
     }();
@@ -314,7 +316,7 @@ QList<QPair<QString, QString>> pairs(std::span<const Code> codes) {
 
 Generator::Generator(quint64 seed, const QDate& today)
     : cards_(seed), calls_(seed ^ 0xCA11CA11CA11CA11ULL), today_(today.isValid() ? today : defaultToday()) {
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < schema::kEventCount; ++i)
         eventDays_[i] = today_.addDays(eventOffsets[i]);
 }
 
@@ -338,7 +340,7 @@ QStringList Generator::eventNames() {
 }
 
 QDate Generator::eventDay(int event) const {
-    return event >= 1 && event <= 10 ? eventDays_[event - 1] : QDate();
+    return event >= 1 && event <= schema::kEventCount ? eventDays_[event - 1] : QDate();
 }
 
 QVariantMap Generator::card() {
@@ -386,36 +388,36 @@ QVariantMap Generator::card() {
     }
 
     QVariantMap row;
-    row[QStringLiteral("cognome")] = cognome;
-    row[QStringLiteral("nome")] = nome;
-    row[QStringLiteral("sesso")] = sesso;
-    row[QStringLiteral("titolo")] = titolo;
-    row[QStringLiteral("carica")] = carica;
-    row[QStringLiteral("ente")] = hasBody ? ente : QString();
-    row[QStringLiteral("ufficio")] = ufficio;
-    row[QStringLiteral("indirizzo")] = address(random, place);
+    row[fields::contatto::cognome] = cognome;
+    row[fields::contatto::nome] = nome;
+    row[fields::contatto::sesso] = sesso;
+    row[fields::contatto::titolo] = titolo;
+    row[fields::contatto::carica] = carica;
+    row[fields::contatto::ente] = hasBody ? ente : QString();
+    row[fields::contatto::ufficio] = ufficio;
+    row[fields::contatto::indirizzo] = address(random, place);
 
     QString prefix;
     if (place.abroad) {
-        row[QStringLiteral("cap")] = postalCode(random, place.abroad->capLow, place.abroad->capHigh);
-        row[QStringLiteral("citta")] = text(place.abroad->name).toUpper();
-        row[QStringLiteral("paese")] = text(place.abroad->country);
+        row[fields::contatto::cap] = postalCode(random, place.abroad->capLow, place.abroad->capHigh);
+        row[fields::contatto::citta] = text(place.abroad->name).toUpper();
+        row[fields::contatto::paese] = text(place.abroad->country);
         prefix = text(place.abroad->prefix);
     } else {
         const City& city = cities()[place.city];
-        row[QStringLiteral("cap")] = postalCode(random, city.capLow, city.capHigh);
-        row[QStringLiteral("citta")] = text(city.name).toUpper();
-        row[QStringLiteral("paese")] = QStringLiteral("ITALIA");
+        row[fields::contatto::cap] = postalCode(random, city.capLow, city.capHigh);
+        row[fields::contatto::citta] = text(city.name).toUpper();
+        row[fields::contatto::paese] = QStringLiteral("ITALIA");
         prefix = text(city.prefix);
     }
     auto line = [&]() { return place.abroad ? foreignLine(random, prefix) : landline(random, prefix); };
-    row[QStringLiteral("teluff")] = random.chance(hasBody ? 900 : 100) ? line() : QString();
-    row[QStringLiteral("telcasa")] = random.chance(hasBody ? 350 : 600) ? line() : QString();
-    row[QStringLiteral("cell")] = !organisation && random.chance(hasBody ? 550 : 750) ? mobile(random) : QString();
-    row[QStringLiteral("fax")] = random.chance(hasBody ? 300 : 30) ? line() : QString();
-    row[QStringLiteral("email")] =
+    row[fields::contatto::teluff] = random.chance(hasBody ? 900 : 100) ? line() : QString();
+    row[fields::contatto::telcasa] = random.chance(hasBody ? 350 : 600) ? line() : QString();
+    row[fields::contatto::cell] = !organisation && random.chance(hasBody ? 550 : 750) ? mobile(random) : QString();
+    row[fields::contatto::fax] = random.chance(hasBody ? 300 : 30) ? line() : QString();
+    row[fields::contatto::email] =
         random.chance(850) ? email(nome, cognome, domain, boxSuffix, organisation, ente) : QString();
-    row[QStringLiteral("website")] = !site.isEmpty() && random.chance(organisation ? 900 : 360) ? site : QString();
+    row[fields::contatto::website] = !site.isEmpty() && random.chance(organisation ? 900 : 360) ? site : QString();
 
     QString consorte;
     if (!organisation && !isClergy(titolo) && random.chance(male ? 220 : 100)) {
@@ -425,18 +427,18 @@ QVariantMap Generator::card() {
             random.chance(300) ? (male ? QStringLiteral("Sig.ra ") : QStringLiteral("Sig. ")) : QString();
         consorte = title + spouse + QLatin1Char(' ') + titleCase(surname);
     }
-    row[QStringLiteral("consorte")] = consorte;
+    row[fields::contatto::consorte] = consorte;
 
-    row[QStringLiteral("categoria")] = text(categoryCodes()[body.category].description);
+    row[fields::contatto::categoria] = text(categoryCodes()[body.category].description);
     const int classA = random.chance(700) ? random.weighted(classWeights()) : -1;
     const int classB = classA >= 0 && random.chance(300) ? pickClass(random, classA) : -1;
-    row[QStringLiteral("classea")] = classA >= 0 ? text(classCodes()[classA].description) : QString();
-    row[QStringLiteral("classeb")] = classB >= 0 ? text(classCodes()[classB].description) : QString();
+    row[fields::contatto::classea] = classA >= 0 ? text(classCodes()[classA].description) : QString();
+    row[fields::contatto::classeb] = classB >= 0 ? text(classCodes()[classB].description) : QString();
 
     const bool vip = random.chance(role.vipPerMille + 5);
-    row[QStringLiteral("vip")] = vip ? 1 : 0;
-    row[QStringLiteral("svip")] = vip && random.chance(200) ? 1 : 0;
-    row[QStringLiteral("note")] = random.chance(220) ? note(random) : QString();
+    row[fields::contatto::vip] = vip ? 1 : 0;
+    row[fields::contatto::svip] = vip && random.chance(200) ? 1 : 0;
+    row[fields::contatto::note] = random.chance(220) ? note(random) : QString();
     putEvents(row);
     return row;
 }
@@ -490,7 +492,7 @@ QString Generator::email(const QString& nome, const QString& cognome, const QStr
 
 void Generator::putEvents(QVariantMap& row) {
     Random& random = cards_;
-    for (int event = 1; event <= 10; ++event) {
+    for (int event = 1; event <= schema::kEventCount; ++event) {
         const QDate day = eventDays_[event - 1];
         int invited = 0, yes = 0, no = 0, persons = 0, present = 0;
         QDate date;
@@ -520,9 +522,9 @@ void Generator::putEvents(QVariantMap& row) {
 }
 
 QVariantMap Generator::call(qint64 cardNumber, const QVariantMap& card) {
-    return callRow(cardNumber, card.value(QStringLiteral("titolo")).toString(),
-                   card.value(QStringLiteral("cognome")).toString(), card.value(QStringLiteral("nome")).toString(),
-                   card.value(QStringLiteral("categoria")).toString());
+    return callRow(cardNumber, card.value(fields::contatto::titolo).toString(),
+                   card.value(fields::contatto::cognome).toString(), card.value(fields::contatto::nome).toString(),
+                   card.value(fields::contatto::categoria).toString());
 }
 
 QVariantMap Generator::unlinkedCall() {
@@ -559,14 +561,14 @@ QVariantMap Generator::callRow(qint64 cardNumber, const QString& titolo, const Q
     }
 
     QVariantMap row;
-    row[QStringLiteral("when")] = QDateTime(day, time);
-    row[QStringLiteral("cnt_rif")] = cardNumber;
-    row[QStringLiteral("titolo")] = titolo;
-    row[QStringLiteral("cognome")] = cognome;
-    row[QStringLiteral("nome")] = nome;
-    row[QStringLiteral("categoria")] = categoria;
-    row[QStringLiteral("forwhat")] = forwhat;
-    row[QStringLiteral("fordesc")] = fordesc;
+    row[fields::cagenda::when] = QDateTime(day, time);
+    row[fields::cagenda::cnt_rif] = cardNumber;
+    row[fields::cagenda::titolo] = titolo;
+    row[fields::cagenda::cognome] = cognome;
+    row[fields::cagenda::nome] = nome;
+    row[fields::cagenda::categoria] = categoria;
+    row[fields::cagenda::forwhat] = forwhat;
+    row[fields::cagenda::fordesc] = fordesc;
     return row;
 }
 

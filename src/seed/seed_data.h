@@ -2,6 +2,7 @@
 // A generator of realistic Italian contents for the information base (cards, calls, category and class lists),
 // used by "zev-admin seed", by the benchmarks and by demonstrations. It draws from its own random numbers, so one
 // seed and one reference day give the same rows on every platform; it stores nothing itself.
+#include "infobase/schema.h"
 #include "seed/seed_random.h"
 
 #include <QDate>
@@ -50,7 +51,7 @@ private:
     Random cards_;
     Random calls_;
     QDate today_;
-    std::array<QDate, 10> eventDays_;
+    std::array<QDate, schema::kEventCount> eventDays_;
     // Addresses given to earlier cards, so that a few cards share one (a couple, an office's common box).
     QStringList recentMails_;
     int nextRecentMail_ = 0;

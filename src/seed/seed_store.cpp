@@ -2,6 +2,7 @@
 
 #include "infobase/card_authors.h"
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 #include "seed/seed_data.h"
 
 #include <QDateTime>
@@ -28,12 +29,13 @@ DbResult commitPatiently(Table& t, const Table::CommitCheck& check = {}) {
 DbResult storeList(Table& t, const QList<QPair<QString, QString>>& entries) {
     for (const auto& [code, description] : entries) {
         t.append();
-        t.setValue(QStringLiteral("hcode"), code);
-        t.setValue(QStringLiteral("hdesc"), description);
+        t.setValue(fields::reflist::hcode, code);
+        t.setValue(fields::reflist::hdesc, description);
         const QString c = code;
         DbResult r = commitPatiently(t, [&t, c](Database& db) {
-            return Table::existsIn(db, t.def(), QStringLiteral("hcode"), c) ? DbResult::conflict(QStringLiteral("exists"))
-                                                                             : DbResult::success();
+            return Table::existsIn(db, t.def(), fields::reflist::hcode, c)
+                       ? DbResult::conflict(QStringLiteral("exists"))
+                       : DbResult::success();
         });
         if (!r) {
             t.revert();
@@ -45,12 +47,13 @@ DbResult storeList(Table& t, const QList<QPair<QString, QString>>& entries) {
 
 DbResult storeEventNames(Table& g) {
     if (!g.first()) return DbResult::error(QStringLiteral("gmemory has no row"));
-    for (int e = 1; e <= 10; ++e)
-        if (!g.text(QStringLiteral("de") + schema::slotNumber(e)).trimmed().isEmpty()) return DbResult::success();
+    for (int e = 1; e <= schema::kEventCount; ++e)
+        if (!g.text(fields::gmemory::de + schema::slotNumber(e)).trimmed().isEmpty()) return DbResult::success();
     const QStringList names = Generator::eventNames();
-    if (g.text(QStringLiteral("orga")).trimmed().isEmpty())
-        g.setValue(QStringLiteral("orga"), QStringLiteral("PREFETTURA DI ROMA - UFFICIO DEL CERIMONIALE"));
-    for (int e = 1; e <= 10 && e <= names.size(); ++e) g.setValue(QStringLiteral("de") + schema::slotNumber(e), names[e - 1]);
+    if (g.text(fields::gmemory::orga).trimmed().isEmpty())
+        g.setValue(fields::gmemory::orga, QStringLiteral("PREFETTURA DI ROMA - UFFICIO DEL CERIMONIALE"));
+    for (int e = 1; e <= schema::kEventCount && e <= names.size(); ++e)
+        g.setValue(fields::gmemory::de + schema::slotNumber(e), names[e - 1]);
     DbResult r = commitPatiently(g);
     if (!r) g.revert(); // another seeder named them first
     return r.kind == DbResult::Kind::Conflict ? DbResult::success() : r;
@@ -61,13 +64,13 @@ DbResult storeEventNames(Table& g) {
 SeedRoom roomForSeeding(InfoBase& infoBase) {
     SeedRoom room;
     Database* db = infoBase.container();
-    std::unique_ptr<Table> users = infoBase.openCursor(QStringLiteral("users"));
+    std::unique_ptr<Table> users = infoBase.openCursor(tables::users);
     if (!db || !users) {
         room.reason = QStringLiteral("the information base is not open");
         return room;
     }
     // A user of the same code would make cards that look generated.
-    users->setFilter(Filter::sameText(QStringLiteral("uname"), kUser));
+    users->setFilter(Filter::sameText(fields::users::uname, kUser));
     if (users->first()) {
         room.reason = QStringLiteral("a user with the code %1 exists: generated cards could not be told from theirs").arg(kUser);
         return room;
@@ -91,11 +94,11 @@ SeedRoom roomForSeeding(InfoBase& infoBase) {
 SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
                                const std::function<void(qint64)>& progress) {
     SeedReport report;
-    Table* category = infoBase.open(QStringLiteral("category"));
-    Table* classify = infoBase.open(QStringLiteral("classify"));
-    Table* gmemory = infoBase.open(QStringLiteral("gmemory"));
-    Table* contatto = infoBase.open(QStringLiteral("contatto"));
-    Table* cagenda = infoBase.open(QStringLiteral("cagenda"));
+    Table* category = infoBase.open(tables::category);
+    Table* classify = infoBase.open(tables::classify);
+    Table* gmemory = infoBase.open(tables::gmemory);
+    Table* contatto = infoBase.open(tables::contatto);
+    Table* cagenda = infoBase.open(tables::cagenda);
     if (!category || !classify || !gmemory || !contatto || !cagenda) {
         report.error = QStringLiteral("the information base is not open");
         return report;
@@ -117,11 +120,11 @@ SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
             made << generator.card();
             contatto->append();
             for (auto it = made.last().cbegin(); it != made.last().cend(); ++it) contatto->setValue(it.key(), it.value());
-            contatto->setValue(QStringLiteral("created"), now);
-            contatto->setValue(QStringLiteral("createdby"), kUser);
-            contatto->setValue(QStringLiteral("modify"), now);
-            contatto->setValue(QStringLiteral("modifyby"), kUser);
-            contatto->setValue(QStringLiteral("howmany"), 1);
+            contatto->setValue(fields::contatto::created, now);
+            contatto->setValue(fields::contatto::createdby, kUser);
+            contatto->setValue(fields::contatto::modify, now);
+            contatto->setValue(fields::contatto::modifyby, kUser);
+            contatto->setValue(fields::contatto::howmany, 1);
         }
         r = commitPatiently(*contatto);
         if (!r) {
@@ -130,7 +133,7 @@ SeedReport seedInformationBase(InfoBase& infoBase, qint64 cards, quint64 seed,
             return report;
         }
         // One commit numbers its new cards one after the other; the last one is current.
-        const qint64 last = contatto->integer(QStringLiteral("cnt_ide"));
+        const qint64 last = contatto->integer(fields::contatto::cnt_ide);
         for (qint64 i = 0; i < batch; ++i) {
             const qint64 number = last - batch + 1 + i;
             // Two calls a card on average (none to four), so that a base of 100,000 cards holds 200,000 calls.

@@ -5,6 +5,7 @@
 #include "infobase/save_pattern.h"
 #include "infobase/server_target.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 
 #include <QDir>
 
@@ -12,17 +13,17 @@ namespace zev {
 
 namespace {
 
-const QString kIbpath = QStringLiteral("ibpath");
-const QString kIbbackup = QStringLiteral("ibbackup");
-const QString kWsname = QStringLiteral("wsname");
-const QString kGsanno = QStringLiteral("gsanno");
-const QString kGarbage = QStringLiteral("garbage");
-const QString kModpath = QStringLiteral("modpath");
-const QString kUpdatepath = QStringLiteral("updatepath");
-const QString kValuta = QStringLiteral("valuta");
-const QString kQuery = QStringLiteral("query");
-const QString kMailexe = QStringLiteral("mailexe");
-const QString kExpformat = QStringLiteral("expformat");
+const QString kIbpath = fields::memory::ibpath;
+const QString kIbbackup = fields::memory::ibbackup;
+const QString kWsname = fields::memory::wsname;
+const QString kGsanno = fields::memory::gsanno;
+const QString kGarbage = fields::memory::garbage;
+const QString kModpath = fields::memory::modpath;
+const QString kUpdatepath = fields::memory::updatepath;
+const QString kValuta = fields::memory::valuta;
+const QString kQuery = fields::memory::query;
+const QString kMailexe = fields::memory::mailexe;
+const QString kExpformat = fields::memory::expformat;
 
 QString tooLong(const char* caption) {
     return QStringLiteral("%1:\rpercorso troppo lungo (al massimo %2 caratteri).")
@@ -153,12 +154,12 @@ bool storeWorkstationSettings(Table& memory, DataSession& session, Prompter& pro
 
 bool applyClosingCheck(Table& memory) {
     if (!memory.onRow()) return false;
-    const QString backup = memory.text(QStringLiteral("ibbackup")).trimmed();
-    const QString checked = closingCheck(backup, memory.text(QStringLiteral("ibpath")));
+    const QString backup = memory.text(fields::memory::ibbackup).trimmed();
+    const QString checked = closingCheck(backup, memory.text(fields::memory::ibpath));
     if (checked == backup) return false;
-    const int width = memory.def().field(memory.def().fieldIndex(QStringLiteral("ibbackup"))).width;
+    const int width = memory.def().field(memory.def().fieldIndex(fields::memory::ibbackup)).width;
     if (checked.size() > width) return false;
-    if (!memory.setValue(QStringLiteral("ibbackup"), checked)) return false;
+    if (!memory.setValue(fields::memory::ibbackup, checked)) return false;
     // A failed store leaves the value in the buffer, to be stored with the next commit of MEMORY.
     memory.commit();
     return true;

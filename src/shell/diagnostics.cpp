@@ -6,6 +6,7 @@
 #include "infobase/server_target.h"
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
+#include "infobase/schema.h"
 #include "core/session.h"
 #include "utilities/dates.h"
 
@@ -40,7 +41,7 @@ QString infobaseListing(const Session& s, InfoBase& infoBase, DataSession& data,
     out << QStringLiteral("[Impostazioni della stazione di lavoro]");
     if (Table* m = infoBase.memory()) {
         for (const auto& f : m->def().fields) {
-            if (f.name == QLatin1String("query") || f.name == QLatin1String("storia")) continue;
+            if (f.name == fields::memory::query || f.name == fields::memory::storia) continue;
             out << QStringLiteral("MEMORY.%1 = %2").arg(f.name, m->value(f.name).toString());
         }
     }

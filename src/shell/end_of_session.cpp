@@ -161,7 +161,7 @@ MirrorReport endSession(InfoBase& infoBase, bool copyDisabled, WaitIndicator* wa
     }
     if (copyDisabled) return {};
     const Table* memory = infoBase.memory();
-    const QString ibbackup = memory ? memory->text(QStringLiteral("ibbackup")) : QString();
+    const QString ibbackup = memory ? memory->text(fields::memory::ibbackup) : QString();
     return PH_InfoBaseMirroring(infoBase, mirrorFolderOf(ibbackup, infoBase.programFolder()), wait);
 }
 

@@ -8,6 +8,7 @@
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
 #include "infobase/server_target.h"
+#include "infobase/schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,8 @@ void setProgramFolders(Session& session, const QString& programFolder) {
 void setStartValues(Session& session, InfoBase& infoBase) {
     Table* memory = infoBase.memory();
     session.gs_infopath = infoBase.infoPathFromMemory();
-    session.gs_anno = memory ? int(memory->integer(QStringLiteral("gsanno"))) : 0;
-    session.gs_ruolo = memory ? memory->text(QStringLiteral("ruolo")).trimmed().toUpper() : QString();
+    session.gs_anno = memory ? int(memory->integer(fields::memory::gsanno)) : 0;
+    session.gs_ruolo = memory ? memory->text(fields::memory::ruolo).trimmed().toUpper() : QString();
     session.gs_ibcheck = false;
     session.gs_toemaillist.clear();
     session.gs_viewonly = false;
@@ -130,7 +131,7 @@ void startConsultOnly(Session& session, InfoBase& infoBase) {
     session.gs_rigths.clear();
     session.gs_new = session.gs_modify = session.gs_kill = true;
     Table* memory = infoBase.memory();
-    const QString role = memory ? memory->text(QStringLiteral("ruolo")).trimmed().toUpper() : QString();
+    const QString role = memory ? memory->text(fields::memory::ruolo).trimmed().toUpper() : QString();
     session.gs_ruolo = isAdministratorRole(role) ? QString() : role;
 }
 
@@ -155,8 +156,8 @@ bool rememberLogin(const Session& session, InfoBase& infoBase, DataSession& data
     Table* memory = infoBase.memory();
     if (!memory || !memory->onRow()) return false;
     data.begin();
-    memory->setValue(QStringLiteral("uprofile"), session.gs_ruolo);
-    memory->setValue(QStringLiteral("uname"), session.gs_username);
+    memory->setValue(fields::memory::uprofile, session.gs_ruolo);
+    memory->setValue(fields::memory::uname, session.gs_username);
     if (!memory->commit() || !data.end()) {
         data.rollback();
         return false;

@@ -18,10 +18,4 @@ QDateTime parseDateTimeText(const QString& text);
 // "23-09-2021" as used in list titles and export file names.
 QString fileDateText(const QDate& date);
 
-// Storage forms: ISO dates and moments, which sort as text.
-QString storageDate(const QDate& date);
-QDate fromStorageDate(const QString& text);
-QString storageDateTime(const QDateTime& moment);
-QDateTime fromStorageDateTime(const QString& text);
-
 } // namespace zev

@@ -1,33 +1,19 @@
 #include "utilities/texts.h"
 
-#include <QTextBoundaryFinder>
+#include "infobase/keys.h"
+#include "infobase/storage_values.h"
 
 namespace zev {
 
-QString upperTrim(const QString& text) {
-    return text.trimmed().toUpper();
-}
+// Texts compare the way the store computes its keys, so that what a form finds equal the store finds equal too.
+QString upperTrim(const QString& text) { return keys::upperTrimmed(text); }
 
-bool sameText(const QString& a, const QString& b) {
-    return upperTrim(a) == upperTrim(b);
-}
+bool sameText(const QString& a, const QString& b) { return keys::sameText(a, b); }
 
-bool startsWithText(const QString& text, const QString& prefix) {
-    return upperTrim(text).startsWith(upperTrim(prefix));
-}
+bool startsWithText(const QString& text, const QString& prefix) { return keys::startsWithText(text, prefix); }
 
-bool containsText(const QString& text, const QString& fragment) {
-    return upperTrim(text).contains(upperTrim(fragment));
-}
+bool containsText(const QString& text, const QString& fragment) { return keys::containsText(text, fragment); }
 
-QString fitWidth(const QString& text, int width) {
-    if (width <= 0 || text.size() <= width) return text;
-    // The cut goes back to the last boundary between characters as they are seen, so that it never leaves half
-    // of a surrogate pair, a letter without its accent mark or one half of a flag.
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    boundaries.setPosition(width);
-    const qsizetype end = boundaries.isAtBoundary() ? width : boundaries.toPreviousBoundary();
-    return text.left(qMax<qsizetype>(end, 0));
-}
+QString fitWidth(const QString& text, int width) { return storage::fitWidth(text, width); }
 
 } // namespace zev

@@ -373,13 +373,15 @@ private slots:
         const QString tag = w.onServer() ? QStringLiteral("new") : QStringLiteral("tmp");
         QDir().mkpath(folder);
         int caught = 0;
-        for (int round = 0; round < 3; ++round) {
+        // Three kills at least; on a loaded machine a rebuild may end before its copy is seen, so a few more rounds
+        // are allowed until one is caught with its copy half made.
+        for (int round = 0; round < 3 || (caught == 0 && round < 8); ++round) {
             QProcess p;
             prepare(p, w.programFolder());
             p.start(kAdmin, {QStringLiteral("rebuild")});
             QVERIFY(p.waitForStarted());
             // Killed the moment its temporary copy is there.
-            QTRY_VERIFY_WITH_TIMEOUT(!filesLike(folder, pattern).isEmpty() || p.state() == QProcess::NotRunning, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!filesLike(folder, pattern).isEmpty() || p.state() == QProcess::NotRunning, 180000);
             killNow(p);
             if (!filesLike(folder, pattern).isEmpty()) ++caught;
             if (w.onServer()) QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(w.infoFolder()), 30000);

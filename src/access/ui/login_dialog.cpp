@@ -2,6 +2,7 @@
 
 #include "access/ui/access_fields.h"
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
@@ -102,7 +103,7 @@ void LoginDialog::confirm() {
             m_verify->isChecked() ? VerificationRequest::Requested : VerificationRequest::NotRequested;
 
     const LoginDecision decision = attemptLogin(
-        m_services.infoBase.session(), m_services.infoBase.table(QStringLiteral("users")), attempt, m_services.clock);
+        m_services.infoBase.session(), m_services.infoBase.table(tables::users), attempt, m_services.clock);
     if (decision.next == LoginNext::StayOpen) return;
     if (!decision.message.isEmpty()) m_services.prompter.stop(decision.message);
     m_record = decision.record;
@@ -125,7 +126,7 @@ void LoginDialog::runPasswordChange(const LoginDecision& decision) {
     const LoginServices& s = m_services;
     const LoginUser user = decision.user;
     const NewPasswordStore store = [&s, user](const QString& newPassword) {
-        Table* users = s.infoBase.table(QStringLiteral("users"));
+        Table* users = s.infoBase.table(tables::users);
         return users && storeNewPassword(s.infoBase.session(), s.prompter, *users, user, newPassword, s.clock);
     };
     if (m_passwordChange)

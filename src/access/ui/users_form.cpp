@@ -3,6 +3,7 @@
 #include "access/rights.h"
 #include "access/ui/logauth_dialog.h"
 #include "core/decision_result.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -23,8 +24,8 @@ namespace zev {
 
 namespace {
 
-const QStringList kColumnFields{QStringLiteral("uprofile"), QStringLiteral("uname"), QStringLiteral("sigla"),
-                                QStringLiteral("vdal"),     QStringLiteral("val"),   QStringLiteral("luname")};
+const QStringList kColumnFields{fields::users::uprofile, fields::users::uname, fields::users::sigla,
+                                fields::users::vdal,     fields::users::val,   fields::users::luname};
 
 QPushButton* formButton(QWidget* form, const QString& imago, const char* name, const QString& caption,
                         const QString& tip, const QString& picture) {
@@ -46,7 +47,7 @@ protected:
 };
 
 QString cellText(const Row& row, const QString& field) {
-    if (field == QLatin1String("vdal") || field == QLatin1String("val"))
+    if (field == fields::users::vdal || field == fields::users::val)
         return row.date(field).isValid() ? row.date(field).toString(QStringLiteral("dd/MM/yyyy")) : QString();
     return row.text(field).trimmed();
 }

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "infobase/infobase.h"
 #include "infobase/save_pattern.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -30,8 +31,8 @@ AgendaForm::AgendaForm(QWidget* parent, FormContext context, DataSession& data, 
     : QWidget(parent), m_session(context.session), m_infoBase(context.infoBase), m_data(data),
       m_prompter(context.prompter), m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_agenda"));
-    m_calls = m_infoBase.open(QStringLiteral("cagenda"));
-    m_cards = m_infoBase.open(QStringLiteral("contatto"));
+    m_calls = m_infoBase.open(tables::cagenda);
+    m_cards = m_infoBase.open(tables::contatto);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
@@ -57,7 +58,7 @@ AgendaForm::AgendaForm(QWidget* parent, FormContext context, DataSession& data, 
         return;
     }
     m_register = std::make_unique<CallRegister>(*m_calls, m_clock);
-    m_model = new AgendaModel(*m_register, m_infoBase.openCursor(QStringLiteral("cagenda")), this);
+    m_model = new AgendaModel(*m_register, m_infoBase.openCursor(tables::cagenda), this);
     m_grid->setModel(m_model);
     QHeaderView* columns = m_grid->horizontalHeader();
     columns->setSectionsMovable(false);

@@ -5,6 +5,7 @@
 #include "core/decision_result.h"
 #include "core/session.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -31,23 +32,23 @@ QString callCaption(const QString& caption) {
 
 namespace {
 
-QLineEdit* lineField(QWidget* parent, const char* name, int width) {
+QLineEdit* lineField(QWidget* parent, const QString& name, int width) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    edit->setObjectName(name);
     edit->setMaxLength(width);
     return edit;
 }
 
-QPlainTextEdit* boxField(QWidget* parent, const char* name) {
+QPlainTextEdit* boxField(QWidget* parent, const QString& name) {
     auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    edit->setObjectName(name);
     edit->setTabChangesFocus(true);
     return edit;
 }
 
-int widthOf(const char* field) {
+int widthOf(const QString& field) {
     const TableDef& def = schema::cagenda();
-    return def.field(def.fieldIndex(QString::fromLatin1(field))).width;
+    return def.field(def.fieldIndex(field)).width;
 }
 
 } // namespace
@@ -76,15 +77,15 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     header->addWidget(m_status);
 
     m_when = new QLineEdit(frame);
-    m_when->setObjectName(QStringLiteral("when"));
+    m_when->setObjectName(fields::cagenda::when);
     m_when->setReadOnly(true);
     m_when->setFocusPolicy(Qt::NoFocus);
     m_when->setFixedWidth(m_when->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000 00:00:00 PM")) + 16);
-    m_titolo = lineField(frame, "titolo", widthOf("titolo"));
-    m_cognome = lineField(frame, "cognome", widthOf("cognome"));
-    m_nome = lineField(frame, "nome", widthOf("nome"));
-    m_forwhat = boxField(frame, "forwhat");
-    m_fordesc = boxField(frame, "fordesc");
+    m_titolo = lineField(frame, fields::cagenda::titolo, widthOf(fields::cagenda::titolo));
+    m_cognome = lineField(frame, fields::cagenda::cognome, widthOf(fields::cagenda::cognome));
+    m_nome = lineField(frame, fields::cagenda::nome, widthOf(fields::cagenda::nome));
+    m_forwhat = boxField(frame, fields::cagenda::forwhat);
+    m_fordesc = boxField(frame, fields::cagenda::fordesc);
 
     m_search = makeButton(QStringLiteral("SelectGuy"), QStringLiteral("Alt+R"), QStringLiteral("Ricerca"));
     m_newguy = new QCheckBox(QStringLiteral("Nuovo Contatto"), frame);
@@ -146,13 +147,15 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     outer->addWidget(frame);
     resize(640, 480);
 
-    const std::pair<QLineEdit*, const char*> typed[] = {{m_titolo, "titolo"}, {m_cognome, "cognome"}, {m_nome, "nome"}};
+    const std::pair<QLineEdit*, QString> typed[] = {
+        {m_titolo, fields::cagenda::titolo}, {m_cognome, fields::cagenda::cognome}, {m_nome, fields::cagenda::nome}};
     for (const auto& [edit, field] : typed)
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field = QString::fromLatin1(field)](const QString& text) { m_card.setField(field, text); });
-    const std::pair<QPlainTextEdit*, const char*> memos[] = {{m_forwhat, "forwhat"}, {m_fordesc, "fordesc"}};
+                [this, field = field](const QString& text) { m_card.setField(field, text); });
+    const std::pair<QPlainTextEdit*, QString> memos[] = {{m_forwhat, fields::cagenda::forwhat},
+                                                         {m_fordesc, fields::cagenda::fordesc}};
     for (const auto& [edit, field] : memos)
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit = edit, field = QString::fromLatin1(field)] {
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit = edit, field = field] {
             if (!m_loading) m_card.setField(field, edit->toPlainText());
         });
     connect(m_newguy, &QCheckBox::toggled, this, [this](bool on) { m_card.setNewContact(on); });
@@ -208,12 +211,14 @@ void CallCardDialog::display() {
     const bool shown = calls.onRow() && !calls.row().deleted;
     const Row blank(&calls.def());
     const Row& call = shown ? calls.row() : blank;
-    m_when->setText(dateTimeText(call.dateTime(QStringLiteral("when"))));
-    m_titolo->setText(call.text(QStringLiteral("titolo")).trimmed());
-    m_cognome->setText(call.text(QStringLiteral("cognome")).trimmed());
-    m_nome->setText(call.text(QStringLiteral("nome")).trimmed());
-    if (m_forwhat->toPlainText() != call.text(QStringLiteral("forwhat"))) m_forwhat->setPlainText(call.text(QStringLiteral("forwhat")));
-    if (m_fordesc->toPlainText() != call.text(QStringLiteral("fordesc"))) m_fordesc->setPlainText(call.text(QStringLiteral("fordesc")));
+    m_when->setText(dateTimeText(call.dateTime(fields::cagenda::when)));
+    m_titolo->setText(call.text(fields::cagenda::titolo).trimmed());
+    m_cognome->setText(call.text(fields::cagenda::cognome).trimmed());
+    m_nome->setText(call.text(fields::cagenda::nome).trimmed());
+    if (m_forwhat->toPlainText() != call.text(fields::cagenda::forwhat))
+        m_forwhat->setPlainText(call.text(fields::cagenda::forwhat));
+    if (m_fordesc->toPlainText() != call.text(fields::cagenda::fordesc))
+        m_fordesc->setPlainText(call.text(fields::cagenda::fordesc));
     m_loading = false;
     applyControls();
     // A message or a lookup that closed hands the keyboard back to the card, also where no window manager does.

@@ -6,6 +6,7 @@
 #include "infobase/infobase.h"
 #include "infobase/row.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/line_breaks.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -36,7 +37,7 @@ CardCopyDialog::CardCopyDialog(FormContext context, Clipboard& clipboard, QWidge
     setWindowTitle(QString());
     setModal(true);
 
-    const Table* cards = infoBase.table(QStringLiteral("contatto"));
+    const Table* cards = infoBase.table(tables::contatto);
     const std::array<QString, kCardCopyTexts> texts = cardCopyTexts(cards ? cards->row() : Row(&schema::contatto()));
     const QIcon copyIcon = imagoIcon(session.gs_imago, QStringLiteral("pagina.bmp"));
 

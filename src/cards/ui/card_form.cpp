@@ -49,7 +49,7 @@ QStringList descriptionsOf(InfoBase& infoBase, const QString& tableName) {
     if (!list) return out;
     list->setOrder(QStringLiteral("hdesc"));
     for (bool on = list->first(); on; on = list->next()) {
-        const QString description = list->text(QStringLiteral("hdesc")).trimmed();
+        const QString description = list->text(fields::reflist::hdesc).trimmed();
         if (!description.isEmpty() && !out.contains(description)) out << description;
     }
     return out;
@@ -62,7 +62,7 @@ CardForm::CardForm(QWidget* parent, FormContext context, DataSession& dataSessio
     : QWidget(parent), m_session(context.session), m_infoBase(context.infoBase), m_data(dataSession),
       m_prompter(context.prompter), m_clock(clock), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("ucm_zev"));
-    m_cards = m_infoBase.open(QStringLiteral("contatto"));
+    m_cards = m_infoBase.open(tables::contatto);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("UCM_ZEVCARD"));
@@ -236,8 +236,8 @@ void CardForm::connectControls() {
 void CardForm::loadChoices() {
     // The lists follow the category and class tables as they are stored now, also when another workstation
     // changed them; a list that did not change is left alone, with what is chosen in it.
-    const QStringList categories = descriptionsOf(m_infoBase, QStringLiteral("category"));
-    const QStringList classes = descriptionsOf(m_infoBase, QStringLiteral("classify"));
+    const QStringList categories = descriptionsOf(m_infoBase, tables::category);
+    const QStringList classes = descriptionsOf(m_infoBase, tables::classify);
     if (m_choicesLoaded && categories == m_categories && classes == m_classes) return;
     m_choicesLoaded = true;
     m_categories = categories;
@@ -415,7 +415,7 @@ void CardForm::fieldEdited(const QString& field, const QVariant& value) {
 
 void CardForm::pickDate(int event) {
     if (!m_cards || state() == CardFormState::Looking) return;
-    const QString field = QStringLiteral("de") + schema::slotNumber(event);
+    const QString field = fields::contatto::de + schema::slotNumber(event);
     const QDate start = m_cards->date(field);
     // Without a picker wired the date stays as it is.
     if (!m_hooks.pickDate) return;

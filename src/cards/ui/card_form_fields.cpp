@@ -25,7 +25,7 @@ int widthOf(const QString& field) {
     return i < 0 ? 0 : def.field(i).width;
 }
 
-const QString kSurname = QStringLiteral("cognome");
+const QString kSurname = fields::contatto::cognome;
 
 } // namespace
 
@@ -58,49 +58,50 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     };
 
     wide(QStringLiteral("Cognome/Societa'"), kSurname);
-    wide(QStringLiteral("Nome"), QStringLiteral("nome"));
+    wide(QStringLiteral("Nome"), fields::contatto::nome);
 
-    QLineEdit* titolo = addText(QStringLiteral("titolo"), widthOf(QStringLiteral("titolo")));
-    placeLabel(grid, row, 0, QStringLiteral("Titolo"), titolo, QStringLiteral("titolo"));
+    QLineEdit* titolo = addText(fields::contatto::titolo, widthOf(fields::contatto::titolo));
+    placeLabel(grid, row, 0, QStringLiteral("Titolo"), titolo, fields::contatto::titolo);
     grid->addWidget(titolo, row, 1);
-    QComboBox* sesso = addList(QStringLiteral("sesso"));
+    QComboBox* sesso = addList(fields::contatto::sesso);
     sesso->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
-    placeLabel(grid, row, 2, QStringLiteral("Sesso"), sesso, QStringLiteral("sesso"));
+    placeLabel(grid, row, 2, QStringLiteral("Sesso"), sesso, fields::contatto::sesso);
     grid->addWidget(sesso, row++, 3, Qt::AlignLeft);
 
-    wide(QStringLiteral("Consorte"), QStringLiteral("consorte"));
-    wide(QStringLiteral("Carica"), QStringLiteral("carica"));
-    wide(QStringLiteral("Ente"), QStringLiteral("ente"));
-    wide(QStringLiteral("Uff./Settore"), QStringLiteral("ufficio"));
+    wide(QStringLiteral("Consorte"), fields::contatto::consorte);
+    wide(QStringLiteral("Carica"), fields::contatto::carica);
+    wide(QStringLiteral("Ente"), fields::contatto::ente);
+    wide(QStringLiteral("Uff./Settore"), fields::contatto::ufficio);
 
-    QComboBox* categoria = addList(QStringLiteral("categoria"));
-    placeLabel(grid, row, 0, QStringLiteral("Categoria"), categoria, QStringLiteral("categoria"));
+    QComboBox* categoria = addList(fields::contatto::categoria);
+    placeLabel(grid, row, 0, QStringLiteral("Categoria"), categoria, fields::contatto::categoria);
     grid->addWidget(categoria, row++, 1, 1, 3);
-    QComboBox* classea = addList(QStringLiteral("classea"));
-    QComboBox* classeb = addList(QStringLiteral("classeb"));
-    placeLabel(grid, row, 0, QStringLiteral("Classe"), classea, QStringLiteral("classea"));
+    QComboBox* classea = addList(fields::contatto::classea);
+    QComboBox* classeb = addList(fields::contatto::classeb);
+    placeLabel(grid, row, 0, QStringLiteral("Classe"), classea, fields::contatto::classea);
     auto* classes = new QHBoxLayout;
     classes->addWidget(classea, 1);
     classes->addWidget(classeb, 1);
     grid->addLayout(classes, row++, 1, 1, 3);
 
-    wide(QStringLiteral("Indirizzo"), QStringLiteral("indirizzo"));
-    pair(QStringLiteral("CAP"), QStringLiteral("cap"), QStringLiteral("Città"), QStringLiteral("citta"));
-    QLineEdit* paese = addText(QStringLiteral("paese"), widthOf(QStringLiteral("paese")));
-    placeLabel(grid, row, 0, QStringLiteral("Paese"), paese, QStringLiteral("paese"));
+    wide(QStringLiteral("Indirizzo"), fields::contatto::indirizzo);
+    pair(QStringLiteral("CAP"), fields::contatto::cap, QStringLiteral("Città"), fields::contatto::citta);
+    QLineEdit* paese = addText(fields::contatto::paese, widthOf(fields::contatto::paese));
+    placeLabel(grid, row, 0, QStringLiteral("Paese"), paese, fields::contatto::paese);
     grid->addWidget(paese, row, 1);
     auto* marks = new QHBoxLayout;
-    marks->addWidget(addMark(QStringLiteral(" VIP"), QStringLiteral("vip")));
-    marks->addWidget(addMark(QStringLiteral(" SVIP"), QStringLiteral("svip")));
+    marks->addWidget(addMark(QStringLiteral(" VIP"), fields::contatto::vip));
+    marks->addWidget(addMark(QStringLiteral(" SVIP"), fields::contatto::svip));
     marks->addStretch();
     grid->addLayout(marks, row++, 2, 1, 2);
 
     // The numbers one to a row, each wide enough for a whole number with its prefix on the narrowest screen.
-    for (const auto& [caption, field] : {std::pair{"Telefono Uff.", "teluff"}, std::pair{"Telefono Dir.", "telcasa"},
-                                         std::pair{"Mobile", "cell"}, std::pair{"Fax", "fax"}}) {
-        QLineEdit* number = addText(QString::fromLatin1(field), widthOf(QString::fromLatin1(field)));
+    for (const auto& [caption, field] :
+         {std::pair{"Telefono Uff.", fields::contatto::teluff}, std::pair{"Telefono Dir.", fields::contatto::telcasa},
+          std::pair{"Mobile", fields::contatto::cell}, std::pair{"Fax", fields::contatto::fax}}) {
+        QLineEdit* number = addText(field, widthOf(field));
         number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("+39 0000 0000000 00")) + 12);
-        placeLabel(grid, row, 0, QString::fromLatin1(caption), number, QString::fromLatin1(field));
+        placeLabel(grid, row, 0, QString::fromLatin1(caption), number, field);
         grid->addWidget(number, row++, 1, 1, 3);
     }
 
@@ -114,17 +115,17 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
         line->addWidget((this->*make)());
         grid->addLayout(line, row++, 1, 1, 3);
     };
-    linked(QStringLiteral("e-mail"), QStringLiteral("email"), &CardFields::makeAddToCart);
-    linked(QStringLiteral("Sito Web"), QStringLiteral("website"), &CardFields::makeWeb);
+    linked(QStringLiteral("e-mail"), fields::contatto::email, &CardFields::makeAddToCart);
+    linked(QStringLiteral("Sito Web"), fields::contatto::website, &CardFields::makeWeb);
 
     auto* noteLabel = new VerticalLabel(QStringLiteral("NOTE"), this);
     noteLabel->setObjectName(QStringLiteral("label_note"));
     m_note = new QPlainTextEdit(this);
-    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setObjectName(fields::contatto::note);
     m_note->setTabChangesFocus(true);
     m_note->setMinimumHeight(m_note->fontMetrics().lineSpacing() * 3 + 12);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_loading && !m_note->isReadOnly()) emit fieldEdited(QStringLiteral("note"), m_note->toPlainText());
+        if (!m_loading && !m_note->isReadOnly()) emit fieldEdited(fields::contatto::note, m_note->toPlainText());
     });
     m_notes = pictureButton(QStringLiteral("NotesEntity"), QStringLiteral("pagina.bmp"), QStyle::SP_FileIcon,
                             QStringLiteral("Annotazioni"));
@@ -180,7 +181,7 @@ QComboBox* CardFields::addList(const QString& field) {
     list->setEditable(false);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The two class lists share one row: ten characters each leave the event block its room on a narrow screen.
-    list->setMinimumContentsLength(field == QLatin1String("sesso") ? 2 : 10);
+    list->setMinimumContentsLength(field == fields::contatto::sesso ? 2 : 10);
     connect(list, &QComboBox::activated, this, [this, list, field] {
         if (!m_loading) emit fieldEdited(field, list->currentText());
     });
@@ -218,9 +219,9 @@ QToolButton* CardFields::pictureButton(const QString& name, const QString& pictu
 }
 
 void CardFields::setChoices(const QStringList& categories, const QStringList& classes) {
-    const std::pair<QString, const QStringList*> lists[] = {{QStringLiteral("categoria"), &categories},
-                                                            {QStringLiteral("classea"), &classes},
-                                                            {QStringLiteral("classeb"), &classes}};
+    const std::pair<QString, const QStringList*> lists[] = {{fields::contatto::categoria, &categories},
+                                                            {fields::contatto::classea, &classes},
+                                                            {fields::contatto::classeb, &classes}};
     for (const auto& [field, values] : lists) {
         QComboBox* list = m_lists.value(field);
         list->clear();
@@ -242,7 +243,7 @@ void CardFields::load(const Row& card) {
         showInList(it.value(), card.isNull() ? QString() : card.text(it.key()));
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
         it.value()->setChecked(!card.isNull() && card.flag(it.key()));
-    const QString note = card.isNull() ? QString() : withLineFeeds(card.text(QStringLiteral("note")));
+    const QString note = card.isNull() ? QString() : withLineFeeds(card.text(fields::contatto::note));
     if (m_note->toPlainText() != note) m_note->setPlainText(note);
     m_loading = false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/save_messages.h"
 #include "infobase/save_pattern.h"
+#include "infobase/schema.h"
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
@@ -25,7 +26,7 @@ CardNotesDialog::CardNotesDialog(FormContext context, QWidget* parent)
 
     m_shown = withLineFeeds(m_notes.notes());
     m_box = new QPlainTextEdit(this);
-    m_box->setObjectName(QStringLiteral("note"));
+    m_box->setObjectName(fields::contatto::note);
     m_box->setPlainText(m_shown);
     m_box->setReadOnly(m_notes.readOnly());
     m_box->setTabChangesFocus(true);

@@ -1,6 +1,7 @@
 #include "cards/ui/name_lookup_dialog.h"
 
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -122,7 +123,7 @@ LookupResult NameLookupDialog::lookupResult() const {
     LookupResult r;
     r.result = m_lookup.result();
     const Table& cards = m_lookup.cards();
-    r.cardId = cards.onRow() ? cards.integer(QStringLiteral("cnt_ide")) : 0;
+    r.cardId = cards.onRow() ? cards.integer(fields::contatto::cnt_ide) : 0;
     return r;
 }
 
@@ -288,14 +289,14 @@ bool NameLookupDialog::eventFilter(QObject* watched, QEvent* event) {
 
 LookupResult runNameLookup(QWidget* parent, FormContext context) {
     InfoBase& infoBase = context.infoBase;
-    Table* cards = infoBase.table(QStringLiteral("contatto"));
+    Table* cards = infoBase.table(tables::contatto);
     return runNameLookup(parent, context, kLookupByName, cards ? lookupItemOf(*cards) : QString());
 }
 
 // The whole context is taken as every dialog of the card file takes it; the lookup itself shows no message.
 LookupResult runNameLookup(QWidget* parent, FormContext context, int mode, const QString& item) {
     InfoBase& infoBase = context.infoBase;
-    Table* cards = infoBase.table(QStringLiteral("contatto"));
+    Table* cards = infoBase.table(tables::contatto);
     if (!cards) return {};
     // The lookup picks from the whole card file, whatever selection the caller browses; the caller gets its
     // selection back and decides what a card outside it means.

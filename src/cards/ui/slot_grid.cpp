@@ -76,22 +76,22 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     const int row = event + 1;
 
     // Created in the order they stand on the row, which is the order Tab follows.
-    r.invited = addFlag(new ElidedCheckBox(QStringLiteral(" Evento %1").arg(event), this), QStringLiteral("e") + nn);
-    r.yes = addFlag(new ReadOnlyCheckBox(QString(), this), QStringLiteral("ce") + nn);
-    r.no = addFlag(new ReadOnlyCheckBox(QString(), this), QStringLiteral("cn") + nn);
+    r.invited = addFlag(new ElidedCheckBox(QStringLiteral(" Evento %1").arg(event), this), fields::contatto::e + nn);
+    r.yes = addFlag(new ReadOnlyCheckBox(QString(), this), fields::contatto::ce + nn);
+    r.no = addFlag(new ReadOnlyCheckBox(QString(), this), fields::contatto::cn + nn);
 
     r.persons = new QLineEdit(this);
-    r.persons->setObjectName(QStringLiteral("np") + nn);
+    r.persons->setObjectName(fields::contatto::np + nn);
     r.persons->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,4}")), r.persons));
     r.persons->setAlignment(Qt::AlignRight);
     r.persons->setFixedWidth(r.persons->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 12);
     connect(r.persons, &QLineEdit::textEdited, this, [this, nn](const QString& text) {
-        if (!m_loading) emit fieldEdited(QStringLiteral("np") + nn, text.trimmed().toLongLong());
+        if (!m_loading) emit fieldEdited(fields::contatto::np + nn, text.trimmed().toLongLong());
     });
 
     r.date = new QLineEdit(this);
-    r.date->setObjectName(QStringLiteral("de") + nn);
+    r.date->setObjectName(fields::contatto::de + nn);
     r.date->setMaxLength(10);
     r.date->setFixedWidth(r.date->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 8);
     connect(r.date, &QLineEdit::textEdited, this, [this, event, nn](const QString& text) {
@@ -100,7 +100,7 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
         // A date is stored only once it is a real one; a half-typed text waits in the box and Confirm names it.
         const QDate date = parseDateText(text);
         slot.dateInvalid = !text.trimmed().isEmpty() && !date.isValid();
-        if (!slot.dateInvalid) emit fieldEdited(QStringLiteral("de") + nn, date);
+        if (!slot.dateInvalid) emit fieldEdited(fields::contatto::de + nn, date);
     });
     r.pickDate = new QToolButton(this);
     r.pickDate->setObjectName(QStringLiteral("Sel_de") + nn);
@@ -114,14 +114,14 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     dateCell->addWidget(r.pickDate);
 
     r.note = new QLineEdit(this);
-    r.note->setObjectName(QStringLiteral("nt") + nn);
+    r.note->setObjectName(fields::contatto::nt + nn);
     r.note->setMaxLength(40);
     r.note->setMinimumWidth(r.note->fontMetrics().averageCharWidth() * 20);
     connect(r.note, &QLineEdit::textEdited, this, [this, nn](const QString& text) {
-        if (!m_loading) emit fieldEdited(QStringLiteral("nt") + nn, text);
+        if (!m_loading) emit fieldEdited(fields::contatto::nt + nn, text);
     });
 
-    r.present = addFlag(new ReadOnlyCheckBox(QString(), this), QStringLiteral("pr") + nn);
+    r.present = addFlag(new ReadOnlyCheckBox(QString(), this), fields::contatto::pr + nn);
 
     r.status = new QToolButton(this);
     r.status->setObjectName(QStringLiteral("es") + nn);
@@ -164,16 +164,16 @@ void SlotGrid::load(const Row& card) {
         SlotRow& r = m_rows[i];
         const QString nn = schema::slotNumber(i + 1);
         const bool blank = card.isNull();
-        r.invited->setChecked(!blank && card.flag(QStringLiteral("e") + nn));
-        r.yes->setChecked(!blank && card.flag(QStringLiteral("ce") + nn));
-        r.no->setChecked(!blank && card.flag(QStringLiteral("cn") + nn));
-        r.present->setChecked(!blank && card.flag(QStringLiteral("pr") + nn));
+        r.invited->setChecked(!blank && card.flag(fields::contatto::e + nn));
+        r.yes->setChecked(!blank && card.flag(fields::contatto::ce + nn));
+        r.no->setChecked(!blank && card.flag(fields::contatto::cn + nn));
+        r.present->setChecked(!blank && card.flag(fields::contatto::pr + nn));
         // No persons is shown as an empty box.
-        const qint64 persons = blank ? 0 : card.integer(QStringLiteral("np") + nn);
+        const qint64 persons = blank ? 0 : card.integer(fields::contatto::np + nn);
         r.persons->setText(persons == 0 ? QString() : QString::number(persons));
-        r.date->setText(blank ? QString() : dateText(card.date(QStringLiteral("de") + nn)));
+        r.date->setText(blank ? QString() : dateText(card.date(fields::contatto::de + nn)));
         r.dateInvalid = false;
-        r.note->setText(blank ? QString() : card.text(QStringLiteral("nt") + nn));
+        r.note->setText(blank ? QString() : card.text(fields::contatto::nt + nn));
         r.note->setCursorPosition(0);
     }
     m_loading = false;

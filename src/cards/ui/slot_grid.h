@@ -2,6 +2,8 @@
 // The event block of the card form: one row per event slot with the invitation captioned with the event's name,
 // the two confirmations, the persons, the date with its picker button, the note, the presence, and the buttons
 // of the event's status summary and mail list. The grid shows a row and reports each change the user makes.
+#include "core/event_count.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
@@ -20,7 +22,7 @@ class Row;
 class SlotGrid : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSlots = 10;
+    static constexpr int kSlots = kEventCount;
 
     explicit SlotGrid(const QString& imagoFolder, QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@ namespace zev {
 
 namespace {
 
-const QString kOrga = QStringLiteral("orga");
+const QString kOrga = fields::gmemory::orga;
 
 } // namespace
 

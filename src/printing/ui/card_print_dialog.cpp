@@ -1,6 +1,7 @@
 #include "printing/ui/card_print_dialog.h"
 
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 #include "printing/report_lists.h"
 
 #include <QLabel>
@@ -42,8 +43,8 @@ CardPrintDialog::CardPrintDialog(QWidget* parent, PrintContext& context)
 bool CardPrintDialog::fillRequest(printing::ReportRequest& request) {
     request.kind = printing::ReportKind::Card;
     // The card the card form shows; the runner reads it as stored, not as it may stand edited on the form.
-    Table* cards = m_context.infoBase.table(QStringLiteral("contatto"));
-    request.card = cards && cards->onRow() ? cards->integer(QStringLiteral("cnt_ide")) : 0;
+    Table* cards = m_context.infoBase.table(tables::contatto);
+    request.card = cards && cards->onRow() ? cards->integer(fields::contatto::cnt_ide) : 0;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/ui/labels_print_dialog.h"
 
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 #include "printing/report_lists.h"
 #include "printing/ui/print_choices.h"
 #include "printing/ui/print_layout_helpers.h"
@@ -90,7 +91,7 @@ void LabelsPrintDialog::printInvitations() {
     request.kind = printing::ReportKind::Invitations;
     request.channel = printing::Channel::Printer;
     request.viewFilter = m_context.session.gs_filter;
-    if (Table* cards = m_context.infoBase.table(QStringLiteral("contatto"))) request.viewOrder = cards->order();
+    if (Table* cards = m_context.infoBase.table(tables::contatto)) request.viewOrder = cards->order();
     runRequest(request);
 }
 

@@ -1,6 +1,7 @@
 #include "printing/ui/print_choices.h"
 
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,14 +18,14 @@ QComboBox* listOf(InfoBase& infoBase, const QString& tableName, const QString& o
     if (std::unique_ptr<Table> rows = infoBase.openCursor(tableName)) {
         if (!order.isEmpty()) rows->setOrder(order);
         for (bool on = rows->first(); on; on = rows->next())
-            list->addItem(rows->text(QStringLiteral("hdesc")).trimmed());
+            list->addItem(rows->text(fields::reflist::hdesc).trimmed());
     }
     QString current;
     if (Table* table = infoBase.table(tableName)) {
         // A table that stood past its end (it was empty when the session opened it) takes its next step, which
         // reads again what other workstations stored since.
         if (table->isEof()) table->next();
-        if (table->onRow()) current = table->text(QStringLiteral("hdesc")).trimmed();
+        if (table->onRow()) current = table->text(fields::reflist::hdesc).trimmed();
     }
     list->setCurrentIndex(list->findText(current));
     return list;
@@ -35,13 +36,13 @@ QComboBox* listOf(InfoBase& infoBase, const QString& tableName, const QString& o
 QComboBox* makeCategoryList(InfoBase& infoBase, QWidget* parent, const QString& name) {
     const QString order = QStringLiteral("hdesc");
     // The order stays on the session's category table, which keeps its current row.
-    if (Table* categories = infoBase.table(QStringLiteral("category"))) categories->setOrder(order);
-    return listOf(infoBase, QStringLiteral("category"), order, parent, name);
+    if (Table* categories = infoBase.table(tables::category)) categories->setOrder(order);
+    return listOf(infoBase, tables::category, order, parent, name);
 }
 
 QComboBox* makeClassList(InfoBase& infoBase, QWidget* parent, const QString& name) {
-    Table* classes = infoBase.table(QStringLiteral("classify"));
-    return listOf(infoBase, QStringLiteral("classify"), classes ? classes->order() : QString(), parent, name);
+    Table* classes = infoBase.table(tables::classify);
+    return listOf(infoBase, tables::classify, classes ? classes->order() : QString(), parent, name);
 }
 
 QString chosenText(const QComboBox* list) {
@@ -51,7 +52,7 @@ QString chosenText(const QComboBox* list) {
 EventBoxes::EventBoxes(QWidget* parent) : QObject(parent) {
     for (int i = 0; i < kEventCount; ++i) {
         auto* box = new QCheckBox(QStringLiteral(" Evento %1").arg(i + 1), parent);
-        box->setObjectName(QStringLiteral("e%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        box->setObjectName(fields::contatto::e + schema::slotNumber(i + 1));
         m_boxes[i] = box;
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
             if (!on) return;
@@ -67,10 +68,10 @@ void EventBoxes::addTo(QGridLayout* grid, int row, int column) {
 }
 
 void EventBoxes::showEventNames(InfoBase& infoBase) {
-    Table* settings = infoBase.table(QStringLiteral("gmemory"));
+    Table* settings = infoBase.table(tables::gmemory);
     if (!settings || !settings->onRow()) return;
     for (int i = 0; i < kEventCount; ++i)
-        m_boxes[i]->setText(settings->text(QStringLiteral("de%1").arg(i + 1, 2, 10, QLatin1Char('0'))).trimmed());
+        m_boxes[i]->setText(settings->text(fields::gmemory::de + schema::slotNumber(i + 1)).trimmed());
 }
 
 int EventBoxes::firstTicked() const {

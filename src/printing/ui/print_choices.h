@@ -1,6 +1,7 @@
 #pragma once
 // The choices several print dialogs share: the category and class lists and the ten event check boxes.
 #include "core/event_count.h"
+#include "infobase/schema.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -15,7 +16,7 @@ class InfoBase;
 
 // The category list: the description of every category not marked deleted, in description order. The category
 // table is put into that order, which stays for the rest of the session, and its current row is the first choice.
-QComboBox* makeCategoryList(InfoBase& infoBase, QWidget* parent, const QString& name = QStringLiteral("categoria"));
+QComboBox* makeCategoryList(InfoBase& infoBase, QWidget* parent, const QString& name = fields::contatto::categoria);
 // The class list: the class descriptions in the class table's own order, its current row the first choice.
 QComboBox* makeClassList(InfoBase& infoBase, QWidget* parent, const QString& name = QStringLiteral("Classe"));
 // The choice of a list without surrounding blanks; empty when the list has none.

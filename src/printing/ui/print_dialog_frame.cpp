@@ -1,6 +1,7 @@
 #include "printing/ui/print_dialog_frame.h"
 
 #include "infobase/infobase.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -139,7 +140,7 @@ QString PrintDialogFrame::destination() const {
 void PrintDialogFrame::resetDestination() {
     if (!m_cache) return;
     Table* memory = m_context.infoBase.memory();
-    m_cache->setText(memory ? memory->text(QStringLiteral("garbage")).trimmed() : QString());
+    m_cache->setText(memory ? memory->text(fields::memory::garbage).trimmed() : QString());
 }
 
 void PrintDialogFrame::pickDestination() {

@@ -2,6 +2,7 @@
 
 #include "core/decision_result.h"
 #include "infobase/table.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
 
@@ -193,10 +194,10 @@ void RefListDialog::fillGrid() {
     m_grid->setRowCount(int(rows.size()));
     int currentRow = -1;
     for (int i = 0; i < rows.size(); ++i) {
-        auto* code = new QTableWidgetItem(rows[i].text(QStringLiteral("hcode")));
+        auto* code = new QTableWidgetItem(rows[i].text(fields::reflist::hcode));
         code->setData(Qt::UserRole, rows[i].rid);
         m_grid->setItem(i, 0, code);
-        m_grid->setItem(i, 1, new QTableWidgetItem(rows[i].text(QStringLiteral("hdesc"))));
+        m_grid->setItem(i, 1, new QTableWidgetItem(rows[i].text(fields::reflist::hdesc)));
         if (rows[i].rid == current) currentRow = i;
     }
     if (currentRow >= 0)

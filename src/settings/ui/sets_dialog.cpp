@@ -4,6 +4,7 @@
 
 #include "infobase/infobase.h"
 #include "infobase/paths.h"
+#include "infobase/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
@@ -49,7 +50,7 @@ SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* 
 
     auto* grid = new QGridLayout;
     int row = 0;
-    m_ibpath = addFolderRow(grid, row++, QStringLiteral("ibpath"), workstation_caption::ibpath,
+    m_ibpath = addFolderRow(grid, row++, fields::memory::ibpath, workstation_caption::ibpath,
                             QStringLiteral("Seleziona la Base Informativa Centrale"));
     // Below the path: whether it names a folder or a server, as the store reads it.
     m_ibkind = new QLabel(this);
@@ -57,13 +58,13 @@ SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* 
     m_ibkind->setWordWrap(true);
     grid->addWidget(m_ibkind, row++, 1, 1, 2);
     connect(m_ibpath, &QLineEdit::textChanged, this, [this](const QString& text) { m_ibkind->setText(InfoBase::describe(text)); });
-    m_ibbackup = addFolderRow(grid, row++, QStringLiteral("ibbackup"), workstation_caption::ibbackup, {});
-    m_wsname = addNumberRow(grid, row++, QStringLiteral("wsname"), workstation_caption::wsname, 2);
-    m_gsanno = addNumberRow(grid, row++, QStringLiteral("gsanno"), workstation_caption::gsanno, 4);
-    m_garbage = addFolderRow(grid, row++, QStringLiteral("garbage"), workstation_caption::garbage, {});
-    m_modpath = addFolderRow(grid, row++, QStringLiteral("modpath"), workstation_caption::modpath,
+    m_ibbackup = addFolderRow(grid, row++, fields::memory::ibbackup, workstation_caption::ibbackup, {});
+    m_wsname = addNumberRow(grid, row++, fields::memory::wsname, workstation_caption::wsname, 2);
+    m_gsanno = addNumberRow(grid, row++, fields::memory::gsanno, workstation_caption::gsanno, 4);
+    m_garbage = addFolderRow(grid, row++, fields::memory::garbage, workstation_caption::garbage, {});
+    m_modpath = addFolderRow(grid, row++, fields::memory::modpath, workstation_caption::modpath,
                              QStringLiteral("Seleziona l'Archivio dei Modelli Centrale"));
-    m_updatepath = addFolderRow(grid, row++, QStringLiteral("updatepath"), workstation_caption::updatepath, {});
+    m_updatepath = addFolderRow(grid, row++, fields::memory::updatepath, workstation_caption::updatepath, {});
 
     auto* clientLabel = new QLabel(QString::fromUtf8(workstation_caption::valuta), this);
     clientLabel->setObjectName(QStringLiteral("label_valuta"));
@@ -72,7 +73,7 @@ SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* 
     auto* outlook = new QRadioButton(QStringLiteral("Outlook"), this);
     outlook->setObjectName(QStringLiteral("Outlook"));
     m_valuta = new QButtonGroup(this);
-    m_valuta->setObjectName(QStringLiteral("valuta"));
+    m_valuta->setObjectName(fields::memory::valuta);
     m_valuta->addButton(outlookExpress, int(MailClient::OutlookExpress));
     m_valuta->addButton(outlook, int(MailClient::Outlook));
     auto* clients = new QHBoxLayout;
@@ -86,7 +87,7 @@ SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* 
     auto* mailLabel = new QLabel(QString::fromUtf8(workstation_caption::mailexe), this);
     mailLabel->setObjectName(QStringLiteral("label_mailexe"));
     m_mailexe = new QLineEdit(this);
-    m_mailexe->setObjectName(QStringLiteral("mailexe"));
+    m_mailexe->setObjectName(fields::memory::mailexe);
 #ifdef Q_OS_WIN
     m_mailexe->setPlaceholderText(QStringLiteral("C:\\Program Files\\Outlook Express\\msimn.exe"));
 #endif
@@ -109,7 +110,7 @@ SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* 
     auto* formatLabel = new QLabel(QString::fromUtf8(workstation_caption::expformat), this);
     formatLabel->setObjectName(QStringLiteral("label_expformat"));
     m_expformat = new QComboBox(this);
-    m_expformat->setObjectName(QStringLiteral("expformat"));
+    m_expformat->setObjectName(fields::memory::expformat);
     m_expformat->addItem(QString::fromUtf8(exportFormatXls), int(ExportFormat::Xls));
     m_expformat->addItem(QString::fromUtf8(exportFormatXlsx), int(ExportFormat::Xlsx));
     formatLabel->setBuddy(m_expformat);
@@ -119,7 +120,7 @@ SetsDialog::SetsDialog(FormContext context, SetsOpenedFrom openedFrom, QWidget* 
     auto* queryLabel = new QLabel(QString::fromUtf8(workstation_caption::query), this);
     queryLabel->setObjectName(QStringLiteral("label_query"));
     m_query = new QPlainTextEdit(this);
-    m_query->setObjectName(QStringLiteral("query"));
+    m_query->setObjectName(fields::memory::query);
     m_query->setTabChangesFocus(true);
     queryLabel->setBuddy(m_query);
     grid->addWidget(queryLabel, row, 0, Qt::AlignTop);
@@ -204,7 +205,7 @@ WorkstationSettings SetsDialog::edited() const {
     s.modpath = m_modpath->text();
     s.updatepath = m_updatepath->text();
     s.valuta = m_valuta->checkedId();
-    if (s.valuta < 0) s.valuta = m_infoBase.memory() ? int(m_infoBase.memory()->integer(QStringLiteral("valuta"))) : 0;
+    if (s.valuta < 0) s.valuta = m_infoBase.memory() ? int(m_infoBase.memory()->integer(fields::memory::valuta)) : 0;
     s.query = m_query->toPlainText();
     s.mailexe = m_mailexe->text().trimmed();
     s.expformat = m_expformat->currentData().toInt();
@@ -232,7 +233,7 @@ void SetsDialog::closeAndStore() {
         }
     }
     if (!storeWorkstationSettings(*memory, m_infoBase.session(), m_prompter, values)) return;
-    m_session.gs_anno = int(memory->integer(QStringLiteral("gsanno")));
+    m_session.gs_anno = int(memory->integer(fields::memory::gsanno));
     m_stored = true;
     if (!offerNewBase()) return;
     accept();

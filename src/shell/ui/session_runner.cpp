@@ -3,6 +3,7 @@
 #include "core/save_messages.h"
 #include "infobase/environment.h"
 #include "infobase/paths.h"
+#include "infobase/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/failure_log.h"
@@ -97,8 +98,8 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
             const QString record =
                 !m_admittedRecord.isEmpty()
                     ? std::exchange(m_admittedRecord, QString())
-                    : m_dialogs.login(m_session, *m_infoBase, memory->text(QStringLiteral("uname")).trimmed(),
-                                      memory->text(QStringLiteral("uprofile")).trimmed());
+                    : m_dialogs.login(m_session, *m_infoBase, memory->text(fields::memory::uname).trimmed(),
+                                      memory->text(fields::memory::uprofile).trimmed());
             const LoginStep step = takeLoginRecord(m_session, record);
             if (step == LoginStep::Quit) {
                 m_dialogs.hideTopgate();
@@ -139,7 +140,7 @@ bool SessionRunner::openInformationBase(bool firstStart) {
                                               : InfoBase::Opening::Existing;
         const DbResult r = m_infoBase->openContainer(folder, opening);
         if (r) {
-            if (m_infoBase->open(QStringLiteral("users")) && m_infoBase->open(QStringLiteral("gmemory"))) return true;
+            if (m_infoBase->open(tables::users) && m_infoBase->open(tables::gmemory)) return true;
             fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(folder));
             return false;
         }
@@ -196,7 +197,7 @@ bool SessionRunner::admitOnVerifiedCopy(const QString& folder) {
                                        "eseguita.\rRivolgersi all'amministratore della Base Informativa."));
         return false;
     }
-    Table* users = copy.open(QStringLiteral("users"));
+    Table* users = copy.open(tables::users);
     if (!users) return false;
     // A base without users has nobody whose right could be checked: its first administrator is made after it.
     if (users->count() == 0) return true;
@@ -205,8 +206,8 @@ bool SessionRunner::admitOnVerifiedCopy(const QString& folder) {
     Session asked = m_session;
     asked.gs_isserver = false;
     Table* memory = m_infoBase->memory();
-    const QString userCode = memory ? memory->text(QStringLiteral("uname")).trimmed() : QString();
-    const QString lastRole = memory ? memory->text(QStringLiteral("uprofile")).trimmed() : QString();
+    const QString userCode = memory ? memory->text(fields::memory::uname).trimmed() : QString();
+    const QString lastRole = memory ? memory->text(fields::memory::uprofile).trimmed() : QString();
     for (;;) {
         const QString record = m_dialogs.login(asked, copy, userCode, lastRole);
         Session probe = m_session;
@@ -223,7 +224,7 @@ bool SessionRunner::admitOnVerifiedCopy(const QString& folder) {
 }
 
 bool SessionRunner::usersEmpty() {
-    Table* users = m_infoBase->table(QStringLiteral("users"));
+    Table* users = m_infoBase->table(tables::users);
     return users && users->count() == 0;
 }
 
@@ -296,10 +297,10 @@ void SessionRunner::managerPass() {
     m_session.gs_manager = context;
     m_context = context;
     Table* memory = m_infoBase->memory();
-    if (memory) memory->setValue(QStringLiteral("manager"), context);
+    if (memory) memory->setValue(fields::memory::manager, context);
     setMenuContext(QString::fromLatin1(menu_context::BASE_CONTEXT));
     if (context == QLatin1String(kContextSearch)) {
-        Table* cards = m_infoBase->table(QStringLiteral("contatto"));
+        Table* cards = m_infoBase->table(tables::contatto);
         const qint64 remembered = cards ? cards->rid() : 0;
         const qint64 chosen = getCard ? getCard() : 0;
         bool found = false;

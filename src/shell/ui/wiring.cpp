@@ -11,6 +11,7 @@
 #include "cards/ui/card_search_dialog.h"
 #include "cards/ui/name_lookup_dialog.h"
 #include "infobase/environment.h"
+#include "infobase/schema.h"
 #include "cards/web_link.h"
 #include "events/ui/event_status_dialog.h"
 #include "events/ui/gsets_dialog.h"
@@ -124,7 +125,7 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     InfoBase& infoBase = runner.infoBase();
     Prompter& prompter = runner.prompter();
     const FormContext forms = runner.formContext();
-    Table* cards = infoBase.table(QStringLiteral("contatto"));
+    Table* cards = infoBase.table(tables::contatto);
     h.addToCart = [&session, cards] { addCardToEmailCart(session, *cards); };
     h.emptyCart = [&session, &prompter] { emptyEmailCart(session, prompter); };
     h.copyCart = [&session, &services, &prompter] { copyEmailCart(session, services.clipboard, prompter); };
