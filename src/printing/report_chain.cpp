@@ -1,5 +1,6 @@
 #include "printing/report_chain.h"
 
+#include "infobase/schema.h"
 #include "printing/report_lists.h"
 
 #include "utilities/dates.h"
@@ -57,18 +58,18 @@ private:
 
 report_work::Source cardsAsWorkTable(int howmanyEvent) {
     report_work::Source s;
-    s.table = QStringLiteral("contatto");
-    s.upperFields = {QStringLiteral("cognome"), QStringLiteral("nome"), QStringLiteral("titolo"),
-                     QStringLiteral("categoria")};
-    s.keyFields = {QStringLiteral("categoria"), QStringLiteral("classea"), QStringLiteral("classeb")};
-    if (howmanyEvent > 0) s.howmanyFrom = QStringLiteral("np") + slot(howmanyEvent);
+    s.table = tables::contatto;
+    s.upperFields = {fields::contatto::cognome, fields::contatto::nome, fields::contatto::titolo,
+                     fields::contatto::categoria};
+    s.keyFields = {fields::contatto::categoria, fields::contatto::classea, fields::contatto::classeb};
+    if (howmanyEvent > 0) s.howmanyFrom = fields::contatto::np + slot(howmanyEvent);
     return s;
 }
 
 report_work::Source cardsAsStored() {
     report_work::Source s;
-    s.table = QStringLiteral("contatto");
-    s.keyFields = {QStringLiteral("categoria")};
+    s.table = tables::contatto;
+    s.keyFields = {fields::contatto::categoria};
     return s;
 }
 
@@ -77,12 +78,12 @@ void categoryStep(Builder& b, Title& title, const ReportRequest& r, const QStrin
         title.replace(QStringLiteral("Lista Categoria: ") + upperTrim(r.category));
         Condition c;
         c.kind = Condition::Kind::KeyEquals;
-        c.field = QStringLiteral("categoria");
+        c.field = fields::contatto::categoria;
         c.text = upperTrim(r.category);
-        b.step(result, QStringLiteral("categoria"), true, {c});
+        b.step(result, fields::contatto::categoria, true, {c});
     } else {
         title.replace(QStringLiteral("Lista Completa "));
-        b.step(result, QStringLiteral("categoria"), false);
+        b.step(result, fields::contatto::categoria, false);
     }
 }
 
@@ -91,7 +92,7 @@ void classStep(Builder& b, Title& title, const ReportRequest& r, const QString& 
         title.appendAsItStands(QStringLiteral(" Classe: ") + upperTrim(r.classe));
         Condition c;
         c.kind = Condition::Kind::AnyKeyEquals;
-        c.fields = {QStringLiteral("classea"), QStringLiteral("classeb")};
+        c.fields = {fields::contatto::classea, fields::contatto::classeb};
         c.text = upperTrim(r.classe);
         b.step(result, QStringLiteral("classe"), true, {c});
     } else {
@@ -127,9 +128,9 @@ ReportChain contacts(const ReportRequest& r, const ChainContext& context) {
     categoryStep(b, title, r, QStringLiteral("ZEVList000"));
     classStep(b, title, r, QStringLiteral("ZEVList00"));
     if (r.vip) title.append(QStringLiteral(" VIP "));
-    b.step(QStringLiteral("ZEVList00a"), QStringLiteral("vip"), r.vip, {flagSet(QStringLiteral("vip"))});
+    b.step(QStringLiteral("ZEVList00a"), fields::contatto::vip, r.vip, {flagSet(fields::contatto::vip)});
     if (r.svip) title.append(QStringLiteral(" SVIP "));
-    b.step(QStringLiteral("ZEVList01"), QStringLiteral("svip"), r.svip, {flagSet(QStringLiteral("svip"))});
+    b.step(QStringLiteral("ZEVList01"), fields::contatto::svip, r.svip, {flagSet(fields::contatto::svip)});
     sortStep(chain, title, r.order, QStringLiteral("ZEVList02"));
     chain.variables.insert(QStringLiteral("DynaTitle"), title.text());
     headerAndFooter(chain, context);
@@ -156,21 +157,21 @@ ReportChain participants(const ReportRequest& r, const ChainContext& context) {
         title.append(QStringLiteral(" ") + eventName(context, event));
         subtitle = chosen ? eventName(context, event) : QStringLiteral("?");
         if (simple) {
-            b.step(QStringLiteral("Elist02"), QStringLiteral("e") + nn, chosen, {flagSet(QStringLiteral("e") + nn)});
+            b.step(QStringLiteral("Elist02"), fields::contatto::e + nn, chosen, {flagSet(fields::contatto::e + nn)});
         } else {
-            QList<Condition> invited{flagSet(QStringLiteral("e") + nn)};
-            if (r.confirmed) invited << flagSet(QStringLiteral("ce") + nn);
-            b.step(QStringLiteral("Elist02"), r.confirmed ? QStringLiteral("e%1 ce%1").arg(nn) : QStringLiteral("e") + nn,
+            QList<Condition> invited{flagSet(fields::contatto::e + nn)};
+            if (r.confirmed) invited << flagSet(fields::contatto::ce + nn);
+            b.step(QStringLiteral("Elist02"), r.confirmed ? QStringLiteral("e%1 ce%1").arg(nn) : fields::contatto::e + nn,
                    true, invited);
             const bool present = chosen && r.present;
             if (present) title.append(QStringLiteral(" Presenti"));
             Condition took;
             took.kind = Condition::Kind::NumberAbove;
-            took.field = QStringLiteral("np") + nn;
+            took.field = fields::contatto::np + nn;
             took.number = 0;
-            b.step(QStringLiteral("Elist03"), QStringLiteral("np") + nn, present, {took});
-            b.step(QStringLiteral("Elist03a"), QStringLiteral("svip"), r.svip, {flagSet(QStringLiteral("svip"))});
-            b.step(QStringLiteral("Elist04"), QStringLiteral("vip"), r.vip, {flagSet(QStringLiteral("vip"))});
+            b.step(QStringLiteral("Elist03"), fields::contatto::np + nn, present, {took});
+            b.step(QStringLiteral("Elist03a"), fields::contatto::svip, r.svip, {flagSet(fields::contatto::svip)});
+            b.step(QStringLiteral("Elist04"), fields::contatto::vip, r.vip, {flagSet(fields::contatto::vip)});
         }
     } else if (simple) {
         b.step(QStringLiteral("Elist02"), QStringLiteral("evento"), false);
@@ -194,14 +195,14 @@ ReportChain labels(const ReportRequest& r, const ChainContext& context) {
     Builder b(chain, title);
     Condition category;
     category.kind = Condition::Kind::KeyEquals;
-    category.field = QStringLiteral("categoria");
+    category.field = fields::contatto::categoria;
     category.text = upperTrim(r.category);
-    b.step(QStringLiteral("LBLList"), QStringLiteral("categoria"), r.categoryFilter, {category});
+    b.step(QStringLiteral("LBLList"), fields::contatto::categoria, r.categoryFilter, {category});
     const bool event = r.event >= 1 && r.event <= 10;
-    b.step(QStringLiteral("LBLList"), QStringLiteral("e") + slot(r.event), event,
-           {flagSet(QStringLiteral("e") + slot(r.event))});
+    b.step(QStringLiteral("LBLList"), fields::contatto::e + slot(r.event), event,
+           {flagSet(fields::contatto::e + slot(r.event))});
     chain.sortResult = QStringLiteral("LBLList");
-    chain.sort = {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}};
+    chain.sort = {{fields::contatto::cognome, false}, {fields::contatto::nome, false}};
     chain.variables.insert(QStringLiteral("DynaTitle"), QString());
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
@@ -217,12 +218,12 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
     Builder b(chain, title);
     Condition category;
     category.kind = Condition::Kind::KeyEquals;
-    category.field = QStringLiteral("categoria");
+    category.field = fields::contatto::categoria;
     category.text = upperTrim(r.viewFilter);
-    b.step(QStringLiteral("xinviti"), QStringLiteral("categoria"), !r.viewFilter.trimmed().isEmpty(), {category});
+    b.step(QStringLiteral("xinviti"), fields::contatto::categoria, !r.viewFilter.trimmed().isEmpty(), {category});
     chain.sortResult = QStringLiteral("inviti");
     if (r.viewOrder == QLatin1String("v0"))
-        chain.sort = {{QStringLiteral("cnt_ide"), false}};
+        chain.sort = {{fields::contatto::cnt_ide, false}};
     else if (r.viewOrder == QLatin1String("v2"))
         chain.sort = {{report_work::kOrganisationKey, false}};
     else
@@ -234,8 +235,8 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
 
 ReportChain calls(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
-    chain.workTable = QStringLiteral("cagenda");
-    chain.source.table = QStringLiteral("cagenda");
+    chain.workTable = tables::cagenda;
+    chain.source.table = tables::cagenda;
     Title title(QStringLiteral("Telefonate/Note dal ") + dateText(r.from) + QStringLiteral(" al ") + dateText(r.to) +
                 QStringLiteral("."));
     Builder b(chain, title);
@@ -288,10 +289,10 @@ ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
     const bool categories = r.kind == ReportKind::Categories;
     ReportChain chain;
     chain.workTable = categories ? QStringLiteral("xcategory") : QStringLiteral("xclassify");
-    chain.source.table = categories ? QStringLiteral("category") : QStringLiteral("classify");
-    chain.source.fields = {QStringLiteral("hcode"), QStringLiteral("hdesc")};
+    chain.source.table = categories ? tables::category : tables::classify;
+    chain.source.fields = {fields::reflist::hcode, fields::reflist::hdesc};
     chain.sortResult = categories ? QStringLiteral("CatList") : QStringLiteral("ClaList");
-    chain.sort = {{QStringLiteral("hdesc"), false}};
+    chain.sort = {{fields::reflist::hdesc, false}};
     // An empty list still gives its page, with the headings over no rows.
     chain.checkEmpty = false;
     headerAndFooter(chain, context);
@@ -303,13 +304,13 @@ ReportChain referenceList(const ReportRequest& r, const ChainContext& context) {
 ReportChain userList(const ReportRequest&, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = QStringLiteral("xusers");
-    chain.source.table = QStringLiteral("users");
-    chain.source.fields = {QStringLiteral("uname"),   QStringLiteral("luname"),   QStringLiteral("udata"),
-                           QStringLiteral("utime"),   QStringLiteral("urights"),  QStringLiteral("uprofile"),
-                           QStringLiteral("sigla"),   QStringLiteral("vdal"),     QStringLiteral("val"),
-                           QStringLiteral("clist")};
+    chain.source.table = tables::users;
+    chain.source.fields = {fields::users::uname,   fields::users::luname,   fields::users::udata,
+                           fields::users::utime,   fields::users::urights,  fields::users::uprofile,
+                           fields::users::sigla,   fields::users::vdal,     fields::users::val,
+                           fields::users::clist};
     chain.sortResult = QStringLiteral("LUsers");
-    chain.sort = {{QStringLiteral("uprofile"), false}, {QStringLiteral("uname"), false}};
+    chain.sort = {{fields::users::uprofile, false}, {fields::users::uname, false}};
     headerAndFooter(chain, context);
     return chain;
 }
@@ -326,14 +327,14 @@ QList<report_work::Condition> ReportChain::allConditions() const {
 QList<report_work::SortKey> sortKeys(int order) {
     switch (order) {
     case 2:
-        return {{QStringLiteral("categoria"), false},
-                {QStringLiteral("cognome"), false},
-                {QStringLiteral("nome"), false},
-                {QStringLiteral("titolo"), false}};
+        return {{fields::contatto::categoria, false},
+                {fields::contatto::cognome, false},
+                {fields::contatto::nome, false},
+                {fields::contatto::titolo, false}};
     case 3:
-        return {{QStringLiteral("categoria"), false}, {QStringLiteral("ente"), false}, {QStringLiteral("carica"), true}};
+        return {{fields::contatto::categoria, false}, {fields::contatto::ente, false}, {fields::contatto::carica, true}};
     default:
-        return {{QStringLiteral("cognome"), false}, {QStringLiteral("nome"), false}, {QStringLiteral("titolo"), false}};
+        return {{fields::contatto::cognome, false}, {fields::contatto::nome, false}, {fields::contatto::titolo, false}};
     }
 }
 
