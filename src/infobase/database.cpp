@@ -63,6 +63,9 @@ DbResult Database::classify(int code, const QString& text) {
     case SQLITE_NOTADB: return DbResult::damaged(text, code);
     case SQLITE_CANTOPEN:
     case SQLITE_AUTH: return DbResult::cannotOpen(text, code);
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) return DbResult::unique(text, code);
+        return DbResult::error(text, code);
     case SQLITE_IOERR:
         // A short read is a file cut off; the other I/O errors are the disk's or the network's: out of reach.
         if (code == SQLITE_IOERR_SHORT_READ) return DbResult::damaged(text, code);
@@ -178,7 +181,7 @@ DbResult Database::failure(const QSqlQuery& query, const QString& what) {
     if (m_server) {
         if (serverConnectionBroken()) {
             m_lost = true;
-            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()))
+            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()), 0)
                 .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
         }
         return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));

@@ -2,6 +2,7 @@
 // One connection to one database file (or server): the pragmas that make it safe on a shared folder,
 // the busy handler, the cache of prepared statements, and the short write transactions.
 #include "infobase/dialect.h"
+#include "infobase/location.h"
 #include "infobase/result.h"
 
 #include <QHash>
@@ -32,7 +33,12 @@ public:
     // Connects to a PostgreSQL server named by a connection target (postgresql://... or service=NAME), which
     // holds no password. `lockTimeoutMs` bounds every wait for another workstation's row or table lock.
     static std::unique_ptr<Database> openServer(const QString& target, const Options& options, DbResult* error);
-    bool isServer() const { return m_server; }
+    // Whether this is a PostgreSQL server's database rather than a file (not the session's "server workstation").
+    // Opens the base's database where the location says: the folder's file, or the server.
+    static std::unique_ptr<Database> open(const InfoBaseLocation& where, const Options& options, DbResult* error) {
+        return where.isPostgreSql() ? openServer(where.text(), options, error) : openSqlite(where.baseFile(), options, error);
+    }
+    bool isPostgreSql() const { return m_server; }
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

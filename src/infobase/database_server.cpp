@@ -24,34 +24,37 @@ constexpr int kLockTimeoutMs = 2000;
 } // namespace
 
 DbResult Database::classifyServer(const QString& state, const QString& text) {
-    // The kinds carry the codes a file's failures carry, so that the user reads the same reason on either store.
-    const int code = 1;
+    // The kind comes from the SQLSTATE alone; no file's code is given to a server's failure (the state and the
+    // server's words stay in the text, for the diagnostics).
+    const int none = 0;
     if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01") ||
         state == QLatin1String("57014"))
-        return DbResult::busy(text);
+        return DbResult::busy(text, none);
     if (state == QLatin1String("25006"))
-        return DbResult::readOnly(text).saying(QStringLiteral("il server della Base Informativa accetta per ora solo "
-                                                              "letture (server di sola lettura o in manutenzione)."));
+        return DbResult::readOnly(text, none)
+            .saying(QStringLiteral("il server della Base Informativa accetta per ora solo "
+                                   "letture (server di sola lettura o in manutenzione)."));
     if (state == QLatin1String("42501"))
-        return DbResult::readOnly(text).saying(QStringLiteral("l'utente della connessione al server non ha il permesso "
-                                                              "di scrivere nella Base Informativa."));
+        return DbResult::readOnly(text, none)
+            .saying(QStringLiteral("l'utente della connessione al server non ha il permesso "
+                                   "di scrivere nella Base Informativa."));
     if (state == QLatin1String("53300"))
-        return DbResult::busy(text).saying(QStringLiteral("il server della Base Informativa non accetta per ora altre "
-                                                          "connessioni."));
+        return DbResult::busy(text, none).saying(QStringLiteral("il server della Base Informativa non accetta per ora altre "
+                                                                "connessioni."));
     if (state == QLatin1String("53100")) return DbResult::diskFull(text, DbResult::kServerDiskFull);
-    if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text);
+    if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbResult::damaged(text, none);
     if (state == QLatin1String("28000") || state == QLatin1String("28P01"))
-        return DbResult::cannotOpen(text).saying(
+        return DbResult::cannotOpen(text, none).saying(
             QStringLiteral("il server ha rifiutato l'accesso: controllare l'utente della connessione e la sua password "
                            "nel file .pgpass."));
     if (state == QLatin1String("3D000"))
-        return DbResult::cannotOpen(text).saying(QStringLiteral("il database indicato non esiste sul server."));
+        return DbResult::cannotOpen(text, none).saying(QStringLiteral("il database indicato non esiste sul server."));
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
         state == QLatin1String("57P03"))
-        return DbResult::cannotOpen(text).saying(kServerOutOfReach);
-    // A unique rule broken keeps its state as the code, so that the card number can be tried again.
-    if (state == QLatin1String("23505")) return DbResult::error(text, 23505);
-    return DbResult::error(text, code);
+        return DbResult::cannotOpen(text, none).saying(kServerOutOfReach);
+    // A unique rule broken is a kind of its own, so that the card number can be tried again.
+    if (state == QLatin1String("23505")) return DbResult::unique(text);
+    return DbResult::error(text, none);
 }
 
 std::unique_ptr<Database> Database::openServer(const QString& targetText, const Options& options, DbResult* error) {
@@ -81,7 +84,7 @@ DbResult Database::reopenServer() {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
     if (!m_db.isValid()) {
         close();
-        return DbResult::cannotOpen(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"));
+        return DbResult::cannotOpen(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"), 0);
     }
     if (!target.host.isEmpty()) m_db.setHostName(target.host);
     if (!target.port.isEmpty()) m_db.setPort(target.port.toInt());
@@ -116,17 +119,17 @@ bool Database::serverConnectionBroken() const {
 DbResult Database::serverReady() {
     if (!m_lost) return DbResult::success();
     if (m_inWrite || m_inRead)
-        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"))
+        return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"), 0)
             .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
     // Once only: a server that drops the new connection too while it is being set up is not tried again here.
-    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta")).saying(kServerOutOfReach);
+    if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta"), 0).saying(kServerOutOfReach);
     m_reconnecting = true;
     m_lost = false;
     DbResult r = reopenServer();
     m_reconnecting = false;
     if (!r) {
         m_lost = true;
-        return DbResult::cannotOpen(r.text).saying(r.detail.isEmpty() ? kServerOutOfReach : r.detail);
+        return DbResult::cannotOpen(r.text, 0).saying(r.detail.isEmpty() ? kServerOutOfReach : r.detail);
     }
     if (m_onReconnect) m_onReconnect();
     return r;
@@ -196,7 +199,7 @@ DbResult Database::selectServer(const QString& sqlText, const QVariantList& para
     bool delivered = false;
     auto once = [&]() -> DbResult {
         if (DbResult ready = serverReady(); !ready) return ready;
-        if (!m_db.isOpen()) return DbResult::cannotOpen(QStringLiteral("the database is not open"));
+        if (!m_db.isOpen()) return DbResult::cannotOpen(QStringLiteral("the database is not open"), 0);
         QSqlQuery& q = prepared(sqlText);
         bindAll(q, params);
         DbResult r = run(q);

@@ -29,6 +29,7 @@ FileCheck::Verdict verdictOf(const DbResult& r) {
     case DbResult::Kind::DiskFull:
     case DbResult::Kind::CannotOpen:
     case DbResult::Kind::Refused:
+    case DbResult::Kind::Unique:
     case DbResult::Kind::Error: break;
     }
     return FileCheck::Verdict::CannotOpen;
