@@ -21,7 +21,49 @@ const QString kServerOutOfReach = QStringLiteral("il server della Base Informati
 // How long a statement waits for a row or table that another workstation holds, before it fails as busy.
 constexpr int kLockTimeoutMs = 2000;
 
+// A server prepares only queries and changes of rows; settings, transactions and definitions run as they are.
+bool serverPreparable(const QString& sqlText) {
+    static const QStringList prepared{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
+    const QString head = sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return prepared.contains(head);
+}
+
 } // namespace
+
+// A PostgreSQL server's database through the Qt driver: a connection that is made again when the server drops it,
+// one writer at a time by the server's advisory lock, and the same results as a file.
+class ServerDatabase final : public Database {
+public:
+    ServerDatabase() : Database(true) {}
+    ~ServerDatabase() override { close(); }
+    DbResult reopen() override;
+    bool writable() override;
+    DbResult select(const QString& sqlText, const QVariantList& params,
+                    const std::function<void(const RowReader&)>& onRow) override;
+    DbResult beginWrite() override;
+    DbResult beginRead() override;
+    quint64 changeStamp() override;
+    bool tableExists(const QString& table) override;
+    int indexCount(const QString& table) override;
+    QStringList columnsOf(const QString& table) override;
+    DbResult setNextRowId(const QString& table, qint64 last) override;
+
+protected:
+    // A connection the server dropped (restarted, the network gone) is made again before the next statement, but
+    // never inside an open transaction: its work went with the connection, and its owner hears that first.
+    DbResult ready() override;
+    bool mayResend(const QString& sqlText, bool inTransactionBefore) const override;
+    bool runsUnprepared(const QString& sqlText, const QVariantList& params) const override {
+        return params.isEmpty() && !serverPreparable(sqlText);
+    }
+    void bindAll(QSqlQuery& query, const QVariantList& params) const override;
+    DbResult failure(const QSqlQuery& query, const QString& what) override;
+
+private:
+    DbResult configure();
+    bool connectionBroken() const;
+};
 
 DbResult Database::classifyServer(const QString& state, const QString& text) {
     // The kind comes from the SQLSTATE alone; no file's code is given to a server's failure (the state and the
@@ -63,14 +105,13 @@ std::unique_ptr<Database> Database::openServer(const QString& targetText, const 
         if (error) *error = DbResult::error(target.error, 1).saying(target.error);
         return nullptr;
     }
-    std::unique_ptr<Database> db(new Database());
-    db->m_server = true;
+    std::unique_ptr<ServerDatabase> db(new ServerDatabase());
     db->m_path = target.text;
     db->m_options = options;
     db->m_dialect = Dialect::postgres();
     db->m_busy = std::make_unique<BusyState>();
     db->m_connection = QStringLiteral("zev-server-%1").arg(++g_serverConnections);
-    DbResult r = db->reopenServer();
+    DbResult r = db->reopen();
     if (!r) {
         if (error) *error = r;
         return nullptr;
@@ -78,7 +119,7 @@ std::unique_ptr<Database> Database::openServer(const QString& targetText, const 
     return db;
 }
 
-DbResult Database::reopenServer() {
+DbResult ServerDatabase::reopen() {
     close();
     const ServerTarget target = ServerTarget::parse(m_path);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
@@ -102,13 +143,13 @@ DbResult Database::reopenServer() {
         close();
         return r;
     }
-    DbResult r = configureServer();
+    DbResult r = configure();
     if (!r) close();
     else ++m_connections;
     return r;
 }
 
-bool Database::serverConnectionBroken() const {
+bool ServerDatabase::connectionBroken() const {
     if (!m_db.isValid() || !m_db.driver()) return true;
     const QVariant handle = m_db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return !m_db.isOpen();
@@ -116,7 +157,7 @@ bool Database::serverConnectionBroken() const {
     return !connection || PQstatus(connection) == CONNECTION_BAD;
 }
 
-DbResult Database::serverReady() {
+DbResult ServerDatabase::ready() {
     if (!m_lost) return DbResult::success();
     if (m_inWrite || m_inRead)
         return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta durante una transazione"), 0)
@@ -125,7 +166,7 @@ DbResult Database::serverReady() {
     if (m_reconnecting) return DbResult::cannotOpen(QStringLiteral("connessione al server interrotta"), 0).saying(kServerOutOfReach);
     m_reconnecting = true;
     m_lost = false;
-    DbResult r = reopenServer();
+    DbResult r = reopen();
     m_reconnecting = false;
     if (!r) {
         m_lost = true;
@@ -135,7 +176,7 @@ DbResult Database::serverReady() {
     return r;
 }
 
-DbResult Database::configureServer() {
+DbResult ServerDatabase::configure() {
     DbResult r = exec(QStringLiteral("SET client_encoding = 'UTF8'"));
     // A commit never hangs on another workstation's lock: it fails as busy, like a busy file.
     if (r) r = exec(QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs));
@@ -149,7 +190,7 @@ DbResult Database::configureServer() {
     return r;
 }
 
-quint64 Database::serverChangeStamp() {
+quint64 ServerDatabase::changeStamp() {
     // The server's snapshot (oldest open writer, next writer, writers still open) changes whenever anything
     // stored becomes visible, so it tells a stale read ahead as surely as a file's data version.
     QString snapshot;
@@ -162,13 +203,9 @@ quint64 Database::serverChangeStamp() {
     return (stamp ^ m_writes) | 1;
 }
 
-void Database::bindAll(QSqlQuery& query, const QVariantList& params) const {
+void ServerDatabase::bindAll(QSqlQuery& query, const QVariantList& params) const {
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
-        if (!m_server) {
-            query.bindValue(i, v);
-            continue;
-        }
         // The columns are NOT NULL and numbers are numbers: a null text is an empty one, a truth value 0 or 1.
         if (v.typeId() == QMetaType::QString && v.isNull()) query.bindValue(i, QStringLiteral(""));
         else if (v.typeId() == QMetaType::Bool) query.bindValue(i, v.toBool() ? 1 : 0);
@@ -193,12 +230,12 @@ private:
 
 } // namespace
 
-DbResult Database::selectServer(const QString& sqlText, const QVariantList& params,
+DbResult ServerDatabase::select(const QString& sqlText, const QVariantList& params,
                                 const std::function<void(const RowReader&)>& onRow) {
     const bool inTransaction = m_inWrite || m_inRead;
     bool delivered = false;
     auto once = [&]() -> DbResult {
-        if (DbResult ready = serverReady(); !ready) return ready;
+        if (DbResult before = ready(); !before) return before;
         if (!m_db.isOpen()) return DbResult::cannotOpen(QStringLiteral("the database is not open"), 0);
         QSqlQuery& q = prepared(sqlText);
         bindAll(q, params);
@@ -217,6 +254,76 @@ DbResult Database::selectServer(const QString& sqlText, const QVariantList& para
     // A read that handed out no row yet is simply asked again of a server that dropped the connection meanwhile.
     if (!r && !delivered && mayResend(sqlText, inTransaction)) r = once();
     return r;
+}
+
+DbResult ServerDatabase::failure(const QSqlQuery& query, const QString& what) {
+    const QSqlError e = query.lastError();
+    if (connectionBroken()) {
+        m_lost = true;
+        return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()), 0)
+            .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
+    }
+    return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
+}
+
+bool ServerDatabase::writable() {
+    return scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("off");
+}
+
+bool ServerDatabase::mayResend(const QString& sqlText, bool inTransactionBefore) const {
+    if (!m_lost || inTransactionBefore) return false;
+    static const QStringList harmless{QStringLiteral("SELECT"), QStringLiteral("BEGIN"), QStringLiteral("SET"),
+                                      QStringLiteral("SHOW")};
+    return harmless.contains(sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper());
+}
+
+DbResult ServerDatabase::beginWrite() {
+    DbResult r = Database::beginWrite();
+    if (!r) return r;
+    // One workstation applies its change set at a time, as on a file: the set is checked against storage as it
+    // stands, and a workstation that holds the base for writing makes the others wait, within the lock timeout, and
+    // then fail as busy.
+    r = exec(QStringLiteral("SELECT pg_advisory_xact_lock(7420190420)"));
+    if (!r) {
+        exec(QStringLiteral("ROLLBACK"));
+        m_inWrite = false;
+        m_busy->writing = false;
+    }
+    return r;
+}
+
+DbResult ServerDatabase::beginRead() {
+    // One snapshot for every statement of the read, and nothing written by it.
+    const DbResult r = exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    m_inRead = bool(r);
+    return r;
+}
+
+bool ServerDatabase::tableExists(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND "
+                                 "tablename = ?"),
+                  {table})
+               .toInt() > 0;
+}
+
+int ServerDatabase::indexCount(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() AND "
+                                 "tablename = ? AND indexname NOT LIKE '%\\_pkey'"),
+                  {table})
+        .toInt();
+}
+
+QStringList ServerDatabase::columnsOf(const QString& table) {
+    QStringList out;
+    select(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                          "AND table_name = ? ORDER BY ordinal_position"),
+           {table}, [&](const RowReader& row) { out << row.text(0); });
+    return out;
+}
+
+DbResult ServerDatabase::setNextRowId(const QString& table, qint64 last) {
+    return exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rid'), GREATEST(?::bigint, 1), ?::bigint > 0)"),
+                {m_dialect->quote(table), last, last});
 }
 
 } // namespace zev
