@@ -194,14 +194,13 @@ void report(const ErrorMonitor& monitor) {
 
 // The place an information base goes: a server's target as it is written, a folder made absolute.
 QString placeOf(const QString& text) {
-    if (ServerTarget::looksLikeServer(text)) return text.trimmed();
+    if (const InfoBaseLocation where = InfoBaseLocation::parse(text); where.isPostgreSql()) return where.text();
     return paths::folder(QDir(text).absolutePath());
 }
 
 DbResult checkTarget(const QString& text) {
-    if (!ServerTarget::looksLikeServer(text)) return DbResult::success();
-    const ServerTarget t = ServerTarget::parse(text);
-    return t.valid ? DbResult::success() : DbResult::error(t.error);
+    const InfoBaseLocation where = InfoBaseLocation::parse(text);
+    return where.valid() ? DbResult::success() : DbResult::error(where.error());
 }
 
 int initServer(const QString& target) {

@@ -163,7 +163,7 @@ bool InfoBase::containerExists(const QString& infoFolder) {
 }
 
 DbResult InfoBase::createContainer(const QString& infoFolder) {
-    if (paths::isServer(infoFolder)) {
+    if (InfoBaseLocation::parse(infoFolder).isPostgreSql()) {
         // Only an empty database becomes an information base: one that holds tables belongs to someone.
         DbResult r;
         auto db = Database::openServer(infoFolder, {}, &r);

@@ -116,7 +116,7 @@ bool salvageTables(Database& db, const QString& copy) {
 QString copyMomentText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
 FileCheck checkDatabaseFile(const QString& path, const CheckOptions& options) {
-    if (paths::isServer(path)) return checkServerBase(path, options);
+    if (InfoBaseLocation::parse(path).isPostgreSql()) return checkServerBase(path, options);
     FileCheck check;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
