@@ -151,9 +151,7 @@ protected:
     const bool m_server;
     bool m_inWrite = false;
     bool m_inRead = false;
-    bool m_lost = false; // the server dropped the connection; made again before the next statement
     quint64 m_connections = 0;
-    bool m_reconnecting = false;
     std::function<void()> m_onReconnect;
     bool m_outsideTransactions = false;
     quint64 m_writes = 0;

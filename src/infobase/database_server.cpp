@@ -63,6 +63,9 @@ protected:
 private:
     DbResult configure();
     bool connectionBroken() const;
+
+    bool m_lost = false; // the server dropped the connection; made again before the next statement
+    bool m_reconnecting = false;
 };
 
 DbResult Database::classifyServer(const QString& state, const QString& text) {
