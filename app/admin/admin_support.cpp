@@ -1,5 +1,6 @@
 #include "admin/admin_support.h"
 
+#include "infobase/location.h"
 #include "infobase/paths.h"
 #include "infobase/schema.h"
 #include "infobase/server_target.h"
@@ -123,14 +124,13 @@ void sayRecorded(const ErrorMonitor& monitor) {
 }
 
 QString placeOf(const QString& text) {
-    if (ServerTarget::looksLikeServer(text)) return text.trimmed();
+    if (const InfoBaseLocation where = InfoBaseLocation::parse(text); where.isPostgreSql()) return where.text();
     return paths::folder(QDir(text).absolutePath());
 }
 
 DbResult checkTarget(const QString& text) {
-    if (!ServerTarget::looksLikeServer(text)) return DbResult::success();
-    const ServerTarget t = ServerTarget::parse(text);
-    return t.valid ? DbResult::success() : DbResult::error(t.error);
+    const InfoBaseLocation where = InfoBaseLocation::parse(text);
+    return where.valid() ? DbResult::success() : DbResult::error(where.error());
 }
 
 } // namespace zev::admin

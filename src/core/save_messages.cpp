@@ -8,28 +8,7 @@ namespace zev {
 
 namespace {
 
-// SQLite's primary result codes that a hand-made result may carry without its kind.
-constexpr int kReadOnly = 8;
-constexpr int kIoError = 10;
-constexpr int kCorrupt = 11;
-constexpr int kFull = 13;
-constexpr int kCannotOpen = 14;
-constexpr int kNotADatabase = 26;
-
 const QString kDamaged = QStringLiteral("Base Informativa danneggiata: eseguire la verifica.");
-
-DbResult::Kind kindOf(const DbResult& why) {
-    if (why.kind != DbResult::Kind::Error) return why.kind;
-    switch (why.nativeCode & 0xff) {
-    case kFull: return DbResult::Kind::DiskFull;
-    case kReadOnly: return DbResult::Kind::ReadOnly;
-    case kCorrupt:
-    case kNotADatabase: return DbResult::Kind::Damaged;
-    case kIoError:
-    case kCannotOpen: return DbResult::Kind::CannotOpen;
-    default: return DbResult::Kind::Error;
-    }
-}
 
 } // namespace
 
@@ -58,9 +37,10 @@ SaveFailureText saveFailureText(SaveOperation operation) {
 }
 
 QString reasonText(const DbResult& why) {
-    // Chosen by the kind of the failure (or given in the user's words by the step that failed): the driver's or
+    // The one table of the user's words for a failure: chosen by its kind (and the table of a conflict), which
+    // each backend sets from its own codes, or given in the user's words by the step that failed. The driver's or
     // the system's own text goes to the diagnostics.
-    const DbResult::Kind kind = kindOf(why);
+    const DbResult::Kind kind = why.kind;
     if (kind == DbResult::Kind::Refused) return QStringLiteral("il campo %1 %2").arg(why.field, why.detail);
     if (!why.detail.isEmpty()) return why.detail;
     switch (kind) {
@@ -76,6 +56,8 @@ QString reasonText(const DbResult& why) {
     case DbResult::Kind::CannotOpen:
         return QStringLiteral("la Base Informativa non è raggiungibile (cartella di rete scollegata, server spento o "
                               "rete interrotta).");
+    case DbResult::Kind::Unique:
+        return QStringLiteral("lo stesso valore, che deve essere unico, è già registrato per %1.").arg(changedThing(why.table));
     case DbResult::Kind::Refused:
     case DbResult::Kind::Error: break;
     }
@@ -108,7 +90,7 @@ bool reportSave(Prompter& prompter, const SaveResult& result) {
 }
 
 QString readFailureMessage(const DbResult& why) {
-    switch (kindOf(why)) {
+    switch (why.kind) {
     case DbResult::Kind::Busy:
         return QStringLiteral("Base Informativa occupata da un'altra stazione di lavoro: riprovare più tardi ...");
     case DbResult::Kind::CannotOpen:

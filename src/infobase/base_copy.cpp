@@ -327,7 +327,9 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
     DbResult r;
     // A file given by name (a verified copy IBBK.db) is read as it is, once it passed its check; a folder or a
     // server as a base.
-    const bool sourceFile = !paths::isServer(fromTarget) && QFileInfo(fromTarget).isFile();
+    const InfoBaseLocation source = InfoBaseLocation::parse(fromTarget);
+    const InfoBaseLocation target = InfoBaseLocation::parse(toTarget);
+    const bool sourceFile = source.isFolder() && QFileInfo(fromTarget).isFile();
     std::unique_ptr<Database> from;
     Database::Options readOptions;
     readOptions.create = false;
@@ -344,10 +346,10 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
                                          .arg(QDir::toNativeSeparators(fromTarget)));
         }
         from = Database::openSqlite(fromTarget, readOptions, &r);
-    } else if (paths::isServer(fromTarget)) {
-        from = Database::openServer(fromTarget, readOptions, &r);
+    } else if (source.isPostgreSql()) {
+        from = Database::open(source, readOptions, &r);
     } else {
-        const QString file = paths::infoBaseFile(fromTarget);
+        const QString file = source.baseFile();
         if (!QFileInfo(file).isFile())
             return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
         from = Database::openSqlite(file, readOptions, &r);
@@ -357,15 +359,15 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
     if (version > schema::kSchemaVersion) return newerSchema(*from, version);
     if (!from->tableExists(schema::contatto().name))
         return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
-    if (paths::isServer(toTarget))
+    if (target.isPostgreSql())
         if (r = valuesCarriedToAServer(*from); !r) {
             if (diagnostics) *diagnostics = r.text;
-            r.text += QStringLiteral(" In %1 nulla è stato scritto.").arg(ServerTarget::redacted(toTarget));
+            r.text += QStringLiteral(" In %1 nulla è stato scritto.").arg(target.display());
             return r;
         }
     QString refusedTable;
-    r = paths::isServer(toTarget) ? copyToServer(*from, toTarget, &refusedTable)
-                                  : copyToFolder(*from, paths::folder(toTarget), &refusedTable);
+    r = target.isPostgreSql() ? copyToServer(*from, toTarget, &refusedTable)
+                              : copyToFolder(*from, target.text(), &refusedTable);
     // A refusal says it in its own words already.
     if (!r && r.nativeCode == kRefusal) return r;
     return r ? r : inItalian(r, toTarget, fromTarget, diagnostics, refusedTable);

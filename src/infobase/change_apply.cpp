@@ -162,7 +162,7 @@ DbResult insertRow(const Target& t, const ChangedRow& c, StoredRow& out) {
         r = insertOnce(t, c, out);
         if (r) return t.db.exec(d.keepTry());
         if (DbResult u = t.db.exec(d.undoTry()); !u) return u;
-        if (r.nativeCode != 23505) return r;
+        if (r.kind != DbResult::Kind::Unique) return r;
     }
     return DbResult::busy(QStringLiteral("no free card number after %1 tries: %2").arg(kTries).arg(r.text));
 }

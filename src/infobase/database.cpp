@@ -47,6 +47,28 @@ sqlite3* rawHandle(const QSqlDatabase& db) {
 
 } // namespace
 
+// A database file in the base's folder (or the workstation's own settings), through SQLite.
+class FileDatabase final : public Database {
+public:
+    FileDatabase() : Database(false) {}
+    ~FileDatabase() override { close(); }
+    DbResult reopen() override;
+    bool writable() override;
+    DbResult select(const QString& sqlText, const QVariantList& params,
+                    const std::function<void(const RowReader&)>& onRow) override;
+    quint64 changeStamp() override;
+    bool tableExists(const QString& table) override;
+    int indexCount(const QString& table) override;
+    QStringList columnsOf(const QString& table) override;
+    DbResult setNextRowId(const QString& table, qint64 last) override;
+
+protected:
+    DbResult failure(const QSqlQuery& query, const QString& what) override;
+
+private:
+    DbResult configure();
+};
+
 DbResult Database::classify(int code, const QString& text) {
     // The driver hands over extended codes; their low byte is the primary one.
     switch (code & 0xff) {
@@ -63,6 +85,9 @@ DbResult Database::classify(int code, const QString& text) {
     case SQLITE_NOTADB: return DbResult::damaged(text, code);
     case SQLITE_CANTOPEN:
     case SQLITE_AUTH: return DbResult::cannotOpen(text, code);
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) return DbResult::unique(text, code);
+        return DbResult::error(text, code);
     case SQLITE_IOERR:
         // A short read is a file cut off; the other I/O errors are the disk's or the network's: out of reach.
         if (code == SQLITE_IOERR_SHORT_READ) return DbResult::damaged(text, code);
@@ -76,7 +101,7 @@ std::unique_ptr<Database> Database::openSqlite(const QString& path, const Option
         if (error) *error = DbResult::error(QStringLiteral("File does not exist: %1").arg(path), 1);
         return nullptr;
     }
-    std::unique_ptr<Database> db(new Database());
+    std::unique_ptr<FileDatabase> db(new FileDatabase());
     db->m_path = path;
     db->m_options = options;
     db->m_dialect = Dialect::sqlite();
@@ -91,7 +116,8 @@ std::unique_ptr<Database> Database::openSqlite(const QString& path, const Option
     return db;
 }
 
-Database::~Database() { close(); }
+// Each backend closes its connection itself, while its own overrides are still there.
+Database::~Database() = default;
 
 void Database::close() {
     qDeleteAll(m_statements);
@@ -107,8 +133,7 @@ void Database::close() {
     }
 }
 
-DbResult Database::reopen() {
-    if (m_server) return reopenServer();
+DbResult FileDatabase::reopen() {
     close();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_path);
@@ -125,7 +150,7 @@ DbResult Database::reopen() {
     return r;
 }
 
-DbResult Database::configure() {
+DbResult FileDatabase::configure() {
     sqlite3* handle = rawHandle(m_db);
     if (!handle) return DbResult::error(QStringLiteral("the SQLite driver gives no handle"));
     sqlite3_busy_handler(handle, busyHandler, m_busy.get());
@@ -173,16 +198,8 @@ DbResult Database::errorOf(const QSqlDatabase& db, const QString& what) {
     return classify(e.nativeErrorCode().toInt(), QStringLiteral("%1: %2").arg(what, e.text()));
 }
 
-DbResult Database::failure(const QSqlQuery& query, const QString& what) {
+DbResult FileDatabase::failure(const QSqlQuery& query, const QString& what) {
     const QSqlError e = query.lastError();
-    if (m_server) {
-        if (serverConnectionBroken()) {
-            m_lost = true;
-            return DbResult::cannotOpen(QStringLiteral("%1: connessione al server interrotta: %2").arg(what, e.text()))
-                .saying(QStringLiteral("la connessione al server della Base Informativa si è interrotta."));
-        }
-        return classifyServer(e.nativeErrorCode(), QStringLiteral("%1: %2").arg(what, e.text()));
-    }
     // A statement that could not even be prepared carries no code of its own: the connection has it.
     int code = e.nativeErrorCode().toInt();
     if (code == 0)
@@ -190,8 +207,7 @@ DbResult Database::failure(const QSqlQuery& query, const QString& what) {
     return classify(code, QStringLiteral("%1: %2").arg(what, e.text()));
 }
 
-bool Database::writable() {
-    if (m_server) return scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("off");
+bool FileDatabase::writable() {
     sqlite3* handle = rawHandle(m_db);
     return handle && sqlite3_db_readonly(handle, "main") == 0;
 }
@@ -205,23 +221,6 @@ DbResult Database::run(QSqlQuery& query) {
     return DbResult::success();
 }
 
-namespace {
-// A server prepares only queries and changes of rows; settings, transactions and definitions run as they are.
-bool serverPreparable(const QString& sqlText) {
-    static const QStringList prepared{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                      QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
-    const QString head = sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    return prepared.contains(head);
-}
-} // namespace
-
-bool Database::mayResend(const QString& sqlText, bool inTransactionBefore) const {
-    if (!m_server || !m_lost || inTransactionBefore) return false;
-    static const QStringList harmless{QStringLiteral("SELECT"), QStringLiteral("BEGIN"), QStringLiteral("SET"),
-                                      QStringLiteral("SHOW")};
-    return harmless.contains(sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper());
-}
-
 DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
     const bool inTransaction = m_inWrite || m_inRead;
     DbResult r = execOnce(sqlText, params);
@@ -230,9 +229,8 @@ DbResult Database::exec(const QString& sqlText, const QVariantList& params) {
 }
 
 DbResult Database::execOnce(const QString& sqlText, const QVariantList& params) {
-    if (m_server)
-        if (DbResult ready = serverReady(); !ready) return ready;
-    if (m_server && params.isEmpty() && !serverPreparable(sqlText)) {
+    if (DbResult before = ready(); !before) return before;
+    if (runsUnprepared(sqlText, params)) {
         QSqlQuery q(m_db);
         if (!q.exec(sqlText)) return failure(q, sqlText.left(120));
         return DbResult::success();
@@ -255,11 +253,10 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& params, Db
 }
 
 QVariant Database::scalarOnce(const QString& sqlText, const QVariantList& params, DbResult* result) {
-    if (m_server)
-        if (DbResult ready = serverReady(); !ready) {
-            *result = ready;
-            return {};
-        }
+    if (DbResult before = ready(); !before) {
+        *result = before;
+        return {};
+    }
     QSqlQuery& q = prepared(sqlText);
     bindAll(q, params);
     DbResult r = run(q);
@@ -276,13 +273,6 @@ DbResult Database::beginWrite() {
     DbResult r = exec(m_dialect->beginWrite());
     // From here on nothing of this write is ever sent again on another connection.
     m_inWrite = bool(r);
-    if (r && m_server) {
-        // One workstation applies its change set at a time, as on a file: the set is checked against storage as
-        // it stands, and a workstation that holds the base for writing makes the others wait, within the lock
-        // timeout, and then fail as busy.
-        r = exec(QStringLiteral("SELECT pg_advisory_xact_lock(7420190420)"));
-        if (!r) exec(QStringLiteral("ROLLBACK"));
-    }
     if (!r) {
         m_inWrite = false;
         m_busy->writing = false;
@@ -303,10 +293,13 @@ DbResult Database::commitWrite() {
     return r;
 }
 
+void Database::bindAll(QSqlQuery& query, const QVariantList& params) const {
+    for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
+}
+
 DbResult Database::beginRead() {
     // On a server one snapshot for every statement of the read, and nothing written by it.
-    const DbResult r =
-        exec(m_server ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN"));
+    const DbResult r = exec(QStringLiteral("BEGIN"));
     m_inRead = bool(r);
     return r;
 }
@@ -317,8 +310,7 @@ void Database::endRead() {
     m_inRead = false;
 }
 
-quint64 Database::changeStamp() {
-    if (m_server) return serverChangeStamp();
+quint64 FileDatabase::changeStamp() {
     // SQLite's data version moves when another connection stored something; this connection's own writes
     // are counted here.
     qint64 version = 0;
@@ -376,9 +368,8 @@ int bindRaw(sqlite3_stmt* s, int index, const QVariant& v) {
 
 } // namespace
 
-DbResult Database::select(const QString& sqlText, const QVariantList& params,
-                          const std::function<void(const RowReader&)>& onRow) {
-    if (m_server) return selectServer(sqlText, params, onRow);
+DbResult FileDatabase::select(const QString& sqlText, const QVariantList& params,
+                              const std::function<void(const RowReader&)>& onRow) {
     sqlite3* handle = rawHandle(m_db);
     if (!handle) return DbResult::error(QStringLiteral("the database is not open"));
     sqlite3_stmt*& s = m_raw[sqlText];
@@ -405,35 +396,19 @@ DbResult Database::select(const QString& sqlText, const QVariantList& params,
     return r;
 }
 
-bool Database::tableExists(const QString& table) {
-    if (m_server)
-        return scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND "
-                                     "tablename = ?"),
-                      {table})
-                   .toInt() > 0;
+bool FileDatabase::tableExists(const QString& table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {table})
                .toInt() > 0;
 }
 
-int Database::indexCount(const QString& table) {
-    if (m_server)
-        return scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() AND "
-                                     "tablename = ? AND indexname NOT LIKE '%\\_pkey'"),
-                      {table})
-            .toInt();
+int FileDatabase::indexCount(const QString& table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name=? AND name NOT LIKE 'sqlite_%'"),
                   {table})
         .toInt();
 }
 
-QStringList Database::columnsOf(const QString& table) {
+QStringList FileDatabase::columnsOf(const QString& table) {
     QStringList out;
-    if (m_server) {
-        select(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
-                              "AND table_name = ? ORDER BY ordinal_position"),
-               {table}, [&](const RowReader& row) { out << row.text(0); });
-        return out;
-    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(m_dialect->quote(table))))
@@ -468,10 +443,7 @@ DbResult Database::ensureTable(const TableDef& table) {
     return DbResult::success();
 }
 
-DbResult Database::setNextRowId(const QString& table, qint64 last) {
-    if (m_server)
-        return exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rid'), GREATEST(?::bigint, 1), ?::bigint > 0)"),
-                    {m_dialect->quote(table), last, last});
+DbResult FileDatabase::setNextRowId(const QString& table, qint64 last) {
     DbResult r = exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
     if (r) r = exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, last});
     return r;

@@ -1,7 +1,9 @@
 #pragma once
-// One connection to one database file (or server): the pragmas that make it safe on a shared folder,
-// the busy handler, the cache of prepared statements, and the short write transactions.
+// One connection to the base's database, behind one interface: a file (the pragmas that make it safe on a shared
+// folder, the busy handler) or a PostgreSQL server (its reconnection, its locks), each with its own dialect and its
+// own mapping of failures to kinds; both share the cache of prepared statements and the short write transactions.
 #include "infobase/dialect.h"
+#include "infobase/location.h"
 #include "infobase/result.h"
 
 #include <QHash>
@@ -18,6 +20,7 @@ namespace zev {
 
 class Database {
 public:
+    enum class Backend { File, PostgreSql };
     struct Options {
         bool create = true;   // create the file when it does not exist
         bool readOnly = false;
@@ -32,8 +35,14 @@ public:
     // Connects to a PostgreSQL server named by a connection target (postgresql://... or service=NAME), which
     // holds no password. `lockTimeoutMs` bounds every wait for another workstation's row or table lock.
     static std::unique_ptr<Database> openServer(const QString& target, const Options& options, DbResult* error);
-    bool isServer() const { return m_server; }
-    ~Database();
+    // Whether this is a PostgreSQL server's database rather than a file (not the session's "server workstation").
+    // Opens the base's database where the location says: the folder's file, or the server.
+    static std::unique_ptr<Database> open(const InfoBaseLocation& where, const Options& options, DbResult* error) {
+        return where.isPostgreSql() ? openServer(where.text(), options, error) : openSqlite(where.baseFile(), options, error);
+    }
+    bool isPostgreSql() const { return m_server; }
+    Backend backend() const { return m_server ? Backend::PostgreSql : Backend::File; }
+    virtual ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -59,22 +68,22 @@ public:
     };
     // Runs a query and hands every row to `onRow`; the statement is always finished before it returns, so no
     // read is ever left open. This is the path every cursor step takes, so it avoids the driver's overhead.
-    DbResult select(const QString& sqlText, const QVariantList& params,
-                    const std::function<void(const RowReader&)>& onRow);
+    virtual DbResult select(const QString& sqlText, const QVariantList& params,
+                            const std::function<void(const RowReader&)>& onRow) = 0;
     // The texts `select` has prepared on this connection, for the checks of their query plans.
     QStringList selectTexts() const { return m_raw.keys(); }
 
     // The write transaction that applies one change set: held only for the milliseconds of applying it.
-    DbResult beginWrite();
+    virtual DbResult beginWrite();
     DbResult commitWrite();
     void rollbackWrite();
     bool inWrite() const { return m_inWrite; }
     // A read of several statements that sees one state of storage; ended without changing anything.
-    DbResult beginRead();
+    virtual DbResult beginRead();
     void endRead();
     // Changes whenever what is stored may have changed, by this connection or by another workstation's.
     // 0 when it cannot be told.
-    quint64 changeStamp();
+    virtual quint64 changeStamp() = 0;
 
     // A database whose commits are stored at once, inside a transaction too, and never undone by its rollback:
     // the workstation's own settings, which are no part of what the user is editing.
@@ -85,24 +94,24 @@ public:
     quint64 connections() const { return m_connections; }
     bool outsideTransactions() const { return m_outsideTransactions; }
 
-    bool tableExists(const QString& table);
+    virtual bool tableExists(const QString& table) = 0;
     // The indexes of a table, those the database makes for itself left out.
-    int indexCount(const QString& table);
-    QStringList columnsOf(const QString& table);
+    virtual int indexCount(const QString& table) = 0;
+    virtual QStringList columnsOf(const QString& table) = 0;
     // Creates a missing table, adds missing columns and indexes; records the schema version.
     DbResult ensureTable(const TableDef& table);
     // The next row id a table gives is one more than `last` (a copy keeps the row ids it copied).
-    DbResult setNextRowId(const QString& table, qint64 last);
+    virtual DbResult setNextRowId(const QString& table, qint64 last) = 0;
     int schemaVersion();
     DbResult setSchemaVersion(int version);
 
     // Reopens the file (after it was replaced on disk by a repair).
-    DbResult reopen();
+    virtual DbResult reopen() = 0;
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 
     // False when SQLite could only open the file for reading (a read-only file or share).
-    bool writable();
+    virtual bool writable() = 0;
 
     // The kind of failure an SQLite error code stands for.
     static DbResult classify(int sqliteCode, const QString& text);
@@ -117,24 +126,20 @@ public:
         int writeRetries = 2;
     };
 
-private:
-    Database() = default;
-    DbResult configure();
+protected:
+    explicit Database(bool server) : m_server(server) {}
     DbResult execOnce(const QString& sqlText, const QVariantList& params);
     QVariant scalarOnce(const QString& sqlText, const QVariantList& params, DbResult* result);
-    DbResult reopenServer();
-    // A connection the server dropped (restarted, the network gone) is made again before the next statement, but
-    // never inside an open transaction: its work went with the connection, and its owner hears that first.
-    DbResult serverReady();
-    bool serverConnectionBroken() const;
+    // Before every statement: a server makes a dropped connection again (never inside an open transaction); a
+    // file is always ready.
+    virtual DbResult ready() { return DbResult::success(); }
     // Whether a statement that failed with the connection can be sent again on a new one: it changed nothing.
-    bool mayResend(const QString& sqlText, bool inTransactionBefore) const;
-    quint64 serverChangeStamp();
-    DbResult configureServer();
-    DbResult selectServer(const QString& sqlText, const QVariantList& params,
-                          const std::function<void(const RowReader&)>& onRow);
-    void bindAll(QSqlQuery& query, const QVariantList& params) const;
-    DbResult failure(const QSqlQuery& query, const QString& what);
+    virtual bool mayResend(const QString&, bool) const { return false; }
+    // Whether a statement without parameters runs as it is, unprepared (a server's settings and definitions).
+    virtual bool runsUnprepared(const QString&, const QVariantList&) const { return false; }
+    virtual void bindAll(QSqlQuery& query, const QVariantList& params) const;
+    // The driver's error of a statement, as a kind of this backend.
+    virtual DbResult failure(const QSqlQuery& query, const QString& what) = 0;
 
     QString m_path;
     QString m_connection;
@@ -143,12 +148,10 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     QHash<QString, QSqlQuery*> m_statements;
     QHash<QString, ::sqlite3_stmt*> m_raw;
-    bool m_server = false;
+    const bool m_server;
     bool m_inWrite = false;
     bool m_inRead = false;
-    bool m_lost = false; // the server dropped the connection; made again before the next statement
     quint64 m_connections = 0;
-    bool m_reconnecting = false;
     std::function<void()> m_onReconnect;
     bool m_outsideTransactions = false;
     quint64 m_writes = 0;

@@ -2,6 +2,7 @@
 
 #include "infobase/file_safety.h"
 #include "infobase/infobase.h"
+#include "infobase/location.h"
 #include "infobase/paths.h"
 #include "infobase/rebuild.h"
 #include "infobase/verification.h"
@@ -66,15 +67,17 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
     options.newestSchema = schema::kSchemaVersion;
     options.needWritable = true;
-    if (paths::isServer(folder)) return verifyServerBase(paths::folder(folder), options, &monitor);
+    const InfoBaseLocation where = InfoBaseLocation::parse(folder);
+    if (where.isPostgreSql()) return verifyServerBase(where.text(), options, &monitor);
     return verifyAndRepair(paths::infoBaseFile(folder), paths::backupFile(folder), options,
                            QStringLiteral("Base Informativa"), &monitor);
 }
 
 VerifiedCopy verifiedCopyOf(const QString& infoFolder) {
     VerifiedCopy copy;
-    if (paths::isServer(infoFolder)) return copy;
-    const QString file = paths::backupFile(paths::folder(infoFolder));
+    const InfoBaseLocation where = InfoBaseLocation::parse(infoFolder);
+    if (where.isPostgreSql()) return copy;
+    const QString file = paths::backupFile(where.text());
     if (!QFileInfo(file).isFile()) return copy;
     copy.sound = checkContainerFile(file).sound;
     if (copy.sound) copy.moment = QFileInfo(file).lastModified();

@@ -158,12 +158,13 @@ QString InfoBase::infoPathFromMemory() const {
 
 bool InfoBase::containerExists(const QString& infoFolder) {
     // A server is asked when it is opened: whether it holds a base is its answer, not a file's.
-    if (paths::isServer(infoFolder)) return true;
-    return !infoFolder.trimmed().isEmpty() && QFileInfo(paths::infoBaseFile(paths::folder(infoFolder))).isFile();
+    const InfoBaseLocation where = InfoBaseLocation::parse(infoFolder);
+    if (where.isPostgreSql()) return true;
+    return !where.isEmpty() && QFileInfo(where.baseFile()).isFile();
 }
 
 DbResult InfoBase::createContainer(const QString& infoFolder) {
-    if (paths::isServer(infoFolder)) {
+    if (InfoBaseLocation::parse(infoFolder).isPostgreSql()) {
         // Only an empty database becomes an information base: one that holds tables belongs to someone.
         DbResult r;
         auto db = Database::openServer(infoFolder, {}, &r);
@@ -197,25 +198,28 @@ DbResult InfoBase::createContainer(const QString& infoFolder) {
 }
 
 QString InfoBase::describe(const QString& infoPath) {
-    if (!paths::isServer(infoPath))
-        return infoPath.trimmed().isEmpty() ? QStringLiteral("Base Informativa nella cartella di programma")
-                                            : QStringLiteral("Base Informativa in una cartella condivisa");
-    const ServerTarget target = ServerTarget::parse(infoPath);
-    if (!target.valid) return target.error;
+    const InfoBaseLocation where = InfoBaseLocation::parse(infoPath);
+    if (where.isFolder())
+        return where.isEmpty() ? QStringLiteral("Base Informativa nella cartella di programma")
+                               : QStringLiteral("Base Informativa in una cartella condivisa");
+    if (!where.valid()) return where.error();
+    const ServerTarget& target = where.server();
     return QStringLiteral("Base Informativa sul server PostgreSQL %1").arg(target.display());
 }
 
 DbResult InfoBase::probe(const QString& infoPath) {
-    if (!paths::isServer(infoPath)) return DbResult::success();
-    const ServerTarget target = ServerTarget::parse(infoPath);
-    if (!target.valid) return DbResult::withReason(target.error);
+    const InfoBaseLocation where = InfoBaseLocation::parse(infoPath);
+    if (where.isFolder()) return DbResult::success();
+    if (!where.valid()) return DbResult::withReason(where.error());
+    const ServerTarget& target = where.server();
     DbResult r;
-    auto db = Database::openServer(target.text, {}, &r);
+    auto db = Database::open(where, {}, &r);
     if (!db) {
         r.text = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2").arg(target.display(), r.text);
-        // What the user reads: the server, and the reason by the kind of the failure (the driver's words are in text).
-        r.detail = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2")
-                       .arg(target.display(), r.detail.isEmpty() ? r.reason() : r.detail);
+        // What the user reads: the server and the backend's own words, or else the reason by the kind of the failure,
+        // worded above the store (the driver's words are in text).
+        if (!r.detail.isEmpty())
+            r.detail = QStringLiteral("Server %1 non raggiungibile o accesso rifiutato:\r%2").arg(target.display(), r.detail);
         return r;
     }
     if (!db->tableExists(schema::contatto().name))
@@ -232,9 +236,10 @@ void InfoBase::setOpeningWait(OpeningWait* wait, int patienceMs) {
 
 DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     closeContainer();
-    m_infoFolder = paths::folder(infoFolder);
+    m_location = InfoBaseLocation::parse(infoFolder);
+    m_infoFolder = m_location.text();
     const bool create = opening == Opening::Create;
-    const bool server = paths::isServer(m_infoFolder);
+    const bool server = m_location.isPostgreSql();
     // Checked before anything is written there: not even the presence file goes into a folder without a base.
     if (!server && !create && !containerExists(m_infoFolder)) {
         const bool there = QDir(m_infoFolder).exists();
@@ -245,15 +250,15 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
                           : QStringLiteral("la cartella della Base Informativa non esiste o non è raggiungibile."));
     }
     // An empty container is a base that lost its contents, not a base that was never made.
-    if (!server && !create && QFileInfo(paths::infoBaseFile(m_infoFolder)).size() == 0)
-        return DbResult::damaged(QStringLiteral("the file %1 is empty").arg(paths::infoBaseFile(m_infoFolder)))
+    if (!server && !create && QFileInfo(m_location.baseFile()).size() == 0)
+        return DbResult::damaged(QStringLiteral("the file %1 is empty").arg(m_location.baseFile()))
             .saying(QStringLiteral("il file della Base Informativa è vuoto."));
     if (!server && create && !QDir(m_infoFolder).exists() && !QDir().mkpath(m_infoFolder))
         return DbResult::error(QStringLiteral("cannot create the folder of the information base %1").arg(m_infoFolder), 1)
             .saying(QStringLiteral("la cartella della Base Informativa non si può creare (percorso errato, cartella di "
                                    "rete scollegata o di sola lettura)."));
-    if (!m_presence || m_presence->path() != paths::presenceFile(m_infoFolder))
-        m_presence = std::make_unique<PresenceLock>(paths::presenceFile(m_infoFolder));
+    if (!m_presence || m_presence->path() != m_location.presenceFile())
+        m_presence = std::make_unique<PresenceLock>(m_location.presenceFile());
     // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.
     // A folder that cannot be written or reached is no reason to wait: it says so at once.
     bool placed = m_presence->state() != PresenceLock::State::None;
@@ -273,7 +278,7 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
         const QString text = m_presence->errorText();
         const QString reason = m_presence->reason();
         m_presence.reset();
-        const QString shown = ServerTarget::redacted(m_infoFolder);
+        const QString shown = m_location.display();
         if (why == PresenceLock::Refusal::ReadOnly)
             return DbResult::readOnly(QStringLiteral("the information base %1 is read-only: %2").arg(shown, text)).saying(reason);
         if (why == PresenceLock::Refusal::CannotOpen)
@@ -285,13 +290,12 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
     Database::Options options;
     options.create = create;
     DbResult r;
-    m_container = server ? Database::openServer(m_infoFolder, options, &r)
-                         : Database::openSqlite(paths::infoBaseFile(m_infoFolder), options, &r);
+    m_container = Database::open(m_location, options, &r);
     if (!m_container) {
         m_presence.reset();
         // Whatever the driver says about a container that is not a database file at all, it is damage.
         if (!server && !create && r.kind == DbResult::Kind::Error &&
-            !looksLikeSqlite(paths::infoBaseFile(m_infoFolder)))
+            !looksLikeSqlite(m_location.baseFile()))
             return DbResult::damaged(r.text, r.nativeCode ? r.nativeCode : 26);
         return r;
     }
@@ -307,10 +311,10 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
         closeContainer();
         if (!server)
             return DbResult::damaged(QStringLiteral("the file %1 holds no table of an information base")
-                                         .arg(paths::infoBaseFile(m_infoFolder)));
+                                         .arg(m_location.baseFile()));
         return DbResult::error(
             QStringLiteral("il database %1 non contiene una Base Informativa (crearla con zev-admin init --server)")
-                .arg(ServerTarget::redacted(m_infoFolder)),
+                .arg(m_location.display()),
             1)
             .saying(QStringLiteral("il database non contiene una Base Informativa (crearla con zev-admin init --server)."));
     }
@@ -323,7 +327,7 @@ DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
         if (!missing.isEmpty()) {
             closeContainer();
             return DbResult::damaged(QStringLiteral("the information base %1 lacks the tables %2")
-                                         .arg(ServerTarget::redacted(m_infoFolder), missing.join(QLatin1String(", "))));
+                                         .arg(m_location.display(), missing.join(QLatin1String(", "))));
         }
     }
     r = prepareContainer(*m_container);

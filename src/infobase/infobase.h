@@ -55,6 +55,8 @@ public:
     static constexpr int kOpeningPatienceMs = 15000;
     void setOpeningWait(OpeningWait* wait, int patienceMs = kOpeningPatienceMs);
     const QString& infoFolder() const { return m_infoFolder; }
+    // The base's location as it was read when the container was opened.
+    const InfoBaseLocation& location() const { return m_location; }
     Database* container() { return m_container.get(); }
     PresenceLock* presence() { return m_presence.get(); }
     // Closes the container; with `keepPresence` this workstation keeps its lock on the base (shared or
@@ -85,6 +87,7 @@ private:
     DataSession& m_session;
     QString m_programFolder;
     QString m_infoFolder;
+    InfoBaseLocation m_location;
     std::unique_ptr<Database> m_memoryDb;
     std::unique_ptr<Table> m_memory;
     std::unique_ptr<Database> m_container;

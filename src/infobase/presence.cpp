@@ -16,7 +16,8 @@
 
 namespace zev {
 
-PresenceLock::PresenceLock(const QString& lockFilePath) : m_path(lockFilePath) {}
+PresenceLock::PresenceLock(const QString& lockFilePath)
+    : m_path(lockFilePath), m_onServer(InfoBaseLocation::parse(lockFilePath).isPostgreSql()) {}
 
 PresenceLock::~PresenceLock() {
     unlock(false);
@@ -106,7 +107,7 @@ void PresenceLock::unlockServer(bool keepShared) {
 }
 
 void PresenceLock::renew() {
-    if (!paths::isServer(m_path) || !m_server || m_state == State::None) return;
+    if (!m_onServer || !m_server || m_state == State::None) return;
     const quint64 before = m_server->connections();
     DbResult r;
     m_server->scalar(QStringLiteral("SELECT 1"), {}, &r);
@@ -164,7 +165,7 @@ bool PresenceLock::open() {
 bool PresenceLock::setLock(bool exclusive) {
     m_refusal = Refusal::None;
     m_reason.clear();
-    if (paths::isServer(m_path)) return setServerLock(exclusive);
+    if (m_onServer) return setServerLock(exclusive);
     if (!open()) return false;
     if (exclusive && m_readOnlyHandle) {
         m_refusal = Refusal::ReadOnly;
@@ -206,7 +207,7 @@ bool PresenceLock::lockShared() { return m_state == State::Shared || setLock(fal
 bool PresenceLock::lockExclusive() { return m_state == State::Exclusive || setLock(true); }
 
 void PresenceLock::unlock(bool keepShared) {
-    if (paths::isServer(m_path)) return unlockServer(keepShared);
+    if (m_onServer) return unlockServer(keepShared);
     if (m_state == State::None || m_handle == -1) return;
     if (keepShared) {
         if (m_state == State::Exclusive) setLock(false);

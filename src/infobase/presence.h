@@ -45,6 +45,7 @@ private:
     bool serverCall(const QString& function, bool* answer);
 
     QString m_path;
+    bool m_onServer = false; // the path is a server's target: the presence is the server's locks
     QString m_error;
     QString m_reason;
     State m_state = State::None;

@@ -164,7 +164,7 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         }
     } release{infoBase};
 
-    if (paths::isServer(infoFolder)) {
+    if (InfoBaseLocation::parse(infoFolder).isPostgreSql()) {
         rebuildOnServer(infoBase, infoFolder, xi_onlyset, monitor, justVerified && heldAlone, report);
         return report;
     }

@@ -13,8 +13,10 @@ struct DbResult {
     // Damaged   the file is not a sound database;
     // CannotOpen the file or its folder cannot be reached at all;
     // Error     anything else;
-    // Refused   a value the store does not take (too long, a control character): `field` names it.
-    enum class Kind { Ok, Conflict, Busy, ReadOnly, DiskFull, Damaged, CannotOpen, Error, Refused };
+    // Refused   a value the store does not take (too long, a control character): `field` names it;
+    // Unique    a row would break a unique rule of `table` (another row holds the same value).
+    // Each backend sets the kind from its own codes; the user's words for each kind are chosen above the store.
+    enum class Kind { Ok, Conflict, Busy, ReadOnly, DiskFull, Damaged, CannotOpen, Error, Refused, Unique };
     Kind kind = Kind::Ok;
     QString text;       // what went wrong, for diagnostics
     int nativeCode = 0; // the database's own error code, when there is one
@@ -47,23 +49,7 @@ struct DbResult {
     static DbResult diskFull(const QString& text, int code = 13) { return {Kind::DiskFull, text, code}; }
     static DbResult damaged(const QString& text, int code = 11) { return {Kind::Damaged, text, code}; }
     static DbResult cannotOpen(const QString& text, int code = 14) { return {Kind::CannotOpen, text, code}; }
-
-    // The reason in the user's words, chosen by the kind alone (the raw text is for the diagnostics); empty for a
-    // conflict and success, whose messages say it already.
-    QString reason() const {
-        switch (kind) {
-        case Kind::Busy: return QStringLiteral("Base Informativa occupata da un'altra stazione di lavoro.");
-        case Kind::ReadOnly: return QStringLiteral("Base Informativa in sola lettura: cartella o file non scrivibili.");
-        case Kind::DiskFull: return QStringLiteral("Disco pieno: spazio esaurito nella cartella della Base Informativa.");
-        case Kind::Damaged: return QStringLiteral("Base Informativa danneggiata: eseguire la verifica.");
-        case Kind::CannotOpen: return QStringLiteral("Base Informativa non raggiungibile: cartella o file non accessibili.");
-        case Kind::Error: return QStringLiteral("Errore imprevisto della Base Informativa: i dettagli sono nella diagnostica.");
-        case Kind::Refused: return QStringLiteral("Valore non ammesso: il campo %1 %2").arg(field, detail);
-        case Kind::Ok:
-        case Kind::Conflict: break;
-        }
-        return {};
-    }
+    static DbResult unique(const QString& text, int code = 0) { return {Kind::Unique, text, code}; }
 };
 
 } // namespace zev

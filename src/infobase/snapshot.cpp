@@ -12,7 +12,7 @@ namespace zev {
 
 DbResult writeSnapshot(Database& container, const QString& file) {
     // A server's tables are read in one snapshot into a file of the same form, so the mirror is made alike.
-    if (container.isServer()) {
+    if (container.isPostgreSql()) {
         if (QFileInfo::exists(file)) return DbResult::error(QStringLiteral("the file %1 exists already").arg(file));
         return writeServerCopy(container, file);
     }

@@ -29,6 +29,7 @@ FileCheck::Verdict verdictOf(const DbResult& r) {
     case DbResult::Kind::DiskFull:
     case DbResult::Kind::CannotOpen:
     case DbResult::Kind::Refused:
+    case DbResult::Kind::Unique:
     case DbResult::Kind::Error: break;
     }
     return FileCheck::Verdict::CannotOpen;
@@ -115,7 +116,7 @@ bool salvageTables(Database& db, const QString& copy) {
 QString copyMomentText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
 FileCheck checkDatabaseFile(const QString& path, const CheckOptions& options) {
-    if (paths::isServer(path)) return checkServerBase(path, options);
+    if (InfoBaseLocation::parse(path).isPostgreSql()) return checkServerBase(path, options);
     FileCheck check;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();

@@ -3,6 +3,7 @@
 #include "core/save_messages.h"
 #include "infobase/paths.h"
 #include "infobase/save_pattern.h"
+#include "infobase/location.h"
 #include "infobase/server_target.h"
 #include "infobase/table.h"
 #include "infobase/schema.h"
@@ -104,10 +105,8 @@ QString validateWorkstationSettings(const WorkstationSettings& settings) {
             .arg(QString::fromUtf8(workstation_caption::wsname))
             .arg(maxWorkstation);
     // A server's target is checked as such: a password in it would be stored in the clear.
-    if (ServerTarget::looksLikeServer(settings.ibpath)) {
-        const ServerTarget target = ServerTarget::parse(settings.ibpath);
-        if (!target.valid) return QStringLiteral("%1:\r%2").arg(QString::fromUtf8(workstation_caption::ibpath), target.error);
-    }
+    if (const InfoBaseLocation where = InfoBaseLocation::parse(settings.ibpath); !where.valid())
+        return QStringLiteral("%1:\r%2").arg(QString::fromUtf8(workstation_caption::ibpath), where.error());
     // A longer folder would be cut to the field's width and name another folder.
     const WorkstationSettings s = settingsToStore(settings);
     const std::pair<const QString*, const char*> folders[] = {{&s.ibpath, workstation_caption::ibpath},
@@ -135,7 +134,7 @@ WorkstationSettings keepableEdits(const WorkstationSettings& edited, const Works
         if (paths::folder(*folder).size() > folderLength) *folder = *before;
     // A server's target that is refused (a password in it above all) never waits in the buffer either: the next
     // commit of MEMORY would store it in the clear.
-    if (ServerTarget::looksLikeServer(s.ibpath) && !ServerTarget::parse(s.ibpath).valid) s.ibpath = current.ibpath;
+    if (!InfoBaseLocation::parse(s.ibpath).valid()) s.ibpath = current.ibpath;
     return s;
 }
 

@@ -27,7 +27,7 @@ QString infobaseListing(const Session& s, InfoBase& infoBase, DataSession& data,
     out << QStringLiteral("ZEV - stato dell'ambiente al %1").arg(dateTimeText(QDateTime::currentDateTime()))
         << s.vrelease << QString();
     out << QStringLiteral("[Sessione]")
-        << QStringLiteral("gs_lrp = %1").arg(s.gs_lrp) << QStringLiteral("gs_infopath = %1").arg(ServerTarget::redacted(s.gs_infopath))
+        << QStringLiteral("gs_lrp = %1").arg(s.gs_lrp) << QStringLiteral("gs_infopath = %1").arg(InfoBaseLocation::parse(s.gs_infopath).display())
         << QStringLiteral("gs_imago = %1").arg(s.gs_imago) << QStringLiteral("gs_ibtype = %1").arg(s.gs_ibtype)
         << QStringLiteral("gs_isserver = %1").arg(yes(s.gs_isserver)) << QStringLiteral("gs_ibcheck = %1").arg(yes(s.gs_ibcheck))
         << QStringLiteral("gs_viewonly = %1").arg(yes(s.gs_viewonly)) << QStringLiteral("gs_manager = %1").arg(s.gs_manager)

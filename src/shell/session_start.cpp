@@ -6,6 +6,7 @@
 #include "access/rights.h"
 #include "infobase/data_session.h"
 #include "infobase/infobase.h"
+#include "infobase/location.h"
 #include "infobase/paths.h"
 #include "infobase/server_target.h"
 #include "infobase/schema.h"
@@ -43,12 +44,13 @@ bool mayCreateDefaultBase(bool firstStart, const Session& session, const QString
 }
 
 QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
-    const QString folder = QDir::toNativeSeparators(paths::folder(infoFolder));
-    const QString file = paths::infoBaseFile(paths::folder(infoFolder));
+    const InfoBaseLocation where = InfoBaseLocation::parse(infoFolder);
+    const QString folder = QDir::toNativeSeparators(where.text());
+    const QString file = where.baseFile();
     QString what;
     // A server is no folder: what stands in the way is the server's answer (or its silence).
-    if (paths::isServer(infoFolder)) {
-        const QString server = ServerTarget::redacted(infoFolder.trimmed());
+    if (where.isPostgreSql()) {
+        const QString server = where.display();
         what = result.kind == DbResult::Kind::Busy
                    ? QStringLiteral("Base Informativa sul server %1 in uso esclusivo da un'altra stazione di lavoro\r"
                                     "(verifica o ricostruzione in corso). Riprovare più tardi ...")

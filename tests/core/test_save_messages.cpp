@@ -4,6 +4,8 @@
 #include "infobase/database.h"
 #include "support/test_prompter.h"
 
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zev;
@@ -38,6 +40,7 @@ private slots:
         QTest::addColumn<QString>("line");
         const int error = int(DbResult::Kind::Error);
         const int conflict = int(DbResult::Kind::Conflict);
+        const int kByFile = -1; // the result as the file's own mapping makes it of the code
         const QString changed = QStringLiteral("Motivo: un'altra stazione di lavoro ha modificato %1 nel frattempo.");
         QTest::newRow("conflict on a card") << conflict << 0 << "contatto" << "row 4 of contatto was changed" << changed.arg("la scheda");
         QTest::newRow("conflict on a user") << conflict << 0 << "users" << "user changed meanwhile" << changed.arg("l'utente");
@@ -52,7 +55,7 @@ private slots:
                                             << "Motivo: il disco del server della Base Informativa è pieno.";
         QTest::newRow("read-only") << int(DbResult::Kind::ReadOnly) << 8 << "" << "attempt to write a readonly database"
                                    << "Motivo: la Base Informativa è in una cartella o in un file di sola lettura.";
-        QTest::newRow("read-only code without its kind") << error << 8 + (1 << 8) << "" << "readonly"
+        QTest::newRow("read-only code, kind by the file's mapping") << kByFile << 8 + (1 << 8) << "" << "readonly"
                                                          << "Motivo: la Base Informativa è in una cartella o in un file di sola lettura.";
         QTest::newRow("damaged") << int(DbResult::Kind::Damaged) << 11 << "" << "database disk image is malformed"
                                  << "Motivo: Base Informativa danneggiata: eseguire la verifica.";
@@ -69,7 +72,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, text);
         QFETCH(QString, line);
-        const DbResult why{DbResult::Kind(kind), text, code, table};
+        const DbResult why = kind < 0 ? Database::classify(code, text) : DbResult{DbResult::Kind(kind), text, code, table};
         const QString message = saveFailureMessage(SaveOperation::Change, why);
         QCOMPARE(message, saveFailureText(SaveOperation::Change).text + QLatin1Char('\r') + line);
         TestPrompter prompter;
@@ -94,6 +97,7 @@ private slots:
         QTest::newRow("password refused") << "28P01" << "Motivo: il server ha rifiutato l'accesso: controllare l'utente "
                                                         "della connessione e la sua password nel file .pgpass.";
         QTest::newRow("lock timeout") << "55P03" << "Motivo: la Base Informativa è occupata da un'altra stazione di lavoro.";
+        QTest::newRow("unique rule") << "23505" << "Motivo: lo stesso valore, che deve essere unico, è già registrato per i dati.";
     }
     void serverStates() {
         QFETCH(QString, state);
@@ -102,6 +106,42 @@ private slots:
         const DbResult why = Database::classifyServer(state, raw);
         QCOMPARE(failureReason(why), line);
         QCOMPARE(why.text, raw);
+        // A server's failure carries no file's code: the state tells the kind, nothing else is read of it.
+        QVERIFY(why.nativeCode == 0 || why.nativeCode == DbResult::kServerDiskFull);
+    }
+
+    // Every kind of failure has words of its own in the one table; only an unforeseen error says "imprevisto", and
+    // the raw text never reaches the user.
+    void everyKindIsWorded() {
+        using K = DbResult::Kind;
+        const QList<K> kinds{K::Conflict, K::Busy, K::ReadOnly, K::DiskFull, K::Damaged, K::CannotOpen, K::Error, K::Refused, K::Unique};
+        QSet<QString> seen;
+        for (K kind : kinds) {
+            DbResult why{kind, QStringLiteral("RAW driver text"), 0, QStringLiteral("contatto")};
+            if (kind == K::Refused) why = DbResult::refused(QStringLiteral("contatto"), QStringLiteral("cognome"),
+                                                            QStringLiteral("è troppo lungo."), why.text);
+            const QString reason = failureReason(why);
+            QVERIFY2(reason.startsWith(QStringLiteral("Motivo: ")) && reason.size() > 12, qPrintable(reason));
+            QVERIFY2(!reason.contains(QStringLiteral("RAW")), qPrintable(reason));
+            QCOMPARE(reason.contains(QStringLiteral("imprevisto")), kind == K::Error);
+            QVERIFY2(!seen.contains(reason), qPrintable(reason));
+            seen.insert(reason);
+        }
+        QVERIFY(failureReason(DbResult::success()).isEmpty());
+    }
+
+    // A file's unique rule broken is the same kind as a server's, with the table it was broken in.
+    void uniqueRuleOfAFile() {
+        QTemporaryDir dir;
+        DbResult r;
+        auto db = Database::openSqlite(dir.filePath(QStringLiteral("u.db")), {}, &r);
+        QVERIFY(db);
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE t (n INTEGER)")));
+        QVERIFY(db->exec(QStringLiteral("CREATE UNIQUE INDEX t_n ON t (n)")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO t (n) VALUES (1)")));
+        r = db->exec(QStringLiteral("INSERT INTO t (n) VALUES (1)"));
+        QCOMPARE(r.kind, DbResult::Kind::Unique);
+        QVERIFY(r.text.contains(QStringLiteral("UNIQUE")));
     }
 
     // A save that went through or that the change itself gave up shows nothing.

@@ -2,6 +2,7 @@
 // commits, damaged files, a base from a newer program, two rebuilds at once. Every card a workstation saw
 // acknowledged is counted, and none may be missing afterwards, except, when the tables themselves were damaged
 // and the verified copy was restored, exactly those stored after the copy, which the report announces.
+#include "core/save_messages.h"
 #include "infobase/paths.h"
 #include "infobase/verification.h"
 #include "seed/seed_store.h"
@@ -465,7 +466,7 @@ private slots:
         t.setValue(QStringLiteral("note"), QString(20000, QLatin1Char('p')));
         DbResult r = t.commit();
         QCOMPARE(r.kind, DbResult::Kind::DiskFull);
-        QVERIFY(r.reason().contains(QLatin1String("Disco pieno")));
+        QVERIFY2(failureReason(r).contains(QStringLiteral("disco è pieno")), qPrintable(failureReason(r)));
         t.revert();
         o.w.close();
 
@@ -485,7 +486,7 @@ private slots:
         QVERIFY(damaged);
         r = damaged->select(QStringLiteral("SELECT note FROM contatto NOT INDEXED"), {}, [](const Database::RowReader&) {});
         QCOMPARE(r.kind, DbResult::Kind::Damaged);
-        QVERIFY(r.reason().contains(QLatin1String("danneggiata")));
+        QVERIFY(failureReason(r).contains(QLatin1String("danneggiata")));
     }
 
     // Restores within one second keep every damaged file under a name of its own; what a restore cut short by a

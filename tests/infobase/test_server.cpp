@@ -404,7 +404,7 @@ private slots:
         qint64 written = 0;
         QVERIFY(report_work::rebuild(server, *work, QStringLiteral("xcontatto"), source, written));
         QCOMPARE(written, 2);
-        QVERIFY(!work->isServer() && work->tableExists(QStringLiteral("xcontatto")));
+        QVERIFY(!work->isPostgreSql() && work->tableExists(QStringLiteral("xcontatto")));
         QCOMPARE(tablesOnServer(), before);
         QVERIFY(!before.contains(QStringLiteral("xcontatto")));
     }

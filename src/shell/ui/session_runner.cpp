@@ -145,7 +145,7 @@ bool SessionRunner::openInformationBase(bool firstStart) {
             return false;
         }
         // A damaged base is no question of the settings: it is said so, with its verified copy and the way back.
-        if (r.kind == DbResult::Kind::Damaged && !paths::isServer(folder)) {
+        if (r.kind == DbResult::Kind::Damaged && InfoBaseLocation::parse(folder).isFolder()) {
             m_monitor.record(errors::Corrupted, r.text); // the driver's own words, for the diagnostics
             if (!repairDamagedBase(folder, verified)) return false;
             verified = true;

@@ -59,6 +59,7 @@ QString kindName(const DbResult& r) {
     case DbResult::Kind::Damaged: return QStringLiteral("Damaged");
     case DbResult::Kind::CannotOpen: return QStringLiteral("CannotOpen");
     case DbResult::Kind::Refused: return QStringLiteral("Refused ") + r.field;
+    case DbResult::Kind::Unique: return QStringLiteral("Unique");
     case DbResult::Kind::Error: break;
     }
     return QStringLiteral("Error ") + r.text;
