@@ -1,5 +1,5 @@
 // ZEV: the desktop program of the protocol and public-relations office.
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_prompter.h"
 #include "shell/ui/session_dialogs.h"

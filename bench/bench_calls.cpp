@@ -1,13 +1,14 @@
 // The call register on the 100,000-card base with its 200,000 calls: the call list opened on a day with about fifty
 // calls, with the grid drawn, and a period of a whole year; each beside the same reads done by raw SQL.
+#include "printing/default_layouts.h"
 #include "bench_fixture.h"
 #include "calls/agenda_model.h"
 #include "calls/call_register.h"
 #include "calls/ui/agenda_form.h"
 #include "core/session.h"
-#include "infobase/call_queries.h"
+#include "infobase/queries/call_queries.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
@@ -47,6 +48,7 @@ struct Desk {
     Desk() {
         const QString folder = seededFolder();
         infoBase.openProgramFolder(folder);
+        printing::furnishLayouts(folder);
         infoBase.openContainer(folder);
         for (const QString& name : InfoBase::slotOrder()) infoBase.open(name);
         session.gs_infopath = folder;

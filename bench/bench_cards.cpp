@@ -1,13 +1,14 @@
 // The card file on 100,000 cards as a user waits for it: the card form's Previous and Next with the redraw of
 // the whole form, switching the category view filter, the mail list and the status of a large event; each
 // beside the same reads done by raw SQL on the same file.
+#include "printing/default_layouts.h"
 #include "bench_fixture.h"
 #include "cards/card_browsing.h"
 #include "cards/mail_list.h"
 #include "cards/ui/card_form.h"
 #include "events/event_status.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/session.h"
@@ -55,6 +56,7 @@ struct Desk {
         ensureApplication();
         const QString folder = seededFolder();
         infoBase.openProgramFolder(folder);
+        printing::furnishLayouts(folder);
         infoBase.openContainer(folder);
         for (const QString& name : InfoBase::slotOrder())
             infoBase.open(name);

@@ -1,7 +1,7 @@
 #include "bench_fixture.h"
 
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "seed/seed_store.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "bench_fixture.h"
 #include "events/global_settings_edit.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "platform/prompter.h"
 
 #include <benchmark/benchmark.h>

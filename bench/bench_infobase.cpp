@@ -1,10 +1,11 @@
 // The table store on the benchmark base (100,000 cards, or ZEV_BENCH_CARDS), beside the same work through the sqlite3 C API on the same file.
+#include "printing/default_layouts.h"
 #include "bench_fixture.h"
 #include "bench_station.h"
 
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
-#include "infobase/rebuild.h"
+#include "infobase/connection/paths.h"
+#include "infobase/safety/rebuild.h"
 
 #include <QDateTime>
 #include <benchmark/benchmark.h>
@@ -197,6 +198,7 @@ void Rebuild(benchmark::State& state) {
         DataSession session;
         InfoBase ib(session);
         ib.openProgramFolder(folder);
+        printing::furnishLayouts(folder);
         ErrorMonitor monitor;
         resetPeakResident();
         const double before = residentMegabytes();

@@ -1,12 +1,13 @@
 // The name lookup and the advanced search on 100,000 cards: one keystroke in the lookup window (the search step
 // and the list drawn again), and a search for a four-character fragment beside the same search in raw SQL.
+#include "printing/default_layouts.h"
 #include "bench_fixture.h"
 #include "cards/card_search.h"
 #include "cards/name_lookup.h"
 #include "cards/name_lookup_model.h"
 #include "cards/ui/name_lookup_dialog.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ struct Workstation {
     Table* cards = nullptr;
     Workstation() {
         infoBase.openProgramFolder(programFolder.path());
+        printing::furnishLayouts(programFolder.path());
         infoBase.openContainer(seededFolder());
         cards = infoBase.open(QStringLiteral("contatto"));
         cards->setOrder(QStringLiteral("v1"));

@@ -1,6 +1,7 @@
 // The preview of the full address book on 100,000 cards, as a person waits for it: from the channel button to page 1
 // on the screen (the runner's work table and result, the pages counted by a pass that draws nothing, page 1 drawn at
 // screen size), and a page in the middle of the list drawn when the person jumps to it.
+#include "printing/default_layouts.h"
 #include "bench_fixture.h"
 #include "infobase/infobase.h"
 #include "printing/report_context.h"
@@ -56,6 +57,7 @@ struct PreviewDesk {
     PreviewDesk() {
         const QString folder = programFolder.path() + QLatin1Char('/');
         infoBase.openProgramFolder(folder);
+        printing::furnishLayouts(folder);
         infoBase.openContainer(seededFolder());
         for (const QString& name : InfoBase::slotOrder())
             infoBase.open(name);

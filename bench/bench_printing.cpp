@@ -3,10 +3,10 @@
 // is installed), the full address book to PDF with its peak resident memory, the first page of the preview,
 // and the invitation labels with barcodes of the largest event (about 20,000 cards) to PDF.
 #include "bench_fixture.h"
-#include "infobase/default_layouts.h"
+#include "printing/default_layouts.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
 #include "printing/report_context.h"
 #include "printing/report_runner.h"
 
@@ -35,6 +35,7 @@ struct PrintDesk {
     PrintDesk() {
         const QString folder = seededFolder();
         infoBase.openProgramFolder(folder);
+        printing::furnishLayouts(folder);
         infoBase.openContainer(folder);
         for (const QString& name : InfoBase::slotOrder()) infoBase.open(name);
         copyDefaultLayouts(QStringLiteral(":/zev/layouts"), folder + QStringLiteral("layouts"));

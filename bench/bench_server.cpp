@@ -1,16 +1,17 @@
 // The table store on a PostgreSQL server (ZEV_BENCH_SERVER names a postgresql:// address through which the
 // benchmark makes its databases), beside the same work done by raw libpq on the same database, and beside the
 // Qt driver alone, which is what chose the driver. The benchmark base is the seeded folder, migrated once.
+#include "printing/default_layouts.h"
 #include "bench_fixture.h"
 #include "bench_station.h"
 
-#include "infobase/base_copy.h"
-#include "infobase/card_queries.h"
-#include "infobase/rebuild.h"
+#include "infobase/safety/base_copy.h"
+#include "infobase/queries/card_queries.h"
+#include "infobase/safety/rebuild.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
-#include "infobase/server_admin.h"
-#include "infobase/server_target.h"
+#include "infobase/connection/paths.h"
+#include "infobase/connection/server_admin.h"
+#include "infobase/connection/server_target.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -310,6 +311,7 @@ void Server_Rebuild(benchmark::State& state) {
         DataSession session;
         InfoBase ib(session);
         ib.openProgramFolder(QDir::tempPath() + QStringLiteral("/zevpg-bench-rebuild-station"));
+        printing::furnishLayouts(QDir::tempPath() + QStringLiteral("/zevpg-bench-rebuild-station"));
         ib.openContainer(target);
         Table* cards = ib.open(QStringLiteral("contatto"));
         cards->setOrder(QStringLiteral("v0"));

@@ -1,7 +1,7 @@
 #include "bench_station.h"
 
-#include "infobase/schema.h"
-#include "infobase/table.h"
+#include "infobase/tables/schema.h"
+#include "infobase/tables/table.h"
 
 #include <QDateTime>
 

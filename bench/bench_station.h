@@ -1,7 +1,7 @@
 #pragma once
 // One workstation's cursor on the card table, and the store's own work that the benchmarks of either backend time
 // the same way (the file store's and the server's figures stand side by side).
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/infobase.h"
 
 #include <QString>

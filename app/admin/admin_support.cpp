@@ -1,10 +1,11 @@
 #include "admin/admin_support.h"
 
-#include "infobase/location.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
-#include "infobase/server_target.h"
+#include "infobase/connection/location.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
+#include "infobase/connection/server_target.h"
 #include "platform/clock.h"
+#include "printing/default_layouts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +102,7 @@ bool mayTreat(const QString& infoFolder, const Access& access, CommandNeed need)
 DbResult Station::open(bool tables) {
     DbResult r = infoBase.openProgramFolder(paths::defaultProgramFolder());
     if (!r) return r;
+    printing::furnishLayouts(paths::defaultProgramFolder());
     infoFolder = infoBase.infoPathFromMemory();
     if (!tables) return r;
     // Only init makes an information base: any other command on a folder without one stops here.

@@ -2,7 +2,7 @@
 // What the commands of zev-admin share: its messages, the password from standard input or the terminal, the
 // check of the user a command runs as, and the workstation's program folder and information base.
 #include "access/command_access.h"
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/error_monitor.h"
 #include "infobase/infobase.h"
 

@@ -1,8 +1,8 @@
 // zev-admin init: the program folder and the information base, in a folder or on a server.
 #include "admin/command.h"
 
-#include "infobase/paths.h"
-#include "infobase/server_target.h"
+#include "infobase/connection/paths.h"
+#include "infobase/connection/server_target.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // zev-admin migrate and restore: an information base, or its verified copy, copied whole into an empty place.
 #include "admin/command.h"
 
-#include "infobase/base_copy.h"
-#include "infobase/server_target.h"
+#include "infobase/safety/base_copy.h"
+#include "infobase/connection/server_target.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // zev-admin rebuild: verified copy, removal of deleted rows, index tags and compaction, on a sound base held alone.
 #include "admin/command.h"
 
-#include "infobase/rebuild.h"
+#include "infobase/safety/rebuild.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
 // zev-admin verify: the information base checked and what is damaged repaired, or its verified copy restored.
 #include "admin/command.h"
 
-#include "infobase/environment.h"
+#include "shell/environment.h"
 
 namespace zev::admin {
 

@@ -2,7 +2,7 @@
 
 #include "access/login_rules.h"
 #include "access/rights.h"
-#include "infobase/table.h"
+#include "infobase/tables/table.h"
 
 namespace zev {
 

@@ -4,9 +4,9 @@
 #include "access/password_store.h"
 #include "access/rights.h"
 #include "access/user_record.h"
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "platform/clock.h"
 #include "utilities/texts.h"
 

@@ -4,7 +4,7 @@
 // holds on every workstation, on the command line and after a restart. An attempt during the wait is refused
 // before its password is looked at. The wait never grows past 30 seconds, so that no one, least of all the
 // last administrator, is ever locked out for good; an admitted login clears the count.
-#include "infobase/login_failures.h"
+#include "infobase/queries/login_failures.h"
 
 #include <QDateTime>
 #include <QString>

@@ -4,8 +4,8 @@
 // editor's record. Passwords are stored as Argon2id strings, never as typed.
 #include "access/user_record.h"
 #include "core/session.h"
-#include "infobase/login_failures.h"
-#include "infobase/row.h"
+#include "infobase/queries/login_failures.h"
+#include "infobase/tables/row.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "calls/agenda_model.h"
 
 #include "calls/call_register.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "utilities/dates.h"
 
 namespace zev {

@@ -2,7 +2,7 @@
 // The rows of the call list `Grid1`: the calls of the register's period in storage order, in four columns. Rows
 // are read when the grid shows them, through a cursor of their own, so that a period of a year costs what its
 // visible rows cost.
-#include "infobase/row.h"
+#include "infobase/tables/row.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

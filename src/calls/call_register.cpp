@@ -1,9 +1,9 @@
 #include "calls/call_register.h"
 
-#include "infobase/call_queries.h"
-#include "infobase/schema.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/queries/call_queries.h"
+#include "infobase/tables/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/clock.h"
 #include "utilities/dates.h"
 

@@ -1,9 +1,9 @@
 #include "cards/card_copy.h"
 
-#include "infobase/paths.h"
-#include "infobase/row.h"
-#include "infobase/schema.h"
-#include "infobase/table.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/row.h"
+#include "infobase/tables/schema.h"
+#include "infobase/tables/table.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
 

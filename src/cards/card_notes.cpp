@@ -1,8 +1,8 @@
 #include "cards/card_notes.h"
 
 #include "infobase/infobase.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "core/session.h"
 
 namespace zev {

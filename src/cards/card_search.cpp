@@ -1,10 +1,10 @@
 #include "cards/card_search.h"
 
-#include "infobase/card_queries.h"
+#include "infobase/queries/card_queries.h"
 #include "infobase/infobase.h"
-#include "infobase/keys.h"
-#include "infobase/schema.h"
-#include "infobase/search_results.h"
+#include "infobase/tables/keys.h"
+#include "infobase/tables/schema.h"
+#include "infobase/queries/search_results.h"
 
 #include <QDir>
 #include <QFileInfo>

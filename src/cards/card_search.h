@@ -2,8 +2,8 @@
 // The advanced card search: finds every card not marked deleted in which a key occurs anywhere within one of
 // sixteen text fields, both compared trimmed and in upper case. Each search of one run of GetCard writes its
 // result table `qrs` into a folder of its own under the program folder's cache/, where the search window lists it.
-#include "infobase/database.h"
-#include "infobase/search_results.h"
+#include "infobase/connection/database.h"
+#include "infobase/queries/search_results.h"
 #include "platform/clock.h"
 
 #include <QDateTime>

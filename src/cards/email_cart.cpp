@@ -1,7 +1,7 @@
 #include "cards/email_cart.h"
 
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "core/session.h"

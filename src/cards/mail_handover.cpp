@@ -4,8 +4,8 @@
 #include "cards/email_cart.h"
 #include "core/session.h"
 #include "infobase/infobase.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/mail_address.h"
 #include "platform/prompter.h"
 

@@ -3,7 +3,7 @@
 #include "cards/slot_checks.h"
 #include "core/decision_result.h"
 #include "core/session.h"
-#include "infobase/card_queries.h"
+#include "infobase/queries/card_queries.h"
 #include "platform/prompter.h"
 
 #include <QSet>

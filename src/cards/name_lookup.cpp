@@ -1,7 +1,7 @@
 #include "cards/name_lookup.h"
 
-#include "infobase/keys.h"
-#include "infobase/schema.h"
+#include "infobase/tables/keys.h"
+#include "infobase/tables/schema.h"
 
 namespace zev {
 

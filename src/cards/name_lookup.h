@@ -3,7 +3,7 @@
 // of an organisation, and the card file jumps to the first matching card at every key. This is the window's
 // logic as a state machine over typed keys; it works directly on the session's card table, so the card it
 // leaves current is the card chosen, and the order it last set stays in force there.
-#include "infobase/table.h"
+#include "infobase/tables/table.h"
 #include "core/decision_result.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 #include "cards/name_lookup_model.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "cards/slot_checks.h"
 
-#include "infobase/row.h"
-#include "infobase/schema.h"
+#include "infobase/tables/row.h"
+#include "infobase/tables/schema.h"
 
 namespace zev {
 

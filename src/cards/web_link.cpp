@@ -1,7 +1,7 @@
 #include "cards/web_link.h"
 
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/mail_client.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"

@@ -1,6 +1,6 @@
 #pragma once
 // How many events every card carries a state for.
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 namespace zev {
 

@@ -2,7 +2,7 @@
 // What the user is told when a save or a read of the store fails: the operation's own two lines and, for a
 // failure other than a conflict, the reason.
 #include "infobase/result.h"
-#include "infobase/save_pattern.h"
+#include "infobase/transactions/save_pattern.h"
 #include "platform/prompter.h"
 
 namespace zev {

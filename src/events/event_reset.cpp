@@ -1,10 +1,10 @@
 #include "events/event_reset.h"
 
 #include "events/global_settings.h"
-#include "infobase/data_session.h"
-#include "infobase/filter.h"
-#include "infobase/schema.h"
-#include "infobase/table.h"
+#include "infobase/transactions/data_session.h"
+#include "infobase/tables/filter.h"
+#include "infobase/tables/schema.h"
+#include "infobase/tables/table.h"
 
 namespace zev {
 

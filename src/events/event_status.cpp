@@ -1,7 +1,7 @@
 #include "events/event_status.h"
 
 #include "events/global_settings.h"
-#include "infobase/card_queries.h"
+#include "infobase/queries/card_queries.h"
 #include "infobase/infobase.h"
 
 namespace zev {

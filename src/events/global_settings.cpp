@@ -1,8 +1,8 @@
 #include "events/global_settings.h"
 
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
-#include "infobase/table.h"
+#include "infobase/tables/schema.h"
+#include "infobase/tables/table.h"
 
 namespace zev {
 

@@ -3,8 +3,8 @@
 #include "events/event_reset.h"
 #include "infobase/infobase.h"
 #include "core/save_messages.h"
-#include "infobase/save_pattern.h"
-#include "infobase/schema.h"
+#include "infobase/transactions/save_pattern.h"
+#include "infobase/tables/schema.h"
 
 namespace zev {
 

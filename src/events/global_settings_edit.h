@@ -3,8 +3,8 @@
 // closing, holding the changed settings and every event reset confirmed meanwhile, so that they are stored
 // together or not at all.
 #include "events/global_settings.h"
-#include "infobase/data_session.h"
-#include "infobase/table.h"
+#include "infobase/transactions/data_session.h"
+#include "infobase/tables/table.h"
 
 #include <memory>
 

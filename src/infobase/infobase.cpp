@@ -1,11 +1,10 @@
 #include "infobase/infobase.h"
 
-#include "infobase/default_layouts.h"
 #include "infobase/error_monitor.h"
-#include "infobase/key_columns.h"
-#include "infobase/paths.h"
-#include "infobase/server_target.h"
-#include "infobase/schema.h"
+#include "infobase/tables/key_columns.h"
+#include "infobase/connection/paths.h"
+#include "infobase/connection/server_target.h"
+#include "infobase/tables/schema.h"
 
 #include <QDate>
 #include <QDir>
@@ -111,7 +110,8 @@ DbResult InfoBase::createProgramFolder(const QString& folder) {
         if (!dir.mkpath(folder + sub))
             return DbResult::error(QStringLiteral("cannot create the folder %1%2").arg(folder, sub), 1105);
     }
-    // The default pictures and layouts travel inside the program; a workstation may change its own copies.
+    // The default pictures travel inside the program; a workstation may change its own copies. The layouts are the
+    // printing's, which furnishes them when the program starts.
     for (const QString& sub : {QStringLiteral("imago")}) {
         QDirIterator it(QStringLiteral(":/zev/") + sub, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -122,8 +122,6 @@ DbResult InfoBase::createProgramFolder(const QString& folder) {
             if (QFile::copy(source, target)) QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         }
     }
-    // A layout that cannot be brought up to date is no reason to refuse the session: a print that needs it says so.
-    copyDefaultLayouts(QStringLiteral(":/zev/layouts"), folder + QStringLiteral("layouts"));
     return DbResult::success();
 }
 

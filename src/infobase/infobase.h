@@ -1,11 +1,11 @@
 #pragma once
 // The files of one workstation: its program folder with the MEMORY table, and the information base
 // (the container of the six shared tables) that it opens shared with the other workstations.
-#include "infobase/data_session.h"
-#include "infobase/database.h"
-#include "infobase/opening_wait.h"
-#include "infobase/presence.h"
-#include "infobase/table.h"
+#include "infobase/transactions/data_session.h"
+#include "infobase/connection/database.h"
+#include "infobase/connection/opening_wait.h"
+#include "infobase/connection/presence.h"
+#include "infobase/tables/table.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "printing/report_chain.h"
 
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "printing/report_lists.h"
 
 #include "utilities/dates.h"

@@ -3,7 +3,7 @@
 // rows stand under and the title as it stands after it), its order, its layout, the report variables it sets and
 // its export file. Built from the options of a print dialog; a list of a later dialog builds its own chain and
 // hands it to the same runner.
-#include "infobase/report_work.h"
+#include "infobase/work/report_work.h"
 #include "printing/report_renderer.h"
 #include "printing/report_request.h"
 

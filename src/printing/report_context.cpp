@@ -2,7 +2,7 @@
 
 #include "core/event_count.h"
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 namespace zev::printing {
 

@@ -2,9 +2,9 @@
 
 #include "core/save_messages.h"
 
-#include "infobase/database.h"
-#include "infobase/report_work.h"
-#include "infobase/schema.h"
+#include "infobase/connection/database.h"
+#include "infobase/work/report_work.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "printing/layout_parser.h"

@@ -2,11 +2,11 @@
 
 #include "core/decision_result.h"
 #include "core/save_messages.h"
-#include "infobase/card_queries.h"
+#include "infobase/queries/card_queries.h"
 #include "infobase/infobase.h"
-#include "infobase/save_pattern.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/transactions/save_pattern.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "utilities/texts.h"
 

@@ -3,7 +3,7 @@
 // states with every control's visibility, and Aggiungi / Modifica / Conferma / Annulla / Elimina. The form shows
 // what is decided here and asks again after every command.
 #include "core/session.h"
-#include "infobase/row.h"
+#include "infobase/tables/row.h"
 #include "reflists/ref_list_kind.h"
 
 #include <QList>

@@ -1,5 +1,5 @@
 #include "reflists/ref_list_kind.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 namespace zev {
 

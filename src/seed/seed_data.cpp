@@ -1,7 +1,7 @@
 #include "seed/seed_data.h"
 
 #include "seed/seed_tables.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 #include <QDateTime>
 #include <QHash>

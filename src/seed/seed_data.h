@@ -2,7 +2,7 @@
 // A generator of realistic Italian contents for the information base (cards, calls, category and class lists),
 // used by "zev-admin seed", by the benchmarks and by demonstrations. It draws from its own random numbers, so one
 // seed and one reference day give the same rows on every platform; it stores nothing itself.
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "seed/seed_random.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "seed/seed_store.h"
 
-#include "infobase/card_authors.h"
+#include "infobase/queries/card_authors.h"
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "seed/seed_data.h"
 
 #include <QDateTime>

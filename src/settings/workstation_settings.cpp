@@ -1,12 +1,12 @@
 #include "settings/workstation_settings.h"
 
 #include "core/save_messages.h"
-#include "infobase/paths.h"
-#include "infobase/save_pattern.h"
-#include "infobase/location.h"
-#include "infobase/server_target.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/connection/paths.h"
+#include "infobase/transactions/save_pattern.h"
+#include "infobase/connection/location.h"
+#include "infobase/connection/server_target.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 
 #include <QDir>
 

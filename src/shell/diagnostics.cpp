@@ -1,12 +1,12 @@
 #include "shell/diagnostics.h"
 
 #include "core/failure_log.h"
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/error_monitor.h"
-#include "infobase/server_target.h"
+#include "infobase/connection/server_target.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
 #include "core/session.h"
 #include "utilities/dates.h"
 

@@ -1,12 +1,12 @@
 #include "shell/end_of_session.h"
 
-#include "infobase/database.h"
-#include "infobase/environment.h"
+#include "infobase/connection/database.h"
+#include "shell/environment.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
-#include "infobase/snapshot.h"
-#include "infobase/verification.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
+#include "infobase/safety/snapshot.h"
+#include "infobase/safety/verification.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,12 +4,12 @@
 
 #include "access/login_rules.h"
 #include "access/rights.h"
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/infobase.h"
-#include "infobase/location.h"
-#include "infobase/paths.h"
-#include "infobase/server_target.h"
-#include "infobase/schema.h"
+#include "infobase/connection/location.h"
+#include "infobase/connection/paths.h"
+#include "infobase/connection/server_target.h"
+#include "infobase/tables/schema.h"
 
 #include <QDir>
 #include <QFileInfo>

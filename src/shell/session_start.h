@@ -3,7 +3,7 @@
 // result record taken into the session, the login remembered in MEMORY, and the manager contexts.
 #include "core/session.h"
 #include "infobase/result.h"
-#include "infobase/verification.h"
+#include "infobase/safety/verification.h"
 
 #include <QDateTime>
 #include <QString>

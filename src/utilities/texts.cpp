@@ -1,7 +1,7 @@
 #include "utilities/texts.h"
 
-#include "infobase/keys.h"
-#include "infobase/storage_values.h"
+#include "infobase/tables/keys.h"
+#include "infobase/tables/storage_values.h"
 
 namespace zev {
 

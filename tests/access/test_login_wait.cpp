@@ -5,7 +5,7 @@
 #include "access/login_throttle.h"
 #include "access/password_store.h"
 #include "access/ui/login_dialog.h"
-#include "infobase/login_failures.h"
+#include "infobase/queries/login_failures.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/session_runner.h"
 #include "support/fakes.h"

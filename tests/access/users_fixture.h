@@ -4,7 +4,7 @@
 #include "access/first_admin.h"
 #include "access/ui/users_form.h"
 #include "core/decision_result.h"
-#include "infobase/table.h"
+#include "infobase/tables/table.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

@@ -2,7 +2,7 @@
 // adding, modifying, deleting, the tie to a card through the name lookup and the card made by "Nuovo Contatto".
 #include "calls/call_texts.h"
 #include "calls/ui/call_card_dialog.h"
-#include "infobase/database.h"
+#include "infobase/connection/database.h"
 #include "test_call_fixture.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "calls/call_register.h"
 #include "core/decision_result.h"
 #include "core/session.h"
-#include "infobase/table.h"
+#include "infobase/tables/table.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

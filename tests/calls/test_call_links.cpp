@@ -2,7 +2,7 @@
 // number that no new card is given while they refer to it; and a call stored in one commit with the card made from
 // it takes the number the store makes for that card.
 #include "infobase/error_monitor.h"
-#include "infobase/rebuild.h"
+#include "infobase/safety/rebuild.h"
 #include "test_call_fixture.h"
 
 using namespace zev;

@@ -1,8 +1,8 @@
 // The period of the call register: which calls a pair of days lists, in which order, and that they are found
 // through the index of the day key rather than by reading the register.
 #include "calls/call_register.h"
-#include "infobase/call_queries.h"
-#include "infobase/paths.h"
+#include "infobase/queries/call_queries.h"
+#include "infobase/connection/paths.h"
 #include "test_call_fixture.h"
 
 using namespace zev;

@@ -1,6 +1,6 @@
 // Two workstations on one call register, as two processes: calls that make new cards at the same moment, and a call
 // deleted on one workstation while the other modifies it.
-#include "infobase/save_pattern.h"
+#include "infobase/transactions/save_pattern.h"
 #include "test_call_fixture.h"
 
 #include <QSet>

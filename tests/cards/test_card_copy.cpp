@@ -2,9 +2,9 @@
 // user left it, and the closing check of "Alt+X".
 #include "cards/card_copy.h"
 #include "cards/ui/card_copy_dialog.h"
-#include "infobase/database.h"
-#include "infobase/paths.h"
-#include "infobase/row.h"
+#include "infobase/connection/database.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/row.h"
 #include "platform/line_breaks.h"
 #include "core/session.h"
 #include "support/fakes.h"

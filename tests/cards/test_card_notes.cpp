@@ -3,7 +3,7 @@
 #include "cards/card_notes.h"
 #include "cards/ui/card_notes_dialog.h"
 #include "core/save_messages.h"
-#include "infobase/save_pattern.h"
+#include "infobase/transactions/save_pattern.h"
 #include "core/session.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

@@ -2,7 +2,7 @@
 // never that the last card was reached.
 #include "cards/card_browsing.h"
 #include "core/session.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "support/damage.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

@@ -1,7 +1,7 @@
 // The advanced card search: what a key finds, the result table and its folder, GetCard's loop and the window.
 #include "cards/card_search.h"
 #include "cards/ui/card_search_dialog.h"
-#include "infobase/environment.h"
+#include "shell/environment.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

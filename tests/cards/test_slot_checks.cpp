@@ -1,7 +1,7 @@
 // The checks on the event slots when a modification is confirmed: the table of combinations, and on the form
 // that a refusal stores nothing and keeps the edit, while events 6 to 10 and new cards are never checked.
 #include "cards/slot_checks.h"
-#include "infobase/row.h"
+#include "infobase/tables/row.h"
 #include "test_card_fixture.h"
 
 using namespace zev;

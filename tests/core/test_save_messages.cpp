@@ -1,7 +1,7 @@
 // The messages of a failed save: the operation's own two lines, and the reason when it is not a conflict.
 #include "core/failure_log.h"
 #include "core/save_messages.h"
-#include "infobase/database.h"
+#include "infobase/connection/database.h"
 #include "support/test_prompter.h"
 
 #include <QSet>

@@ -2,13 +2,13 @@
 // between a folder and a server), killed at random moments: the target is whole or holds no base at all, and the
 // same command asked again succeeds. Also what dead runs leave beside their files: the next run of the same kind
 // removes it, and never a file that a live run is writing.
-#include "infobase/base_copy.h"
-#include "infobase/database.h"
-#include "infobase/file_safety.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
-#include "infobase/verification.h"
-#include "infobase/verification_server.h"
+#include "infobase/safety/base_copy.h"
+#include "infobase/connection/database.h"
+#include "infobase/connection/file_safety.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
+#include "infobase/safety/verification.h"
+#include "infobase/safety/verification_server.h"
 #include "seed/seed_store.h"
 #include "support/workplace.h"
 

@@ -1,7 +1,7 @@
 // The store's named queries over the card file: the search by key read in slices of row ids, and the event
 // queries refusing a number that names no event.
-#include "infobase/card_queries.h"
-#include "infobase/schema.h"
+#include "infobase/queries/card_queries.h"
+#include "infobase/tables/schema.h"
 #include "support/workplace.h"
 
 #include <QTest>

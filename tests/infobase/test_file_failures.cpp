@@ -1,7 +1,7 @@
 // A file operation that fails is told by its kind, as a database's failure is: a full disk is full, a folder that
 // cannot be written is read-only, a folder or share that went away is out of reach.
 #include "core/save_messages.h"
-#include "infobase/file_safety.h"
+#include "infobase/connection/file_safety.h"
 
 #include <QFile>
 #include <QTemporaryDir>

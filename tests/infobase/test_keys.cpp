@@ -1,5 +1,5 @@
 // Keys of the index tags: Unicode upper case, trimming, the name order and prefix seeks.
-#include "infobase/keys.h"
+#include "infobase/tables/keys.h"
 #include "support/workplace.h"
 #include "utilities/texts.h"
 

@@ -1,6 +1,6 @@
 // The base's location is read once: a folder or a server's target, each with its own files, and a display form
 // that never shows a password written into a target by hand.
-#include "infobase/location.h"
+#include "infobase/connection/location.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,13 +1,13 @@
 // The table of refused logins on both stores: a base written before it existed gets it when opened, with
 // everything else as it was; a newer base is still refused; verification, rebuild and copies take a base with it
 // and a base without it alike, and the copies carry the counts.
-#include "infobase/base_copy.h"
-#include "infobase/environment.h"
+#include "infobase/safety/base_copy.h"
+#include "shell/environment.h"
 #include "infobase/error_monitor.h"
-#include "infobase/login_failures.h"
-#include "infobase/paths.h"
-#include "infobase/rebuild.h"
-#include "infobase/schema.h"
+#include "infobase/queries/login_failures.h"
+#include "infobase/connection/paths.h"
+#include "infobase/safety/rebuild.h"
+#include "infobase/tables/schema.h"
 #include "support/workplace.h"
 
 #include <QTest>

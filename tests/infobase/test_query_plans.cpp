@@ -1,6 +1,6 @@
 // Every statement a cursor steps with is an index walk, in every order, with and without a filter: no sort of the
 // rows, no scan of the whole table where a position or a key is sought.
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "support/workplace.h"
 
 #include <QTest>

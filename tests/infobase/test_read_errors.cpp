@@ -1,6 +1,6 @@
 // A read that fails is an error, never the end of the table: a damaged page of the card table stops a walk with
 // the reason kept, in every order and in both directions.
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "support/damage.h"
 #include "support/workplace.h"
 

@@ -1,8 +1,8 @@
 // Verification, repair and rebuild of the information base.
-#include "infobase/environment.h"
-#include "infobase/paths.h"
-#include "infobase/rebuild.h"
-#include "infobase/verification.h"
+#include "shell/environment.h"
+#include "infobase/connection/paths.h"
+#include "infobase/safety/rebuild.h"
+#include "infobase/safety/verification.h"
 #include "support/workplace.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // acknowledged is counted, and none may be missing afterwards, except, when the tables themselves were damaged
 // and the verified copy was restored, exactly those stored after the copy, which the report announces.
 #include "core/save_messages.h"
-#include "infobase/paths.h"
-#include "infobase/verification.h"
+#include "infobase/connection/paths.h"
+#include "infobase/safety/verification.h"
 #include "seed/seed_store.h"
 #include "support/damage.h"
 #include "support/workplace.h"

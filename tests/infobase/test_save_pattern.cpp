@@ -1,6 +1,6 @@
 // The save pattern and nested transactions: commits, failed commits and ends, the change set that only this
 // workstation sees until the outermost end, rollbacks that drop it and put the buffers back.
-#include "infobase/save_pattern.h"
+#include "infobase/transactions/save_pattern.h"
 #include "support/workplace.h"
 
 #include <QTest>

@@ -2,16 +2,16 @@
 // and a server, its verification and rebuild). What it shares with a folder runs in the other store tests, on both.
 #include "support/workplace.h"
 #include "core/save_messages.h"
-#include "infobase/database.h"
-#include "infobase/base_copy.h"
-#include "infobase/paths.h"
-#include "infobase/rebuild.h"
-#include "infobase/report_work.h"
-#include "infobase/schema.h"
-#include "infobase/server_target.h"
-#include "infobase/snapshot.h"
-#include "infobase/verification.h"
-#include "infobase/verification_server.h"
+#include "infobase/connection/database.h"
+#include "infobase/safety/base_copy.h"
+#include "infobase/connection/paths.h"
+#include "infobase/safety/rebuild.h"
+#include "infobase/work/report_work.h"
+#include "infobase/tables/schema.h"
+#include "infobase/connection/server_target.h"
+#include "infobase/safety/snapshot.h"
+#include "infobase/safety/verification.h"
+#include "infobase/safety/verification_server.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The mirror's snapshots: a copy of the whole container at one moment, and from it a plain file of one table's
 // live rows, written into folders whose names the workstation's settings give (bound, never part of a statement).
-#include "infobase/schema.h"
-#include "infobase/snapshot.h"
+#include "infobase/tables/schema.h"
+#include "infobase/safety/snapshot.h"
 #include "support/workplace.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Transactions across workstations, each a process of its own: what one workstation changes inside a
 // transaction is stored whole by its outermost end or not at all, and nobody else sees it before.
-#include "infobase/paths.h"
-#include "infobase/verification.h"
+#include "infobase/connection/paths.h"
+#include "infobase/safety/verification.h"
 #include "support/workplace.h"
 
 #include <QSet>

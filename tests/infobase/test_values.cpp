@@ -2,7 +2,7 @@
 // and LF, and no more characters than the field holds. A value it does not take is refused at the commit with the
 // field named, and nothing of it is stored or cut.
 #include "core/save_messages.h"
-#include "infobase/value_rules.h"
+#include "infobase/tables/value_rules.h"
 #include "support/workplace.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Several workstations on one information base, each a process of its own.
 #include "support/workplace.h"
-#include "infobase/verification.h"
-#include "infobase/paths.h"
+#include "infobase/safety/verification.h"
+#include "infobase/connection/paths.h"
 
 #include <QSet>
 #include <QTest>

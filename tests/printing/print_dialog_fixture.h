@@ -1,7 +1,7 @@
 #pragma once
 // A workstation for the print dialogs: a fresh program folder and information base with a few categories,
 // classes and cards, the person played by the test prompter, the date fixed at 19 December 2018.
-#include "infobase/default_layouts.h"
+#include "printing/default_layouts.h"
 #include "infobase/infobase.h"
 #include "printing/ui/print_services.h"
 #include "support/fakes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small card file whose cards tell the filters, titles and orders of the lists apart, with the runner of a
 // workstation on it and a display that draws what the preview or the printer would get onto a PDF file.
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "printing/report_context.h"
 #include "printing/report_runner.h"
 #include "support/fakes.h"

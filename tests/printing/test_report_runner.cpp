@@ -1,6 +1,6 @@
 // The runner's channels: the run sequence, the empty-result message on each channel, the preview and the printer
 // through the display, the export's file name and folder, the layout that cannot be read, the report variables.
-#include "infobase/database.h"
+#include "infobase/connection/database.h"
 #include "printing/printing_fixture.h"
 #include "printing/report_fixture.h"
 

@@ -1,6 +1,6 @@
 // The layouts shipped with the program: each one reads, and a page of it shows the header text, the title, a name
 // and "Pagina n di m"; the label sheets hold 24 labels and every invitation barcode reads back as its card number.
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "printing/layout_parser.h"
 #include "printing/report_renderer.h"
 #include "printing_fixture.h"

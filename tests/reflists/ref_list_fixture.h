@@ -3,7 +3,7 @@
 // dialog that answers from a queue.
 #include "core/decision_result.h"
 #include "core/session.h"
-#include "infobase/table.h"
+#include "infobase/tables/table.h"
 #include "reflists/ui/ref_list_dialog.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"

@@ -1,6 +1,6 @@
 // The twin dialogs usm_category and usm_classify, every case run over both tables: what differs between them
 // comes from their table of differences, everything else must behave alike.
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "ref_list_fixture.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The workstation settings: the closing check that keeps the mirror copy out of the information base's folder,
 // the values the form refuses, what its close button stores, what waits in the buffer when it is left otherwise,
 // the five folder pickers and their pictures.
-#include "infobase/database.h"
+#include "infobase/connection/database.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "settings/ui/sets_dialog.h"
 #include "settings/workstation_settings.h"
 #include "shell/session_start.h"

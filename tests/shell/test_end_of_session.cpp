@@ -1,7 +1,7 @@
 // The end of a session: the mirror folder, the copies of the tables read back by the sqlite3 program, the switch
 // that turns the copy off, earlier copies that survive a failed one, and the transactions ended before the copy.
-#include "infobase/environment.h"
-#include "infobase/paths.h"
+#include "shell/environment.h"
+#include "infobase/connection/paths.h"
 #include "shell/end_of_session.h"
 #include "core/session.h"
 #include "shell/ui/endwork_dialog.h"

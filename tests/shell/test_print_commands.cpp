@@ -4,7 +4,7 @@
 // leaves the dialog open for the next run, from the card file and from the call register alike.
 #include "access/login_rules.h"
 #include "calls/ui/agenda_form.h"
-#include "infobase/default_layouts.h"
+#include "printing/default_layouts.h"
 #include "infobase/infobase.h"
 #include "platform/paged_document.h"
 #include "shell/ui/main_window.h"

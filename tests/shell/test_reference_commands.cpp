@@ -3,7 +3,7 @@
 // added; "Sicurezza e Privatezza ..." opens the user administration, whose editor stores a new user.
 #include "access/login_rules.h"
 #include "access/password_store.h"
-#include "infobase/filter.h"
+#include "infobase/tables/filter.h"
 #include "infobase/infobase.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/session_runner.h"

@@ -1,7 +1,7 @@
 // The session driver under the offscreen platform, with the start-up's dialogs played by the test.
 #include "access/login_rules.h"
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 #include "shell/diagnostics.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/menu_bar.h"

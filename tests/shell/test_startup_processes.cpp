@@ -3,7 +3,7 @@
 // copy): the desktop program, on a private virtual display and driven with the keyboard as a person would, says
 // so and makes nothing; zev-admin makes a base only with init.
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
+#include "infobase/connection/paths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

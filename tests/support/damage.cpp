@@ -1,6 +1,6 @@
 #include "support/damage.h"
 
-#include "infobase/database.h"
+#include "infobase/connection/database.h"
 
 #include <QFile>
 #include <QList>

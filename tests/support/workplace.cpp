@@ -1,6 +1,6 @@
 #include "support/workplace.h"
 
-#include "infobase/server_admin.h"
+#include "infobase/connection/server_admin.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>

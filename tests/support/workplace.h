@@ -1,6 +1,6 @@
 #pragma once
 // A fresh program folder and information base in a temporary folder, opened as one workstation.
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/infobase.h"
 
 #include <QProcess>

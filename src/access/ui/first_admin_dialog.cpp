@@ -5,7 +5,7 @@
 #include "access/ui/access_fields.h"
 #include "infobase/infobase.h"
 #include "core/save_messages.h"
-#include "infobase/save_pattern.h"
+#include "infobase/transactions/save_pattern.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
 

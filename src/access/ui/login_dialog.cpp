@@ -2,7 +2,7 @@
 
 #include "access/ui/access_fields.h"
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"

@@ -3,7 +3,7 @@
 #include "access/rights.h"
 #include "access/ui/logauth_dialog.h"
 #include "core/decision_result.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"

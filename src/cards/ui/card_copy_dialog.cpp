@@ -4,9 +4,9 @@
 
 #include "cards/card_copy.h"
 #include "infobase/infobase.h"
-#include "infobase/row.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/row.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/line_breaks.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"

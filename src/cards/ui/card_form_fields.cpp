@@ -1,8 +1,8 @@
 #include "cards/ui/card_form_fields.h"
 
 #include "cards/ui/card_form_widgets.h"
-#include "infobase/row.h"
-#include "infobase/schema.h"
+#include "infobase/tables/row.h"
+#include "infobase/tables/schema.h"
 #include "platform/line_breaks.h"
 #include "platform/ui/pictures.h"
 

@@ -1,8 +1,8 @@
 #include "cards/ui/card_notes_dialog.h"
 
 #include "core/save_messages.h"
-#include "infobase/save_pattern.h"
-#include "infobase/schema.h"
+#include "infobase/transactions/save_pattern.h"
+#include "infobase/tables/schema.h"
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"

@@ -1,6 +1,6 @@
 #include "cards/ui/card_search_dialog.h"
 
-#include "infobase/environment.h"
+#include "platform/wait_indicator.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
 

@@ -1,7 +1,7 @@
 #include "cards/ui/name_lookup_dialog.h"
 
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 #include <QEvent>
 #include <QGridLayout>

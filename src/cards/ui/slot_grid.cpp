@@ -1,8 +1,8 @@
 #include "cards/ui/slot_grid.h"
 
 #include "cards/ui/card_form_widgets.h"
-#include "infobase/row.h"
-#include "infobase/schema.h"
+#include "infobase/tables/row.h"
+#include "infobase/tables/schema.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
 

@@ -1,6 +1,6 @@
 #include "events/ui/gsets_dialog.h"
 
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/placement.h"

@@ -1,7 +1,7 @@
 #include "printing/ui/card_print_dialog.h"
 
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "printing/report_lists.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "printing/ui/labels_print_dialog.h"
 
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "printing/report_lists.h"
 #include "printing/ui/print_choices.h"
 #include "printing/ui/print_layout_helpers.h"

@@ -1,7 +1,7 @@
 #include "printing/ui/print_choices.h"
 
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

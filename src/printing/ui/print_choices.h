@@ -1,7 +1,7 @@
 #pragma once
 // The choices several print dialogs share: the category and class lists and the ten event check boxes.
 #include "core/event_count.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 
 #include <QComboBox>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "printing/ui/print_dialog_frame.h"
 
 #include "infobase/infobase.h"
-#include "infobase/schema.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"

@@ -1,8 +1,8 @@
 #include "reflists/ui/ref_list_dialog.h"
 
 #include "core/decision_result.h"
-#include "infobase/table.h"
-#include "infobase/schema.h"
+#include "infobase/tables/table.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/placement.h"
 

@@ -3,8 +3,8 @@
 #include "core/save_messages.h"
 
 #include "infobase/infobase.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"

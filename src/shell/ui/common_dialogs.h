@@ -1,6 +1,6 @@
 #pragma once
 // The three dialogs every part of the system shares: the wait window, the confirmation and the about box.
-#include "infobase/environment.h"
+#include "shell/environment.h"
 
 #include <QString>
 

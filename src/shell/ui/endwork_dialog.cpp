@@ -1,6 +1,6 @@
 #include "shell/ui/endwork_dialog.h"
 
-#include "infobase/environment.h"
+#include "shell/environment.h"
 #include "platform/ui/placement.h"
 #include "core/session.h"
 #include "shell/ui/common_dialogs.h"

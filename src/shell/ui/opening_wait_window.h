@@ -2,7 +2,7 @@
 // The wait of the start-up while another workstation holds the information base alone: the wait window is
 // shown, and every window keeps painting between the short tries, so that the program is seen waiting and
 // never looks frozen.
-#include "infobase/opening_wait.h"
+#include "infobase/connection/opening_wait.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,11 @@
 #include "shell/ui/session_runner.h"
 
+#include "printing/default_layouts.h"
+
 #include "core/save_messages.h"
-#include "infobase/environment.h"
-#include "infobase/paths.h"
-#include "infobase/schema.h"
+#include "shell/environment.h"
+#include "infobase/connection/paths.h"
+#include "infobase/tables/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/failure_log.h"
@@ -60,6 +62,8 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
         noteFailure(QStringLiteral("Cartella di programma"), r);
         return fail(QStringLiteral("Cartella di programma %1 non disponibile:\r%2").arg(m_session.gs_lrp, reasonText(r)));
     }
+    // A layout that cannot be brought up to date is no reason to refuse the session: a print that needs it says so.
+    printing::furnishLayouts(m_session.gs_lrp);
     m_window = std::make_unique<MainWindow>(m_session.gs_lrp);
     // Maximised; the geometry first, for desktops without a window manager that would maximise it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_window->setGeometry(screen->availableGeometry());

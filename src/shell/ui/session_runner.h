@@ -1,7 +1,7 @@
 #pragma once
 // The session driver: start-up, access form, login loop, environment set-up and the manager loop that
 // hands the main window to the card file, the call register or the card search.
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/error_monitor.h"
 #include "infobase/infobase.h"
 #include "shell/command_registry.h"

@@ -1,7 +1,7 @@
 // The second workstation of the tests that cross processes. Each command opens the information base of the
 // folder it is given, does its work as a workstation would, and prints what happened, a line per event.
 #include "cards/card_editing.h"
-#include "infobase/data_session.h"
+#include "infobase/transactions/data_session.h"
 #include "infobase/infobase.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"

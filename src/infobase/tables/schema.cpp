@@ -1,0 +1,230 @@
+#include "infobase/tables/schema.h"
+
+#include "infobase/tables/keys.h"
+#include "infobase/tables/row.h"
+
+namespace zev {
+
+void TableDef::finalise() {
+    byName.clear();
+    for (int i = 0; i < fields.size(); ++i) byName.insert(fields[i].name.toLower(), i);
+}
+
+int TableDef::fieldIndex(const QString& fieldName) const {
+    // Names are written in lower case everywhere; only an odd caller pays for the conversion.
+    auto it = byName.constFind(fieldName);
+    if (it != byName.constEnd()) return *it;
+    it = byName.constFind(fieldName.toLower());
+    return it == byName.constEnd() ? -1 : *it;
+}
+
+const TagDef* TableDef::tag(const QString& tagName) const {
+    for (const auto& t : tags)
+        if (t.name.compare(tagName, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+const KeyColumn* TableDef::keyFor(const QString& column) const {
+    for (const auto& k : keys)
+        if (k.column == column) return &k;
+    return nullptr;
+}
+
+QString TableDef::keyColumnOfField(const QString& fieldName) const {
+    const QString column = QStringLiteral("k_") + fieldName.toLower();
+    return keyFor(column) ? column : QString();
+}
+
+namespace schema {
+
+const QStringList& cardSearchFields() {
+    static const QStringList fields{
+        fields::contatto::cognome,   fields::contatto::nome,   fields::contatto::titolo,  fields::contatto::consorte,
+        fields::contatto::categoria, fields::contatto::carica, fields::contatto::ufficio, fields::contatto::ente,
+        fields::contatto::indirizzo, fields::contatto::teluff, fields::contatto::cell,    fields::contatto::fax,
+        fields::contatto::telcasa,   fields::contatto::email,  fields::contatto::website, fields::contatto::note};
+    return fields;
+}
+
+QString slotNumber(int event) { return QStringLiteral("%1").arg(event, 2, 10, QLatin1Char('0')); }
+
+namespace {
+
+FieldDef text(const QString& name, int width) { return {name, FieldType::Text, width}; }
+FieldDef memo(const QString& name) { return {name, FieldType::Memo, 0}; }
+FieldDef integer(const QString& name, int digits) { return {name, FieldType::Integer, digits}; }
+FieldDef flag(const QString& name) { return {name, FieldType::Flag, 1}; }
+FieldDef date(const QString& name) { return {name, FieldType::Date, 0}; }
+FieldDef moment(const QString& name) { return {name, FieldType::DateTime, 0}; }
+
+KeyColumn upperKey(const char* column, const QString& field) {
+    return {QString::fromLatin1(column), [field](const Row& r) { return keys::upperTrimmed(r.text(field)); }, {field}};
+}
+
+TableDef makeContatto() {
+    TableDef t;
+    t.name = tables::contatto;
+    t.fields = {integer(fields::contatto::cnt_ide, 10), text(fields::contatto::cognome, 35),
+                text(fields::contatto::nome, 30), text(fields::contatto::sesso, 1), text(fields::contatto::titolo, 20),
+                text(fields::contatto::carica, 60), text(fields::contatto::ente, 80),
+                text(fields::contatto::ufficio, 60), text(fields::contatto::indirizzo, 60),
+                text(fields::contatto::cap, 5), text(fields::contatto::citta, 40), text(fields::contatto::paese, 30),
+                text(fields::contatto::teluff, 25), text(fields::contatto::telcasa, 25),
+                text(fields::contatto::cell, 25), text(fields::contatto::fax, 25), text(fields::contatto::email, 80),
+                text(fields::contatto::website, 80), text(fields::contatto::consorte, 50),
+                text(fields::contatto::categoria, 40), text(fields::contatto::classea, 40),
+                text(fields::contatto::classeb, 40), flag(fields::contatto::vip), flag(fields::contatto::svip),
+                memo(fields::contatto::note), moment(fields::contatto::created), text(fields::contatto::createdby, 20),
+                moment(fields::contatto::modify), text(fields::contatto::modifyby, 20),
+                integer(fields::contatto::howmany, 10)};
+    for (int e = 1; e <= kEventCount; ++e) {
+        const QString nn = slotNumber(e);
+        t.fields << flag(fields::contatto::e + nn) << flag(fields::contatto::ce + nn)
+                 << flag(fields::contatto::cn + nn) << integer(fields::contatto::np + nn, 4)
+                 << date(fields::contatto::de + nn) << text(fields::contatto::nt + nn, 40)
+                 << flag(fields::contatto::pr + nn);
+    }
+    t.keys = {{QStringLiteral("k_v1"),
+               [](const Row& r) {
+                   return keys::nameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
+               },
+               {fields::contatto::cognome, fields::contatto::nome}},
+              upperKey("k_v2", fields::contatto::ente),
+              // Not an index tag of its own: it lets the category view filter use an index.
+              upperKey("k_categoria", fields::contatto::categoria),
+              // The searched fields upper-trimmed in one text, so that a search reads one column per card.
+              {QStringLiteral("k_search"),
+               [](const Row& r) {
+                   QString key;
+                   for (const QString& f : cardSearchFields()) key += keys::upperTrimmed(r.text(f)) + QChar(kSearchSeparator);
+                   return key;
+               },
+               cardSearchFields(), false}};
+    t.tags = {{QStringLiteral("v0"), fields::contatto::cnt_ide, true},
+              {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
+              {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
+    // The cards invited to an event, with what its summary adds up: the summary reads only them. The deleted
+    // mark leads, as in every index, so that the planner takes this one for "not deleted and invited".
+    for (int e = 1; e <= kEventCount; ++e) {
+        const QString nn = slotNumber(e);
+        t.indexes.append({QStringLiteral("invited") + nn,
+                          {QStringLiteral("deleted"), fields::contatto::ce + nn, fields::contatto::cn + nn,
+                           fields::contatto::np + nn},
+                          QStringLiteral("\"%1\" = 1").arg(fields::contatto::e + nn)});
+    }
+    t.autoNumberField = fields::contatto::cnt_ide;
+    // A call keeps the number of its card after the card is deleted or purged: no new card may take it.
+    t.numberReferences = {{tables::cagenda, fields::cagenda::cnt_rif}};
+    return t;
+}
+
+TableDef makeCagenda() {
+    TableDef t;
+    t.name = tables::cagenda;
+    t.fields = {moment(fields::cagenda::when), integer(fields::cagenda::cnt_rif, 10), text(fields::cagenda::titolo, 20),
+                text(fields::cagenda::cognome, 35), text(fields::cagenda::nome, 30),
+                text(fields::cagenda::categoria, 40), text(fields::cagenda::forwhat, 254),
+                memo(fields::cagenda::fordesc)};
+    t.keys = {{QStringLiteral("k_v1"), [](const Row& r) { return keys::momentKey(r.dateTime(fields::cagenda::when)); },
+               {fields::cagenda::when}},
+              {QStringLiteral("k_v2"), [](const Row& r) { return keys::dayKey(r.dateTime(fields::cagenda::when)); },
+               {fields::cagenda::when}}};
+    t.tags = {{QStringLiteral("v0"), fields::cagenda::cnt_rif, true},
+              {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
+              {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
+    return t;
+}
+
+TableDef makeList(const QString& name) {
+    TableDef t;
+    t.name = name;
+    t.fields = {text(fields::reflist::hcode, 10), text(fields::reflist::hdesc, 40)};
+    t.keys = {upperKey("k_hcode", fields::reflist::hcode), upperKey("k_hdesc", fields::reflist::hdesc)};
+    t.tags = {{QStringLiteral("hcode"), QStringLiteral("k_hcode"), false},
+              {QStringLiteral("hdesc"), QStringLiteral("k_hdesc"), false}};
+    return t;
+}
+
+TableDef makeUsers() {
+    TableDef t;
+    t.name = tables::users;
+    // upass holds an Argon2id string (about 100 characters) or a legacy decimal digest.
+    t.fields = {text(fields::users::uname, 20), text(fields::users::luname, 50), text(fields::users::upass, 128),
+                date(fields::users::udata), text(fields::users::utime, 8), text(fields::users::urights, 10),
+                text(fields::users::uprofile, 17), text(fields::users::sigla, 10), date(fields::users::vdal),
+                date(fields::users::val), text(fields::users::clist, 40)};
+    t.keys = {upperKey("k_username", fields::users::uname)};
+    t.tags = {{QStringLiteral("username"), QStringLiteral("k_username"), false}};
+    return t;
+}
+
+TableDef makeLoginFailures() {
+    TableDef t;
+    t.name = tables::loginFailures;
+    t.fields = {text(fields::loginFailures::uname, 20), integer(fields::loginFailures::failures, 10),
+                moment(fields::loginFailures::lastfail)};
+    t.keys = {upperKey("k_uname", fields::loginFailures::uname)};
+    t.tags = {{QStringLiteral("uname"), QStringLiteral("k_uname"), false}};
+    return t;
+}
+
+TableDef makeGmemory() {
+    TableDef t;
+    t.name = tables::gmemory;
+    t.fields = {text(fields::gmemory::orga, 80)};
+    for (int e = 1; e <= kEventCount; ++e) t.fields << text(fields::gmemory::de + slotNumber(e), 40);
+    t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4);
+    return t;
+}
+
+TableDef makeMemory() {
+    TableDef t;
+    t.name = tables::memory;
+    t.shared = false;
+    t.fields = {text(fields::memory::ibpath, 254),     text(fields::memory::ibbackup, 254),
+                integer(fields::memory::wsname, 2),    integer(fields::memory::gsanno, 4),
+                text(fields::memory::garbage, 254),    text(fields::memory::modpath, 254),
+                text(fields::memory::updatepath, 254), integer(fields::memory::valuta, 1),
+                memo(fields::memory::query),           text(fields::memory::pheader, 254),
+                text(fields::memory::pfooter, 254),    text(fields::memory::manager, 20),
+                text(fields::memory::uname, 20),       text(fields::memory::uprofile, 17),
+                text(fields::memory::ruolo, 17),       moment(fields::memory::ibbktime),
+                date(fields::memory::gsdata),          integer(fields::memory::gsmese, 2),
+                memo(fields::memory::storia),
+                // Where the mail program of the workstation lives (the default is the usual Windows path).
+                text(fields::memory::mailexe, 254),
+                // The spreadsheet format of the exports: 0 Excel 5.0 (.XLS), 1 Excel 2007 and later (.XLSX).
+                integer(fields::memory::expformat, 1)};
+    return t;
+}
+
+} // namespace
+
+namespace {
+TableDef finished(TableDef t) {
+    t.finalise();
+    return t;
+}
+} // namespace
+
+const TableDef& contatto() { static const TableDef t = finished(makeContatto()); return t; }
+const TableDef& cagenda() { static const TableDef t = finished(makeCagenda()); return t; }
+const TableDef& category() { static const TableDef t = finished(makeList(tables::category)); return t; }
+const TableDef& classify() { static const TableDef t = finished(makeList(tables::classify)); return t; }
+const TableDef& users() { static const TableDef t = finished(makeUsers()); return t; }
+const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
+const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
+const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+
+QList<const TableDef*> sharedTables() {
+    return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};
+}
+
+const TableDef* byName(const QString& name) {
+    for (const TableDef* t : {&contatto(), &cagenda(), &category(), &classify(), &users(), &gmemory(), &memory()})
+        if (t->name.compare(name, Qt::CaseInsensitive) == 0) return t;
+    return nullptr;
+}
+
+} // namespace schema
+} // namespace zev
