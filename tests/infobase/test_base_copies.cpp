@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -380,8 +381,12 @@ private slots:
             prepare(p, w.programFolder());
             p.start(kAdmin, {QStringLiteral("rebuild")});
             QVERIFY(p.waitForStarted());
-            // Killed the moment its temporary copy is there.
-            QTRY_VERIFY_WITH_TIMEOUT(!filesLike(folder, pattern).isEmpty() || p.state() == QProcess::NotRunning, 180000);
+            // Killed the moment its temporary copy is there: looked for every millisecond, since on a small base the
+            // copy stands for a few milliseconds only.
+            QDeadlineTimer deadline(180000);
+            while (filesLike(folder, pattern).isEmpty() && p.state() != QProcess::NotRunning && !deadline.hasExpired())
+                p.waitForFinished(1);
+            QVERIFY(!deadline.hasExpired());
             killNow(p);
             if (!filesLike(folder, pattern).isEmpty()) ++caught;
             if (w.onServer()) QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(w.infoFolder()), 30000);
