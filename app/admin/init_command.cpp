@@ -1,6 +1,7 @@
 // zev-admin init: the program folder and the information base, in a folder or on a server.
 #include "admin/command.h"
 
+#include "infobase/connection/location.h"
 #include "infobase/connection/paths.h"
 #include "infobase/connection/server_target.h"
 
@@ -46,7 +47,7 @@ int init(const Invocation& in) {
         memory->setValue(QStringLiteral("ibpath"), placeOf(folder));
         if (!(r = memory->commit())) return fail(r.text);
         s.infoFolder = s.infoBase.infoPathFromMemory();
-    } else if (!paths::isServer(s.infoFolder) && !QFileInfo(paths::folder(s.infoFolder)).isDir()) {
+    } else if (!InfoBaseLocation::parse(s.infoFolder).isPostgreSql() && !QFileInfo(paths::folder(s.infoFolder)).isDir()) {
         // The folder the settings name is gone (a share not mounted, a path mistyped): a new empty base there
         // would be filled by the office while its cards sit on the share. Only a folder named here is made.
         const QString shown = QDir::toNativeSeparators(paths::folder(s.infoFolder));

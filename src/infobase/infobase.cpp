@@ -154,18 +154,17 @@ QString InfoBase::infoPathFromMemory() const {
     return path.isEmpty() ? m_programFolder : paths::folder(path);
 }
 
-bool InfoBase::containerExists(const QString& infoFolder) {
+bool InfoBase::containerExists(const InfoBaseLocation& where) {
     // A server is asked when it is opened: whether it holds a base is its answer, not a file's.
-    const InfoBaseLocation where = InfoBaseLocation::parse(infoFolder);
     if (where.isPostgreSql()) return true;
     return !where.isEmpty() && QFileInfo(where.baseFile()).isFile();
 }
 
-DbResult InfoBase::createContainer(const QString& infoFolder) {
-    if (InfoBaseLocation::parse(infoFolder).isPostgreSql()) {
+DbResult InfoBase::createContainer(const InfoBaseLocation& where) {
+    if (where.isPostgreSql()) {
         // Only an empty database becomes an information base: one that holds tables belongs to someone.
         DbResult r;
-        auto db = Database::openServer(infoFolder, {}, &r);
+        auto db = Database::openServer(where.text(), {}, &r);
         if (!db) return r;
         const qint64 tables = db->scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN "
                                                         "pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE "
@@ -176,7 +175,7 @@ DbResult InfoBase::createContainer(const QString& infoFolder) {
         if (tables > 0)
             return DbResult::error(QStringLiteral("il database %1 contiene già %2 tabelle: si crea una Base Informativa "
                                                   "solo in un database vuoto")
-                                       .arg(ServerTarget::redacted(infoFolder))
+                                       .arg(where.display())
                                        .arg(tables),
                                    1)
                 .saying(QStringLiteral("il database contiene già %1 tabelle: una Base Informativa si crea solo in un "
@@ -185,14 +184,14 @@ DbResult InfoBase::createContainer(const QString& infoFolder) {
         db.reset();
         DataSession session;
         InfoBase infoBase(session);
-        return infoBase.openContainer(infoFolder, Opening::Create);
+        return infoBase.openContainer(where, Opening::Create);
     }
-    if (containerExists(infoFolder))
-        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(infoFolder), 1)
+    if (containerExists(where))
+        return DbResult::error(QStringLiteral("the folder %1 holds an information base already").arg(where.text()), 1)
             .saying(QStringLiteral("la cartella contiene già una Base Informativa."));
     DataSession session;
     InfoBase infoBase(session);
-    return infoBase.openContainer(infoFolder, Opening::Create);
+    return infoBase.openContainer(where, Opening::Create);
 }
 
 QString InfoBase::describe(const QString& infoPath) {
@@ -232,14 +231,14 @@ void InfoBase::setOpeningWait(OpeningWait* wait, int patienceMs) {
     m_openingPatienceMs = patienceMs;
 }
 
-DbResult InfoBase::openContainer(const QString& infoFolder, Opening opening) {
+DbResult InfoBase::openContainer(const InfoBaseLocation& where, Opening opening) {
     closeContainer();
-    m_location = InfoBaseLocation::parse(infoFolder);
+    m_location = where;
     m_infoFolder = m_location.text();
     const bool create = opening == Opening::Create;
     const bool server = m_location.isPostgreSql();
     // Checked before anything is written there: not even the presence file goes into a folder without a base.
-    if (!server && !create && !containerExists(m_infoFolder)) {
+    if (!server && !create && !containerExists(m_location)) {
         const bool there = QDir(m_infoFolder).exists();
         return DbResult::error(there ? QStringLiteral("the folder %1 holds no information base").arg(m_infoFolder)
                                      : QStringLiteral("the folder of the information base %1 does not exist").arg(m_infoFolder),
@@ -339,8 +338,8 @@ void InfoBase::closeContainer(bool keepPresence) {
     if (!keepPresence) m_presence.reset();
 }
 
-bool InfoBase::holdAlone(const QString& infoFolder) {
-    const QString file = paths::presenceFile(infoFolder);
+bool InfoBase::holdAlone(const InfoBaseLocation& where) {
+    const QString file = where.presenceFile();
     if (m_presence && m_presence->path() != file) closeContainer();
     if (!m_presence) m_presence = std::make_unique<PresenceLock>(file);
     return m_presence->lockExclusive();

@@ -38,9 +38,13 @@ public:
     enum class Opening { Existing, Create };
     // Opens the container shared and takes this workstation's place among its users. With Create, a missing
     // folder and container are made, with their tables and the one gmemory row.
-    DbResult openContainer(const QString& infoFolder, Opening opening = Opening::Existing);
+    DbResult openContainer(const InfoBaseLocation& where, Opening opening = Opening::Existing);
+    DbResult openContainer(const QString& infoFolder, Opening opening = Opening::Existing) {
+        return openContainer(InfoBaseLocation::parse(infoFolder), opening);
+    }
     // Whether the folder holds the container file of an information base.
-    static bool containerExists(const QString& infoFolder);
+    static bool containerExists(const InfoBaseLocation& where);
+    static bool containerExists(const QString& infoFolder) { return containerExists(InfoBaseLocation::parse(infoFolder)); }
     // What kind of information base a workstation setting names, in the office's words: a folder, or a server
     // (with its target, which holds no password); a server target that is refused says why.
     static QString describe(const QString& infoPath);
@@ -49,7 +53,8 @@ public:
     // The result's text says, in the office's words, why it cannot.
     static DbResult probe(const QString& infoPath);
     // Makes a new information base in a folder that holds none; refused when it holds one already.
-    static DbResult createContainer(const QString& infoFolder);
+    static DbResult createContainer(const InfoBaseLocation& where);
+    static DbResult createContainer(const QString& infoFolder) { return createContainer(InfoBaseLocation::parse(infoFolder)); }
     // How an opening waits while another workstation holds the base alone, and for how long at most;
     // nullptr sleeps. The wait must outlive this object or be set back to nullptr.
     static constexpr int kOpeningPatienceMs = 15000;
@@ -64,7 +69,8 @@ public:
     void closeContainer(bool keepPresence = false);
     // Takes the base of `infoFolder` for this workstation alone, without opening it; false when another
     // workstation has it open. One lock object per base and process: the system's locks belong to the process.
-    bool holdAlone(const QString& infoFolder);
+    bool holdAlone(const InfoBaseLocation& where);
+    bool holdAlone(const QString& infoFolder) { return holdAlone(InfoBaseLocation::parse(infoFolder)); }
     bool containerOpen() const { return m_container != nullptr; }
 
     // The shared table in its slot, opened on first use; nullptr when it cannot be opened.

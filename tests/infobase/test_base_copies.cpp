@@ -5,6 +5,7 @@
 #include "infobase/safety/base_copy.h"
 #include "infobase/connection/database.h"
 #include "infobase/connection/file_safety.h"
+#include "infobase/connection/location.h"
 #include "infobase/connection/paths.h"
 #include "infobase/tables/schema.h"
 #include "infobase/safety/verification.h"
@@ -39,7 +40,7 @@ Sums sumsOf(const QString& place) {
     DbResult r;
     Database::Options options;
     options.create = false;
-    auto db = paths::isServer(place)      ? Database::openServer(place, options, &r)
+    auto db = InfoBaseLocation::parse(place).isPostgreSql()      ? Database::openServer(place, options, &r)
               : QFileInfo(place).isFile() ? Database::openSqlite(place, options, &r)
                                           : Database::openSqlite(paths::infoBaseFile(place), options, &r);
     if (!db) return out;

@@ -5,6 +5,7 @@
 #include "shell/environment.h"
 #include "infobase/error_monitor.h"
 #include "infobase/queries/login_failures.h"
+#include "infobase/connection/location.h"
 #include "infobase/connection/paths.h"
 #include "infobase/safety/rebuild.h"
 #include "infobase/tables/schema.h"
@@ -38,7 +39,7 @@ bool addUser(test::Workplace& w, const QString& code) {
 
 std::unique_ptr<Database> openBase(const QString& place) {
     DbResult r;
-    if (paths::isServer(place)) return Database::openServer(place, {}, &r);
+    if (InfoBaseLocation::parse(place).isPostgreSql()) return Database::openServer(place, {}, &r);
     Database::Options options;
     options.create = false;
     return Database::openSqlite(paths::infoBaseFile(place), options, &r);

@@ -4,6 +4,7 @@
 #include "core/save_messages.h"
 #include "infobase/connection/database.h"
 #include "infobase/safety/base_copy.h"
+#include "infobase/connection/location.h"
 #include "infobase/connection/paths.h"
 #include "infobase/safety/rebuild.h"
 #include "infobase/work/report_work.h"
@@ -32,7 +33,7 @@ std::map<QString, TableSum> sumsOf(const QString& place) {
     Database::Options options;
     options.create = false;
     // A server, a base's folder, or a copy's file.
-    auto db = paths::isServer(place)         ? Database::openServer(place, options, &r)
+    auto db = InfoBaseLocation::parse(place).isPostgreSql()         ? Database::openServer(place, options, &r)
               : QFileInfo(place).isFile() ? Database::openSqlite(place, options, &r)
                                             : Database::openSqlite(paths::infoBaseFile(place), options, &r);
     if (!db) return out;
@@ -446,7 +447,7 @@ private slots:
         std::tie(code, out) = admin(QStringLiteral("tre"), {QStringLiteral("init"), QStringLiteral("--server"), foreign});
         QVERIFY2(code == 1 && out.contains(QStringLiteral("vuoto")), qPrintable(out));
         QVERIFY(!InfoBase::probe(foreign));
-        QVERIFY(ibpathOf(QStringLiteral("tre")).isEmpty() || !paths::isServer(ibpathOf(QStringLiteral("tre"))));
+        QVERIFY(ibpathOf(QStringLiteral("tre")).isEmpty() || !InfoBaseLocation::parse(ibpathOf(QStringLiteral("tre"))).isPostgreSql());
 
         QString withPassword = target;
         withPassword.replace(QStringLiteral("zevtest@"), QStringLiteral("zevtest:segreta@"));

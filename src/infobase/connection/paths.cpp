@@ -7,8 +7,6 @@
 
 namespace zev::paths {
 
-bool isServer(const QString& infoPath) { return InfoBaseLocation::parse(infoPath).isPostgreSql(); }
-
 QString folder(const QString& path) {
     // A server is named by its connection target, which is no folder and stays as it was written.
     return InfoBaseLocation::parse(path).text();

@@ -6,8 +6,6 @@ namespace zev::paths {
 
 // The program folder: ZEV_PROGRAM_FOLDER when set, otherwise C:\@Brisa\ on Windows and ~/@Brisa/ elsewhere.
 QString defaultProgramFolder();
-// Whether the information base is named by a server's connection target rather than a folder.
-bool isServer(const QString& infoPath);
 // The folder with the native separator at its end (a server's target stays as it is);  an empty text stays empty.
 QString folder(const QString& path);
 
