@@ -131,26 +131,31 @@ void rebuildOnServer(InfoBase& infoBase, const QString& target, bool xi_onlyset,
 
 RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onlyset, bool isServer,
                           ErrorMonitor& monitor, bool justVerified) {
+    return SetInfoBase(infoBase, InfoBaseLocation::parse(folder), xi_onlyset, isServer, monitor, justVerified);
+}
+
+RebuildReport SetInfoBase(InfoBase& infoBase, const InfoBaseLocation& where, bool xi_onlyset, bool isServer,
+                          ErrorMonitor& monitor, bool justVerified) {
     RebuildReport report;
     if (!isServer) return report;
-    const QString infoFolder = paths::folder(folder);
+    const QString& infoFolder = where.text();
     const bool wasOpen = infoBase.containerOpen() && infoBase.infoFolder() == infoFolder;
     // Whatever happens below, the workstation finds its base open again as it was.
     struct Reopen {
         InfoBase& infoBase;
-        QString folder;
+        InfoBaseLocation where;
         bool wanted;
         ~Reopen() {
-            if (wanted) infoBase.openContainer(folder, InfoBase::Opening::Existing);
+            if (wanted) infoBase.openContainer(where, InfoBase::Opening::Existing);
         }
-    } reopen{infoBase, infoFolder, wasOpen};
+    } reopen{infoBase, where, wasOpen};
 
     // Alone first, before anything is read or written: a second rebuild started at the same moment, or a
     // workstation at work, makes this one stop with nothing touched.
     infoBase.closeContainer(true);
-    const bool heldAlone = infoBase.presence() && infoBase.presence()->path() == paths::presenceFile(infoFolder) &&
+    const bool heldAlone = infoBase.presence() && infoBase.presence()->path() == where.presenceFile() &&
                            infoBase.presence()->state() == PresenceLock::State::Exclusive;
-    if (!infoBase.holdAlone(infoFolder)) {
+    if (!infoBase.holdAlone(where)) {
         monitor.record(errors::AccessDenied,
                                QStringLiteral("%1: ricostruzione non eseguita, nulla è stato modificato")
                                    .arg(refusalText(infoBase.presence())));
@@ -164,12 +169,12 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const QString& folder, bool xi_onl
         }
     } release{infoBase};
 
-    if (InfoBaseLocation::parse(infoFolder).isPostgreSql()) {
+    if (where.isPostgreSql()) {
         rebuildOnServer(infoBase, infoFolder, xi_onlyset, monitor, justVerified && heldAlone, report);
         return report;
     }
     // Only a base that passes the full check is rebuilt: its copy is about to replace the verified one.
-    const QString file = paths::infoBaseFile(infoFolder);
+    const QString file = where.baseFile();
     const FileCheck check = justVerified && heldAlone ? FileCheck{.verdict = FileCheck::Verdict::Sound, .sound = true}
                                                       : checkContainerFile(file, true);
     if (!check.sound) {
