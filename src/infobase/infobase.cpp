@@ -255,7 +255,7 @@ DbResult InfoBase::openContainer(const InfoBaseLocation& where, Opening opening)
             .saying(QStringLiteral("la cartella della Base Informativa non si può creare (percorso errato, cartella di "
                                    "rete scollegata o di sola lettura)."));
     if (!m_presence || m_presence->path() != m_location.presenceFile())
-        m_presence = std::make_unique<PresenceLock>(m_location.presenceFile());
+        m_presence = PresenceLock::forLocation(m_location);
     // A rebuild on another workstation holds the base alone for a few seconds: wait for it, in short tries.
     // A folder that cannot be written or reached is no reason to wait: it says so at once.
     bool placed = m_presence->state() != PresenceLock::State::None;
@@ -341,7 +341,7 @@ void InfoBase::closeContainer(bool keepPresence) {
 bool InfoBase::holdAlone(const InfoBaseLocation& where) {
     const QString file = where.presenceFile();
     if (m_presence && m_presence->path() != file) closeContainer();
-    if (!m_presence) m_presence = std::make_unique<PresenceLock>(file);
+    if (!m_presence) m_presence = PresenceLock::forLocation(where);
     return m_presence->lockExclusive();
 }
 

@@ -1,7 +1,6 @@
 #include "infobase/connection/presence.h"
 
-#include "infobase/connection/database.h"
-#include "infobase/connection/paths.h"
+#include "infobase/connection/location.h"
 
 #include <QFile>
 
@@ -16,10 +15,12 @@
 
 namespace zev {
 
-PresenceLock::PresenceLock(const QString& lockFilePath)
-    : m_path(lockFilePath), m_onServer(InfoBaseLocation::parse(lockFilePath).isPostgreSql()) {}
+std::unique_ptr<PresenceLock> PresenceLock::forLocation(const InfoBaseLocation& where) {
+    if (where.isPostgreSql()) return std::make_unique<ServerPresence>(where.presenceFile());
+    return std::make_unique<FilePresence>(where.presenceFile());
+}
 
-PresenceLock::~PresenceLock() {
+FilePresence::~FilePresence() {
     unlock(false);
 #ifdef Q_OS_WIN
     if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
@@ -28,97 +29,7 @@ PresenceLock::~PresenceLock() {
 #endif
 }
 
-namespace {
-// One key for "this information base": advisory locks belong to one database of the server already.
-constexpr const char* kPresenceKey = "7420190419";
-} // namespace
-
-bool PresenceLock::openServer() {
-    if (m_server && m_server->isOpen()) return true;
-    DbResult r;
-    m_server = Database::openServer(m_path, {}, &r);
-    if (!m_server) {
-        m_refusal = r.kind == DbResult::Kind::ReadOnly ? Refusal::ReadOnly : Refusal::CannotOpen;
-        m_error = r.text;
-        m_reason = r.detail;
-        return false;
-    }
-    return true;
-}
-
-bool PresenceLock::serverCall(const QString& function, bool* answer) {
-    DbResult r;
-    const QVariant v = m_server->scalar(QStringLiteral("SELECT %1(%2)").arg(function, QLatin1String(kPresenceKey)), {}, &r);
-    if (!r) {
-        m_refusal = Refusal::CannotOpen;
-        m_error = r.text;
-        m_reason = r.detail;
-        return false;
-    }
-    if (answer) *answer = v.toBool();
-    return true;
-}
-
-bool PresenceLock::setServerLock(bool exclusive) {
-    if (!openServer()) return false;
-    bool got = false;
-    if (exclusive) {
-        // Granted only when no other session holds the base, shared or alone; this session's own shared lock
-        // does not stand in its way.
-        if (!m_serverExclusive) {
-            if (!serverCall(QStringLiteral("pg_try_advisory_lock"), &got)) return false;
-            if (!got) {
-                m_refusal = Refusal::InUse;
-                m_error = QStringLiteral("the information base is in use by another workstation");
-                return false;
-            }
-            m_serverExclusive = true;
-        }
-        m_state = State::Exclusive;
-        return true;
-    }
-    if (!m_serverShared) {
-        if (!serverCall(QStringLiteral("pg_try_advisory_lock_shared"), &got)) return false;
-        if (!got) {
-            m_refusal = Refusal::InUse;
-            m_error = QStringLiteral("the information base is being rebuilt by another workstation");
-            return false;
-        }
-        m_serverShared = true;
-    }
-    if (m_serverExclusive) {
-        serverCall(QStringLiteral("pg_advisory_unlock"), nullptr);
-        m_serverExclusive = false;
-    }
-    m_state = State::Shared;
-    return true;
-}
-
-void PresenceLock::unlockServer(bool keepShared) {
-    if (!m_server) return;
-    if (keepShared) {
-        if (m_state == State::Exclusive) setServerLock(false);
-        return;
-    }
-    if (m_serverExclusive) serverCall(QStringLiteral("pg_advisory_unlock"), nullptr);
-    if (m_serverShared) serverCall(QStringLiteral("pg_advisory_unlock_shared"), nullptr);
-    m_serverExclusive = m_serverShared = false;
-    m_state = State::None;
-}
-
-void PresenceLock::renew() {
-    if (!m_onServer || !m_server || m_state == State::None) return;
-    const quint64 before = m_server->connections();
-    DbResult r;
-    m_server->scalar(QStringLiteral("SELECT 1"), {}, &r);
-    if (r && m_server->connections() == before) return; // the session that holds the lock is still there
-    const State wanted = m_state;
-    m_serverShared = m_serverExclusive = false;
-    m_state = State::None;
-    setLock(wanted == State::Exclusive);
-}
-
-bool PresenceLock::open() {
+bool FilePresence::open() {
     if (m_handle != -1) return true;
 #ifdef Q_OS_WIN
     HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(m_path.utf16()), GENERIC_READ | GENERIC_WRITE,
@@ -162,10 +73,7 @@ bool PresenceLock::open() {
     return true;
 }
 
-bool PresenceLock::setLock(bool exclusive) {
-    m_refusal = Refusal::None;
-    m_reason.clear();
-    if (m_onServer) return setServerLock(exclusive);
+bool FilePresence::setLock(bool exclusive) {
     if (!open()) return false;
     if (exclusive && m_readOnlyHandle) {
         m_refusal = Refusal::ReadOnly;
@@ -202,15 +110,10 @@ bool PresenceLock::setLock(bool exclusive) {
     return true;
 }
 
-bool PresenceLock::lockShared() { return m_state == State::Shared || setLock(false); }
-
-bool PresenceLock::lockExclusive() { return m_state == State::Exclusive || setLock(true); }
-
-void PresenceLock::unlock(bool keepShared) {
-    if (m_onServer) return unlockServer(keepShared);
+void FilePresence::unlock(bool keepShared) {
     if (m_state == State::None || m_handle == -1) return;
     if (keepShared) {
-        if (m_state == State::Exclusive) setLock(false);
+        if (m_state == State::Exclusive) take(false);
         return;
     }
 #ifdef Q_OS_WIN

@@ -8,22 +8,25 @@
 namespace zev {
 
 class Database;
+class InfoBaseLocation;
 
+// One interface, one kind per backend: a lock on a file in the base's folder, or the server's advisory locks.
 class PresenceLock {
 public:
-    explicit PresenceLock(const QString& lockFilePath);
-    ~PresenceLock();
+    // The presence of the base at `where`: its folder's lock file, or its server's locks.
+    static std::unique_ptr<PresenceLock> forLocation(const InfoBaseLocation& where);
+    virtual ~PresenceLock() = default;
     PresenceLock(const PresenceLock&) = delete;
     PresenceLock& operator=(const PresenceLock&) = delete;
 
     // Shared: many workstations at once. Exclusive: this one alone. Neither waits; false when refused.
-    bool lockShared();
-    bool lockExclusive();
+    bool lockShared() { return m_state == State::Shared || take(false); }
+    bool lockExclusive() { return m_state == State::Exclusive || take(true); }
     // Back from exclusive to shared (or to none when `keepShared` is false).
-    void unlock(bool keepShared = false);
+    virtual void unlock(bool keepShared = false) = 0;
     // On a server, after the server dropped this workstation's connections: the lock went with its session, so it
     // is taken again as it was. Nothing to do on a folder, whose lock is this process's own.
-    void renew();
+    virtual void renew() {}
 
     enum class State { None, Shared, Exclusive };
     State state() const { return m_state; }
@@ -34,24 +37,54 @@ public:
     const QString& errorText() const { return m_error; }
     // Why the server refused, in the user's words, when it said more than its kind (empty otherwise).
     const QString& reason() const { return m_reason; }
+    // The lock file, or the server's target.
     const QString& path() const { return m_path; }
 
-private:
-    bool open();
-    bool setLock(bool exclusive);
-    bool openServer();
-    bool setServerLock(bool exclusive);
-    void unlockServer(bool keepShared);
-    bool serverCall(const QString& function, bool* answer);
+protected:
+    explicit PresenceLock(const QString& path) : m_path(path) {}
+    // Takes the lock as asked, from whatever this workstation holds now; sets the refusal when it cannot.
+    virtual bool setLock(bool exclusive) = 0;
+    bool take(bool exclusive) {
+        m_refusal = Refusal::None;
+        m_reason.clear();
+        return setLock(exclusive);
+    }
 
     QString m_path;
-    bool m_onServer = false; // the path is a server's target: the presence is the server's locks
     QString m_error;
     QString m_reason;
     State m_state = State::None;
     Refusal m_refusal = Refusal::None;
+};
+
+// The presence on a folder: a byte of INFOBASE.lck locked shared or exclusively by this process.
+class FilePresence final : public PresenceLock {
+public:
+    explicit FilePresence(const QString& lockFilePath) : PresenceLock(lockFilePath) {}
+    ~FilePresence() override;
+    void unlock(bool keepShared = false) override;
+
+private:
+    bool setLock(bool exclusive) override;
+    bool open();
+
     bool m_readOnlyHandle = false; // a read-only share: only a shared lock can be had
     qintptr m_handle = -1;
+};
+
+// The presence on a server: an advisory lock of the base's database, held by a connection of its own.
+class ServerPresence final : public PresenceLock {
+public:
+    explicit ServerPresence(const QString& target);
+    ~ServerPresence() override;
+    void unlock(bool keepShared = false) override;
+    void renew() override;
+
+private:
+    bool setLock(bool exclusive) override;
+    bool openServer();
+    bool serverCall(const QString& function, bool* answer);
+
     std::unique_ptr<Database> m_server; // the connection that holds the server's lock
     bool m_serverShared = false, m_serverExclusive = false;
 };

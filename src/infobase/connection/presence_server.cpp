@@ -1,0 +1,101 @@
+#include "infobase/connection/presence.h"
+
+#include "infobase/connection/database.h"
+
+namespace zev {
+
+namespace {
+// One key for "this information base": advisory locks belong to one database of the server already.
+constexpr const char* kPresenceKey = "7420190419";
+} // namespace
+
+ServerPresence::ServerPresence(const QString& target) : PresenceLock(target) {}
+
+ServerPresence::~ServerPresence() { unlock(false); }
+
+bool ServerPresence::openServer() {
+    if (m_server && m_server->isOpen()) return true;
+    DbResult r;
+    m_server = Database::openServer(m_path, {}, &r);
+    if (!m_server) {
+        m_refusal = r.kind == DbResult::Kind::ReadOnly ? Refusal::ReadOnly : Refusal::CannotOpen;
+        m_error = r.text;
+        m_reason = r.detail;
+        return false;
+    }
+    return true;
+}
+
+bool ServerPresence::serverCall(const QString& function, bool* answer) {
+    DbResult r;
+    const QVariant v = m_server->scalar(QStringLiteral("SELECT %1(%2)").arg(function, QLatin1String(kPresenceKey)), {}, &r);
+    if (!r) {
+        m_refusal = Refusal::CannotOpen;
+        m_error = r.text;
+        m_reason = r.detail;
+        return false;
+    }
+    if (answer) *answer = v.toBool();
+    return true;
+}
+
+bool ServerPresence::setLock(bool exclusive) {
+    if (!openServer()) return false;
+    bool got = false;
+    if (exclusive) {
+        // Granted only when no other session holds the base, shared or alone; this session's own shared lock
+        // does not stand in its way.
+        if (!m_serverExclusive) {
+            if (!serverCall(QStringLiteral("pg_try_advisory_lock"), &got)) return false;
+            if (!got) {
+                m_refusal = Refusal::InUse;
+                m_error = QStringLiteral("the information base is in use by another workstation");
+                return false;
+            }
+            m_serverExclusive = true;
+        }
+        m_state = State::Exclusive;
+        return true;
+    }
+    if (!m_serverShared) {
+        if (!serverCall(QStringLiteral("pg_try_advisory_lock_shared"), &got)) return false;
+        if (!got) {
+            m_refusal = Refusal::InUse;
+            m_error = QStringLiteral("the information base is being rebuilt by another workstation");
+            return false;
+        }
+        m_serverShared = true;
+    }
+    if (m_serverExclusive) {
+        serverCall(QStringLiteral("pg_advisory_unlock"), nullptr);
+        m_serverExclusive = false;
+    }
+    m_state = State::Shared;
+    return true;
+}
+
+void ServerPresence::unlock(bool keepShared) {
+    if (!m_server) return;
+    if (keepShared) {
+        if (m_state == State::Exclusive) setLock(false);
+        return;
+    }
+    if (m_serverExclusive) serverCall(QStringLiteral("pg_advisory_unlock"), nullptr);
+    if (m_serverShared) serverCall(QStringLiteral("pg_advisory_unlock_shared"), nullptr);
+    m_serverExclusive = m_serverShared = false;
+    m_state = State::None;
+}
+
+void ServerPresence::renew() {
+    if (!m_server || m_state == State::None) return;
+    const quint64 before = m_server->connections();
+    DbResult r;
+    m_server->scalar(QStringLiteral("SELECT 1"), {}, &r);
+    if (r && m_server->connections() == before) return; // the session that holds the lock is still there
+    const State wanted = m_state;
+    m_serverShared = m_serverExclusive = false;
+    m_state = State::None;
+    take(wanted == State::Exclusive);
+}
+
+} // namespace zev
