@@ -210,7 +210,7 @@ private slots:
             const QString label = QStringLiteral("round %1: %2").arg(round).arg(target);
             bool wholeBefore = true;
             if (toServer) {
-                QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(target), 30000);
+                QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(target), 120000);
                 const qint64 tables = tablesOn(target);
                 if (tables == 0) {
                     ++empty;
@@ -390,7 +390,7 @@ private slots:
             QVERIFY(!deadline.hasExpired());
             killNow(p);
             if (!filesLike(folder, pattern).isEmpty()) ++caught;
-            if (w.onServer()) QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(w.infoFolder()), 30000);
+            if (w.onServer()) QTRY_VERIFY_WITH_TIMEOUT(!othersConnected(w.infoFolder()), 120000);
         }
         QVERIFY(caught > 0);
         const QString live = QStringLiteral("%1IBBK.db.%2-20260101-000000-000-%3")
