@@ -82,14 +82,7 @@ void alt(QWidget* window, Qt::Key key) {
 // A workstation's program folder and information base with the user ROSSI and the layouts a program folder gets
 // from the program (the tests are not built with them inside).
 bool prepare(test::Workplace& place) {
-    if (!place.open()) return false;
-    Table* memory = place.infoBase().memory();
-    memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
-    if (!memory->commit()) return false;
-    Table& users = place.table(QStringLiteral("users"));
-    users.append();
-    users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
-    if (!users.commit()) return false;
+    if (!place.openAsWorkstationOf(QStringLiteral("ROSSI"))) return false;
     test::copyShippedLayouts(place.programFolder());
     return true;
 }

@@ -52,14 +52,7 @@ struct Desk {
 
     bool start(const QString& rights = QStringLiteral("111000")) {
         dialogs.rights = rights;
-        if (!place.open()) return false;
-        Table* memory = place.infoBase().memory();
-        memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
-        if (!memory->commit()) return false;
-        Table& users = place.table(QStringLiteral("users"));
-        users.append();
-        users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
-        if (!users.commit()) return false;
+        if (!place.openAsWorkstationOf(QStringLiteral("ROSSI"))) return false;
         // Event names as long as the field holds, which the event block must show on a narrow screen too.
         Table& gmemory = place.table(QStringLiteral("gmemory"));
         if (!gmemory.onRow()) gmemory.first();

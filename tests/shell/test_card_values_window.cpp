@@ -32,14 +32,7 @@ struct Desk {
     qint64 number = 0;
 
     bool start() {
-        if (!place.open()) return false;
-        Table* memory = place.infoBase().memory();
-        memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
-        if (!memory->commit()) return false;
-        Table& users = place.table(QStringLiteral("users"));
-        users.append();
-        users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
-        if (!users.commit()) return false;
+        if (!place.openAsWorkstationOf(QStringLiteral("ROSSI"))) return false;
         number = place.addCard({{QStringLiteral("cognome"), QStringLiteral("ALFA")}, {QStringLiteral("note"), QStringLiteral("prima")}});
         place.close();
         runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);

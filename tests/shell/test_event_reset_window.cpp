@@ -58,14 +58,7 @@ struct Desk {
     bool start() {
         dialogs.role = QStringLiteral("AMMINISTRATORE");
         dialogs.rights = QStringLiteral("111111");
-        if (!place.open()) return false;
-        Table* memory = place.infoBase().memory();
-        memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
-        if (!memory->commit()) return false;
-        Table& users = place.table(QStringLiteral("users"));
-        users.append();
-        users.setValue(QStringLiteral("uname"), QStringLiteral("ROSSI"));
-        if (!users.commit()) return false;
+        if (!place.openAsWorkstationOf(QStringLiteral("ROSSI"))) return false;
         // Event 2 holds marks on both cards, so that a reset that went through would show on them.
         const QVariantMap invited{{"e02", 1}, {"ce02", 1}, {"np02", 3}, {"howmany", 4}};
         QVariantMap a = invited, v = invited;

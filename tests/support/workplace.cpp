@@ -41,6 +41,17 @@ Workplace::~Workplace() {
     if (!m_serverDatabase.isEmpty()) dropServerDatabase(m_serverAdmin, m_serverDatabase);
 }
 
+bool Workplace::openAsWorkstationOf(const QString& userCode) {
+    if (!open()) return false;
+    Table* memory = infoBase().memory();
+    memory->setValue(QStringLiteral("ibpath"), infoFolder());
+    if (!memory->commit()) return false;
+    Table& users = table(QStringLiteral("users"));
+    users.append();
+    users.setValue(QStringLiteral("uname"), userCode);
+    return bool(users.commit());
+}
+
 bool Workplace::open() {
     m_session = std::make_unique<DataSession>();
     m_infoBase = std::make_unique<InfoBase>(*m_session);

@@ -24,6 +24,9 @@ public:
 
     // Opens the program folder and the information base with every table in its slot.
     bool open();
+    // Opens the place as a workstation of its own base (MEMORY names it) that knows the user `userCode`, as the
+    // tests that start the real session need; the place stays open.
+    bool openAsWorkstationOf(const QString& userCode);
     void close();
     DataSession& session() { return *m_session; }
     InfoBase& infoBase() { return *m_infoBase; }

@@ -181,9 +181,9 @@ void Table::becomeEof(bool atTop) {
     m_bof = atTop;
 }
 
-bool Table::first() {
+bool Table::toEdge(From edge) {
     m_lastError = DbResult::success();
-    if (auto r = stepFrom(From::Start, {})) {
+    if (auto r = stepFrom(edge, {})) {
         become(*r);
         return true;
     }
@@ -193,17 +193,9 @@ bool Table::first() {
     return false;
 }
 
-bool Table::last() {
-    m_lastError = DbResult::success();
-    if (auto r = stepFrom(From::End, {})) {
-        become(*r);
-        return true;
-    }
-    if (readFailed()) return false;
-    becomeEof(false);
-    m_pos = {};
-    return false;
-}
+bool Table::first() { return toEdge(From::Start); }
+
+bool Table::last() { return toEdge(From::End); }
 
 bool Table::next() {
     m_lastError = DbResult::success();

@@ -157,6 +157,8 @@ private:
     };
 
     std::optional<Row> stepFrom(From from, const Position& pos);
+    // The first row from one end (Start or End), or end-of-file on an empty view.
+    bool toEdge(From edge);
     std::optional<Row> storedStep(From from, const Position& pos, const TableChanges* waiting);
     bool readAheadCovers(From from, const Position& pos, bool backwards) const;
     bool fillReadAhead(From from, const Position& pos, bool backwards);
