@@ -3,7 +3,6 @@
 #include "infobase/connection/location.h"
 #include "infobase/connection/paths.h"
 #include "infobase/tables/schema.h"
-#include "infobase/connection/server_target.h"
 #include "platform/clock.h"
 #include "printing/default_layouts.h"
 
@@ -75,24 +74,31 @@ bool admitted(DataSession& session, Table* users, const Access& access, CommandN
     return checked.allowed;
 }
 
-UsersAt::UsersAt(const QString& place, bool copyFile) {
+UsersAt::UsersAt(const InfoBaseLocation& where) {
     Database::Options options;
     options.create = false;
-    // A verified copy is only read: a refused password is counted in a live base, never in a copy.
-    options.readOnly = copyFile;
-    options.setJournalMode = !copyFile;
     DbResult r;
-    if (ServerTarget::looksLikeServer(place)) {
-        db = Database::openServer(place.trimmed(), options, &r);
-    } else {
-        const QString file = copyFile ? place : paths::infoBaseFile(paths::folder(QDir(place).absolutePath()));
-        if (QFileInfo(file).isFile()) db = Database::openSqlite(file, options, &r);
-    }
+    if (where.isPostgreSql()) db = Database::open(where, options, &r);
+    else if (QFileInfo(where.baseFile()).isFile()) db = Database::openSqlite(where.baseFile(), options, &r);
+    readUsers();
+}
+
+UsersAt::UsersAt(const QString& copyFile) {
+    Database::Options options;
+    options.create = false;
+    options.readOnly = true;
+    options.setJournalMode = false;
+    DbResult r;
+    if (QFileInfo(copyFile).isFile()) db = Database::openSqlite(copyFile, options, &r);
+    readUsers();
+}
+
+void UsersAt::readUsers() {
     if (db && db->tableExists(schema::users().name)) users = std::make_unique<Table>(session, *db, schema::users());
 }
 
-bool mayTreat(const QString& infoFolder, const Access& access, CommandNeed need) {
-    UsersAt at(infoFolder, false);
+bool mayTreat(const InfoBaseLocation& where, const Access& access, CommandNeed need) {
+    UsersAt at(where);
     if (!at.users) return true;
     at.users->first();
     if (at.users->readFailed()) return true;
@@ -103,13 +109,13 @@ DbResult Station::open(bool tables) {
     DbResult r = infoBase.openProgramFolder(paths::defaultProgramFolder());
     if (!r) return r;
     printing::furnishLayouts(paths::defaultProgramFolder());
-    infoFolder = infoBase.infoPathFromMemory();
+    pointAtSettings();
     if (!tables) return r;
     // Only init makes an information base: any other command on a folder without one stops here.
-    if (!InfoBase::containerExists(infoFolder))
+    if (!InfoBase::containerExists(location))
         return DbResult::error(QStringLiteral("no information base in %1 (zev-admin init makes one)").arg(infoFolder),
                                1);
-    r = infoBase.openContainer(infoFolder);
+    r = infoBase.openContainer(location);
     if (!r) return r;
     for (const QString& name : InfoBase::slotOrder())
         if (!infoBase.open(name)) return DbResult::error(QStringLiteral("cannot open the table %1").arg(name));
@@ -129,6 +135,13 @@ QString placeOf(const QString& text) {
     if (const InfoBaseLocation where = InfoBaseLocation::parse(text); where.isPostgreSql()) return where.text();
     return paths::folder(QDir(text).absolutePath());
 }
+
+void Station::pointAtSettings() {
+    infoFolder = infoBase.infoPathFromMemory();
+    location = InfoBaseLocation::parse(infoFolder);
+}
+
+InfoBaseLocation locationOf(const QString& text) { return InfoBaseLocation::parse(placeOf(text)); }
 
 DbResult checkTarget(const QString& text) {
     const InfoBaseLocation where = InfoBaseLocation::parse(text);

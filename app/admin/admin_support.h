@@ -38,18 +38,28 @@ struct UsersAt {
     std::unique_ptr<Database> db;
     std::unique_ptr<Table> users;
 
-    UsersAt(const QString& place, bool copyFile);
+    // The base at `where`, as it lies.
+    explicit UsersAt(const InfoBaseLocation& where);
+    // A verified copy (IBBK.db), only read: a refused password is counted in a live base, never in a copy.
+    explicit UsersAt(const QString& copyFile);
+
+private:
+    void readUsers();
 };
 
 // Verify and rebuild ask the users of a base that can be read; a base whose users table cannot be read is
 // damaged, which verify repairs and rebuild refuses, as on a base without users.
-bool mayTreat(const QString& infoFolder, const Access& access, CommandNeed need);
+bool mayTreat(const InfoBaseLocation& where, const Access& access, CommandNeed need);
 
 // The workstation: its program folder, and with `tables` its information base and every table of it.
 struct Station {
     DataSession session;
     InfoBase infoBase{session};
-    QString infoFolder;
+    InfoBaseLocation location; // the base the settings name
+    QString infoFolder;        // the same as the settings write it
+
+    // Points the station at the base its settings name now.
+    void pointAtSettings();
 
     DbResult open(bool tables);
 };
@@ -59,6 +69,8 @@ void sayRecorded(const ErrorMonitor& monitor);
 
 // The place an information base goes: a server's target as it is written, a folder made absolute.
 QString placeOf(const QString& text);
+// The same, read as a location.
+InfoBaseLocation locationOf(const QString& text);
 
 // A server target that cannot be parsed, with its reason; a folder always passes.
 DbResult checkTarget(const QString& text);

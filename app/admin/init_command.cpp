@@ -3,7 +3,6 @@
 
 #include "infobase/connection/location.h"
 #include "infobase/connection/paths.h"
-#include "infobase/connection/server_target.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +37,7 @@ int init(const Invocation& in) {
     const bool pointed = in.isSet(QStringLiteral("infobase"));
     const QString folder = in.value(QStringLiteral("infobase"));
     if (pointed && folder.trimmed().isEmpty()) return fail(QStringLiteral("--infobase needs a folder"));
-    if (pointed && ServerTarget::looksLikeServer(folder)) return initServer(folder);
+    if (pointed && InfoBaseLocation::parse(folder).isPostgreSql()) return initServer(folder);
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
@@ -46,11 +45,11 @@ int init(const Invocation& in) {
         Table* memory = s.infoBase.memory();
         memory->setValue(QStringLiteral("ibpath"), placeOf(folder));
         if (!(r = memory->commit())) return fail(r.text);
-        s.infoFolder = s.infoBase.infoPathFromMemory();
-    } else if (!InfoBaseLocation::parse(s.infoFolder).isPostgreSql() && !QFileInfo(paths::folder(s.infoFolder)).isDir()) {
+        s.pointAtSettings();
+    } else if (s.location.isFolder() && !QFileInfo(s.location.text()).isDir()) {
         // The folder the settings name is gone (a share not mounted, a path mistyped): a new empty base there
         // would be filled by the office while its cards sit on the share. Only a folder named here is made.
-        const QString shown = QDir::toNativeSeparators(paths::folder(s.infoFolder));
+        const QString shown = QDir::toNativeSeparators(s.location.text());
         return fail(QStringLiteral("Base Informativa non trovata in %1: la cartella non esiste o non è raggiungibile "
                                    "(cartella di rete non collegata, percorso errato). Per creare una nuova Base "
                                    "Informativa in quella cartella: zev-admin init --infobase %1")
@@ -58,16 +57,16 @@ int init(const Invocation& in) {
     }
     // A base already there is joined as it is: one that is damaged is not made anew over what its copy can restore.
     const InfoBase::Opening opening =
-        InfoBase::containerExists(s.infoFolder) ? InfoBase::Opening::Existing : InfoBase::Opening::Create;
-    if (!(r = s.infoBase.openContainer(s.infoFolder, opening))) {
+        InfoBase::containerExists(s.location) ? InfoBase::Opening::Existing : InfoBase::Opening::Create;
+    if (!(r = s.infoBase.openContainer(s.location, opening))) {
         if (r.kind == DbResult::Kind::Damaged)
             return fail(QStringLiteral("Base Informativa in %1 danneggiata: nulla è stato modificato; zev-admin verify "
                                        "la ripristina dalla copia verificata (%2)")
-                            .arg(QDir::toNativeSeparators(paths::folder(s.infoFolder)), r.text));
+                            .arg(QDir::toNativeSeparators(s.location.display()), r.text));
         return fail(r.text);
     }
     say(QStringLiteral("cartella di programma: %1").arg(s.infoBase.programFolder()));
-    say(QStringLiteral("base informativa: %1").arg(paths::infoBaseFile(s.infoFolder)));
+    say(QStringLiteral("base informativa: %1").arg(s.location.isPostgreSql() ? s.location.display() : s.location.baseFile()));
     return 0;
 }
 

@@ -2,7 +2,9 @@
 #include "admin/command.h"
 
 #include "infobase/safety/base_copy.h"
-#include "infobase/connection/server_target.h"
+#include "infobase/connection/location.h"
+
+#include <memory>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,25 +27,28 @@ int copy(const Invocation& in, bool restore) {
     }
     for (const QString& t : {from, to})
         if (DbResult r = checkTarget(t); !r) return fail(r.text);
-    const QString source = ServerTarget::looksLikeServer(from) ? from.trimmed() : QDir(from).absolutePath();
+    // A file named as the source is a verified copy; anything else is a base's location.
+    const InfoBaseLocation source = locationOf(from);
+    const QString copyFile = source.isFolder() && QFileInfo(from).isFile() ? QDir(from).absolutePath() : QString();
+    const InfoBaseLocation target = locationOf(to);
     {
         // The copy takes every card and every user's password digest: the administrator of the source only.
-        const bool copyFile = !ServerTarget::looksLikeServer(source) && QFileInfo(source).isFile();
-        UsersAt at(source, copyFile);
+        const auto at = copyFile.isEmpty() ? std::make_unique<UsersAt>(source) : std::make_unique<UsersAt>(copyFile);
         // A place that holds no users table is no base: the copy refuses it below with its own reason.
-        if (at.users && !admitted(at.session, at.users.get(), in.access(), CommandNeed::Administrator)) return 1;
+        if (at->users && !admitted(at->session, at->users.get(), in.access(), CommandNeed::Administrator)) return 1;
     }
     QElapsedTimer timer;
     timer.start();
     QString diagnostics;
-    const DbResult r = migrateInformationBase(source, placeOf(to), &diagnostics);
+    const DbResult r = copyFile.isEmpty() ? migrateInformationBase(source, target, &diagnostics)
+                                          : migrateCopyFile(copyFile, target, &diagnostics);
     if (!r) {
         if (!diagnostics.isEmpty())
             std::fprintf(stderr, "zev-admin: diagnostica: %s\n", diagnostics.toLocal8Bit().constData());
         return fail(r.text);
     }
     say(QStringLiteral("copiata in %1 (%2 ms): righe e somme di controllo di ogni tabella corrispondono")
-            .arg(placeOf(to))
+            .arg(target.display())
             .arg(timer.elapsed()));
     return 0;
 }

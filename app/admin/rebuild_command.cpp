@@ -13,11 +13,11 @@ int rebuild(const Invocation& in) {
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
-    if (!mayTreat(s.infoFolder, in.access(), CommandNeed::Administrator)) return 1;
+    if (!mayTreat(s.location, in.access(), CommandNeed::Administrator)) return 1;
     ErrorMonitor monitor;
     QElapsedTimer timer;
     timer.start();
-    const RebuildReport rep = SetInfoBase(s.infoBase, s.infoFolder, false, true, monitor);
+    const RebuildReport rep = SetInfoBase(s.infoBase, s.location, false, true, monitor);
     say(QStringLiteral("copia IBBK: %1; accesso esclusivo: %2; righe eliminate: %3; %4 s")
             .arg(rep.copied ? QStringLiteral("sì") : QStringLiteral("no"),
                  rep.exclusive ? QStringLiteral("sì") : QStringLiteral("no"))

@@ -11,9 +11,9 @@ int verify(const Invocation& in) {
     Station s;
     DbResult r = s.open(false);
     if (!r) return fail(r.text);
-    if (!mayTreat(s.infoFolder, in.access(), CommandNeed::AnyUser)) return 1;
+    if (!mayTreat(s.location, in.access(), CommandNeed::AnyUser)) return 1;
     ErrorMonitor monitor;
-    const VerifyReport rep = verifyInformationBase(s.infoBase, s.infoFolder, monitor);
+    const VerifyReport rep = verifyInformationBase(s.infoBase, s.location, monitor);
     sayRecorded(monitor);
     if (!rep.message.isEmpty()) say(rep.message);
     switch (rep.outcome) {

@@ -15,7 +15,7 @@
 
 namespace zev {
 
-VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, ErrorMonitor& monitor) {
+VerifyReport verifyInformationBase(InfoBase& infoBase, const InfoBaseLocation& where, ErrorMonitor& monitor) {
     // MEMORY first: closed, checked, repaired from its own last good copy, opened again.
     const QString programFolder = infoBase.programFolder();
     infoBase.closeMemory();
@@ -43,7 +43,7 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     VerifyReport report;
     report.outcome = VerifyReport::Outcome::NotChecked;
     infoBase.closeContainer(true);
-    if (!infoBase.holdAlone(folder)) {
+    if (!infoBase.holdAlone(where)) {
         switch (infoBase.presence() ? infoBase.presence()->refusal() : PresenceLock::Refusal::CannotOpen) {
         case PresenceLock::Refusal::ReadOnly:
             report.message = QStringLiteral("Base Informativa in sola lettura: verifica non eseguita.");
@@ -51,7 +51,7 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
             break;
         case PresenceLock::Refusal::CannotOpen:
             report.message = QStringLiteral("Base Informativa non accessibile (%1): verifica non eseguita.")
-                                 .arg(infoBase.presence() ? infoBase.presence()->errorText() : folder);
+                                 .arg(infoBase.presence() ? infoBase.presence()->errorText() : where.display());
             monitor.record(errors::CannotOpen, report.message);
             break;
         case PresenceLock::Refusal::InUse:
@@ -67,15 +67,13 @@ VerifyReport verifyInformationBase(InfoBase& infoBase, const QString& folder, Er
     for (const TableDef* t : schema::sharedTables()) options.tables << t->name;
     options.newestSchema = schema::kSchemaVersion;
     options.needWritable = true;
-    const InfoBaseLocation where = InfoBaseLocation::parse(folder);
     if (where.isPostgreSql()) return verifyServerBase(where.text(), options, &monitor);
-    return verifyAndRepair(paths::infoBaseFile(folder), paths::backupFile(folder), options,
+    return verifyAndRepair(where.baseFile(), paths::backupFile(where.text()), options,
                            QStringLiteral("Base Informativa"), &monitor);
 }
 
-VerifiedCopy verifiedCopyOf(const QString& infoFolder) {
+VerifiedCopy verifiedCopyOf(const InfoBaseLocation& where) {
     VerifiedCopy copy;
-    const InfoBaseLocation where = InfoBaseLocation::parse(infoFolder);
     if (where.isPostgreSql()) return copy;
     const QString file = paths::backupFile(where.text());
     if (!QFileInfo(file).isFile()) return copy;
@@ -84,28 +82,28 @@ VerifiedCopy verifiedCopyOf(const QString& infoFolder) {
     return copy;
 }
 
-DbResult openVerifiedCopy(InfoBase& infoBase, const QString& infoFolder, const QString& workFolder) {
+DbResult openVerifiedCopy(InfoBase& infoBase, const InfoBaseLocation& where, const QString& workFolder) {
     const QString folder = paths::folder(workFolder);
     const QString target = paths::infoBaseFile(folder);
     QString error;
-    if (!files::copyDurably(paths::backupFile(paths::folder(infoFolder)), target, &error))
+    if (!files::copyDurably(paths::backupFile(where.text()), target, &error))
         return DbResult::error(error, errors::CannotWrite);
     return infoBase.openContainer(folder);
 }
 
-CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const QString& folder, bool gs_ibcheck, bool gs_isserver,
+CustomEnvOutcome SetCustomEnv(InfoBase& infoBase, const InfoBaseLocation& where, bool gs_ibcheck, bool gs_isserver,
                               ErrorMonitor& monitor, WaitIndicator* wait) {
     CustomEnvOutcome outcome;
     if (gs_ibcheck && gs_isserver) {
         if (wait) wait->showWait(QStringLiteral("Operazioni in corso ..."));
-        outcome.verification = verifyInformationBase(infoBase, folder, monitor);
+        outcome.verification = verifyInformationBase(infoBase, where, monitor);
         // Only a base that passed the verification is rebuilt: the rebuild's copy replaces the verified one.
-        if (outcome.verification.passed()) SetInfoBase(infoBase, folder, false, gs_isserver, monitor, true);
+        if (outcome.verification.passed()) SetInfoBase(infoBase, where, false, gs_isserver, monitor, true);
         if (wait) wait->hideWait();
         outcome.verified = true;
     }
-    if (!infoBase.containerOpen() || infoBase.infoFolder() != paths::folder(folder)) {
-        outcome.opened = infoBase.openContainer(folder);
+    if (!infoBase.containerOpen() || !(infoBase.location() == where)) {
+        outcome.opened = infoBase.openContainer(where);
         if (!outcome.opened) return outcome;
     } else if (infoBase.presence()->state() == PresenceLock::State::Exclusive) {
         infoBase.presence()->unlock(true);

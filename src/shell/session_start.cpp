@@ -39,12 +39,11 @@ void afterAccessForm(Session& session, InfoBase& infoBase) {
     session.gs_isserver = true;
 }
 
-bool mayCreateDefaultBase(bool firstStart, const Session& session, const QString& infoFolder) {
-    return firstStart && paths::folder(infoFolder) == session.gs_lrp && !InfoBase::containerExists(infoFolder);
+bool mayCreateDefaultBase(bool firstStart, const Session& session, const InfoBaseLocation& where) {
+    return firstStart && where.isFolder() && where.text() == session.gs_lrp && !InfoBase::containerExists(where);
 }
 
-QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
-    const InfoBaseLocation where = InfoBaseLocation::parse(infoFolder);
+QString baseUnavailableText(const InfoBaseLocation& where, const DbResult& result) {
     const QString folder = QDir::toNativeSeparators(where.text());
     const QString file = where.baseFile();
     QString what;
@@ -76,9 +75,9 @@ QString baseUnavailableText(const QString& infoFolder, const DbResult& result) {
                                  "No: il programma termina.");
 }
 
-QString damagedBaseText(const QString& infoFolder, const QDateTime& copyMoment, DamagedBaseOffer offer) {
+QString damagedBaseText(const InfoBaseLocation& where, const QDateTime& copyMoment, DamagedBaseOffer offer) {
     QString text = QStringLiteral("La Base Informativa in %1 è danneggiata e non può essere aperta.\r")
-                       .arg(QDir::toNativeSeparators(paths::folder(infoFolder)));
+                       .arg(QDir::toNativeSeparators(where.display()));
     const bool copy = copyMoment.isValid();
     text +=
         copy ? QStringLiteral("Esiste una copia verificata del %1 alle %2.")

@@ -12,6 +12,7 @@ namespace zev {
 
 class DataSession;
 class InfoBase;
+class InfoBaseLocation;
 
 inline constexpr char kContextCards[] = "UCM_ZEV";
 inline constexpr char kContextCalls[] = "UCM_AGENDA";
@@ -25,15 +26,15 @@ void setStartValues(Session& session, InfoBase& infoBase);
 void afterAccessForm(Session& session, InfoBase& infoBase);
 // Whether the start-up may make the information base of `infoFolder` when it is missing: only on a
 // workstation's very first start (no MEMORY yet), and only the default one in the program folder.
-bool mayCreateDefaultBase(bool firstStart, const Session& session, const QString& infoFolder);
+bool mayCreateDefaultBase(bool firstStart, const Session& session, const InfoBaseLocation& where);
 // The message when the information base of `infoFolder` cannot be opened at start-up (the open's `result`):
 // what is wrong, and the question whether to open the workstation settings; No ends the program.
-QString baseUnavailableText(const QString& infoFolder, const DbResult& result);
+QString baseUnavailableText(const InfoBaseLocation& where, const DbResult& result);
 // The message when the information base of `infoFolder` is damaged at start-up: that it is damaged, whether a
 // verified copy exists and from when (`copyMoment`, invalid when there is none), and either the question whether
 // to run the verification that restores it (No ends the program) or whom to call.
 enum class DamagedBaseOffer { Verification, CallAdministrator };
-QString damagedBaseText(const QString& infoFolder, const QDateTime& copyMoment, DamagedBaseOffer offer);
+QString damagedBaseText(const InfoBaseLocation& where, const QDateTime& copyMoment, DamagedBaseOffer offer);
 // What the verification run from that message did, for the office: the restore with its copy's moment and the
 // name the damaged file is kept under, or that it could not bring the base back (the reason is in the diagnostics).
 QString damagedBaseVerifiedText(const VerifyReport& report);

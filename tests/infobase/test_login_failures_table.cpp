@@ -106,7 +106,7 @@ private slots:
             InfoBase ib(data);
             QVERIFY(ib.openProgramFolder(w.programFolder()));
             ErrorMonitor monitor;
-            const VerifyReport report = verifyInformationBase(ib, w.infoFolder(), monitor);
+            const VerifyReport report = verifyInformationBase(ib, w.location(), monitor);
             QVERIFY2(report.outcome == VerifyReport::Outcome::Sound, qPrintable(report.message));
         }
         const QString copy = w.root() + QStringLiteral("copy/");

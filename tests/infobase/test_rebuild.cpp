@@ -174,7 +174,7 @@ private slots:
         QVERIFY(w.open());
         fillAndDelete(w);
         ErrorMonitor monitor;
-        const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.infoFolder(), false, true, monitor);
+        const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.location(), false, true, monitor);
         QVERIFY(!outcome.verified);
         QVERIFY(outcome.opened);
         QCOMPARE(w.infoBase().openTableNames(),
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(w.open());
         for (int i = 0; i < 300; ++i) w.addCard(QStringLiteral("CARD%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("x"));
         ErrorMonitor monitor;
-        QVERIFY(SetCustomEnv(w.infoBase(), w.infoFolder(), true, true, monitor).opened);
+        QVERIFY(SetCustomEnv(w.infoBase(), w.location(), true, true, monitor).opened);
         QCOMPARE(monitor.recorded, 0);
         const QString file = paths::infoBaseFile(w.infoFolder());
         const int root = sqlite3(file, QStringLiteral("select rootpage from sqlite_master where name='contatto'")).toInt();
@@ -213,11 +213,11 @@ private slots:
             DataSession session;
             InfoBase ib(session);
             QVERIFY(ib.openProgramFolder(w.programFolder()));
-            const CustomEnvOutcome outcome = SetCustomEnv(ib, w.infoFolder(), true, true, monitor);
+            const CustomEnvOutcome outcome = SetCustomEnv(ib, w.location(), true, true, monitor);
             QVERIFY2(outcome.opened, qPrintable(outcome.opened.text + QLatin1Char('|') + outcome.verification.message + QLatin1Char('|') + monitor.em_msg));
             QCOMPARE(ib.table(QStringLiteral("contatto"))->count(), 300);
         } else {
-            const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.infoFolder(), true, true, monitor);
+            const CustomEnvOutcome outcome = SetCustomEnv(w.infoBase(), w.location(), true, true, monitor);
             QVERIFY(outcome.opened);
             QCOMPARE(w.cards().count(), 300);
         }
@@ -247,7 +247,7 @@ private slots:
         InfoBase ib(session);
         QVERIFY(ib.openProgramFolder(w.programFolder()));
         ErrorMonitor monitor;
-        QVERIFY(SetCustomEnv(ib, w.infoFolder(), true, true, monitor).opened);
+        QVERIFY(SetCustomEnv(ib, w.location(), true, true, monitor).opened);
         QCOMPARE(monitor.em_number, errors::IndexMismatch);
         QVERIFY2(monitor.em_msg.contains(QLatin1String("ricostruiti")), qPrintable(monitor.em_msg));
         QCOMPARE(sqlite3(file, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
@@ -283,11 +283,11 @@ private slots:
         QCOMPARE(ib.infoPathFromMemory(), paths::folder(folder));
         // The set-up opens the base that is there; making a new one is for the first start, init and the settings.
         ErrorMonitor monitor;
-        QVERIFY(!SetCustomEnv(ib, ib.infoPathFromMemory(), false, true, monitor).opened);
+        QVERIFY(!SetCustomEnv(ib, InfoBaseLocation::parse(ib.infoPathFromMemory()), false, true, monitor).opened);
         QVERIFY(!QFile::exists(paths::infoBaseFile(folder)));
         QVERIFY(!QFile::exists(paths::presenceFile(folder)));
         QVERIFY(ib.openContainer(folder, InfoBase::Opening::Create));
-        QVERIFY(SetCustomEnv(ib, ib.infoPathFromMemory(), false, true, monitor).opened);
+        QVERIFY(SetCustomEnv(ib, InfoBaseLocation::parse(ib.infoPathFromMemory()), false, true, monitor).opened);
         QCOMPARE(ib.table(QStringLiteral("gmemory"))->count(), 1);
         QCOMPARE(ib.table(QStringLiteral("users"))->count(), 0);
     }

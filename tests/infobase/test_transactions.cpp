@@ -162,7 +162,7 @@ private slots:
         test::Station reader(o.w.infoFolder());
         QCOMPARE(reader.storedCard(o.alfa, QStringLiteral("citta")).toString(), QString());
         QCOMPARE(storedCount(o.w), 3);
-        QVERIFY(checkDatabaseFile(paths::infoBaseFile(o.w.infoFolder())).sound);
+        QVERIFY(checkInfoBase(o.w.location(), {}).sound);
         QVERIFY(o.w.addCard(QStringLiteral("EPSILON"), {}) > 0);
 
         // The same worker allowed to end stores it all.

@@ -99,7 +99,7 @@ private slots:
         for (const QString& line : QString::fromUtf8(worker.process().readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("ACK "))) acknowledged << line.mid(4).toLongLong();
 
-        const FileCheck check = checkDatabaseFile(paths::infoBaseFile(w.infoFolder()));
+        const FileCheck check = checkInfoBase(w.location(), {});
         // A journal left behind is played back when the file is opened, as on any crash.
         QVERIFY(check.opened);
         QVERIFY2(check.sound, qPrintable(check.problems.join(QLatin1String("; "))));

@@ -21,6 +21,7 @@ public:
     // with the test cluster's address), a fresh database of its own on that server.
     QString infoFolder() const { return m_server.isEmpty() ? root() + QStringLiteral("ib/") : m_server; }
     bool onServer() const { return !m_server.isEmpty(); }
+    InfoBaseLocation location() const { return InfoBaseLocation::parse(infoFolder()); }
 
     // Opens the program folder and the information base with every table in its slot.
     bool open();

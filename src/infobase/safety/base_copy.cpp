@@ -322,43 +322,17 @@ DbResult copyToFolder(Database& from, const QString& folder, QString* refusedTab
 
 } // namespace
 
-DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget, QString* diagnostics) {
-    if (diagnostics) diagnostics->clear();
-    DbResult r;
-    // A file given by name (a verified copy IBBK.db) is read as it is, once it passed its check; a folder or a
-    // server as a base.
-    const InfoBaseLocation source = InfoBaseLocation::parse(fromTarget);
-    const InfoBaseLocation target = InfoBaseLocation::parse(toTarget);
-    const bool sourceFile = source.isFolder() && QFileInfo(fromTarget).isFile();
-    std::unique_ptr<Database> from;
-    Database::Options readOptions;
-    readOptions.create = false;
-    if (sourceFile) {
-        CheckOptions options;
-        for (const TableDef* t : schema::sharedTables())
-            options.tables << t->name;
-        options.newestSchema = schema::kSchemaVersion;
-        const FileCheck check = checkDatabaseFile(fromTarget, options);
-        if (check.verdict == FileCheck::Verdict::Damaged) {
-            if (diagnostics) *diagnostics = check.problems.join(QStringLiteral("; "));
-            return DbResult::damaged(QStringLiteral("%1 non è una copia integra della Base Informativa: nulla è stato "
-                                                    "ripristinato.")
-                                         .arg(QDir::toNativeSeparators(fromTarget)));
-        }
-        from = Database::openSqlite(fromTarget, readOptions, &r);
-    } else if (source.isPostgreSql()) {
-        from = Database::open(source, readOptions, &r);
-    } else {
-        const QString file = source.baseFile();
-        if (!QFileInfo(file).isFile())
-            return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
-        from = Database::openSqlite(file, readOptions, &r);
-    }
-    if (!from) return inItalian(r, fromTarget, fromTarget, diagnostics);
+namespace {
+
+// Copies the base `from` was opened on (shown as `source`) into `target`, once it is known to be a base this
+// program can read.
+DbResult copyOpenedBase(std::unique_ptr<Database> from, const QString& source, const InfoBaseLocation& target,
+                        QString* diagnostics) {
     const int version = from->schemaVersion();
     if (version > schema::kSchemaVersion) return newerSchema(*from, version);
     if (!from->tableExists(schema::contatto().name))
-        return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(fromTarget));
+        return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(source));
+    DbResult r;
     if (target.isPostgreSql())
         if (r = valuesCarriedToAServer(*from); !r) {
             if (diagnostics) *diagnostics = r.text;
@@ -366,11 +340,60 @@ DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarg
             return r;
         }
     QString refusedTable;
-    r = target.isPostgreSql() ? copyToServer(*from, toTarget, &refusedTable)
+    r = target.isPostgreSql() ? copyToServer(*from, target.text(), &refusedTable)
                               : copyToFolder(*from, target.text(), &refusedTable);
     // A refusal says it in its own words already.
     if (!r && r.nativeCode == kRefusal) return r;
-    return r ? r : inItalian(r, toTarget, fromTarget, diagnostics, refusedTable);
+    return r ? r : inItalian(r, target.text(), source, diagnostics, refusedTable);
+}
+
+} // namespace
+
+DbResult migrateInformationBase(const InfoBaseLocation& from, const InfoBaseLocation& to, QString* diagnostics) {
+    if (diagnostics) diagnostics->clear();
+    DbResult r;
+    Database::Options readOptions;
+    readOptions.create = false;
+    std::unique_ptr<Database> source;
+    if (from.isPostgreSql()) {
+        source = Database::open(from, readOptions, &r);
+    } else {
+        const QString file = from.baseFile();
+        if (!QFileInfo(file).isFile())
+            return refusal(QStringLiteral("%1 non contiene una Base Informativa").arg(from.display()));
+        source = Database::openSqlite(file, readOptions, &r);
+    }
+    if (!source) return inItalian(r, from.text(), from.text(), diagnostics);
+    return copyOpenedBase(std::move(source), from.display(), to, diagnostics);
+}
+
+DbResult migrateCopyFile(const QString& copyFile, const InfoBaseLocation& to, QString* diagnostics) {
+    if (diagnostics) diagnostics->clear();
+    // Read as it is, once it passed its check.
+    CheckOptions options;
+    for (const TableDef* t : schema::sharedTables())
+        options.tables << t->name;
+    options.newestSchema = schema::kSchemaVersion;
+    const FileCheck check = checkDatabaseFile(copyFile, options);
+    if (check.verdict == FileCheck::Verdict::Damaged) {
+        if (diagnostics) *diagnostics = check.problems.join(QStringLiteral("; "));
+        return DbResult::damaged(QStringLiteral("%1 non è una copia integra della Base Informativa: nulla è stato "
+                                                "ripristinato.")
+                                     .arg(QDir::toNativeSeparators(copyFile)));
+    }
+    DbResult r;
+    Database::Options readOptions;
+    readOptions.create = false;
+    std::unique_ptr<Database> source = Database::openSqlite(copyFile, readOptions, &r);
+    if (!source) return inItalian(r, copyFile, copyFile, diagnostics);
+    return copyOpenedBase(std::move(source), copyFile, to, diagnostics);
+}
+
+DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget, QString* diagnostics) {
+    const InfoBaseLocation source = InfoBaseLocation::parse(fromTarget);
+    const InfoBaseLocation target = InfoBaseLocation::parse(toTarget);
+    if (source.isFolder() && QFileInfo(fromTarget).isFile()) return migrateCopyFile(fromTarget, target, diagnostics);
+    return migrateInformationBase(source, target, diagnostics);
 }
 
 } // namespace zev

@@ -10,6 +10,7 @@
 namespace zev {
 
 class Database;
+class InfoBaseLocation;
 struct TableDef;
 
 struct TableSum {
@@ -33,6 +34,12 @@ DbResult copyIntoEmptyBase(Database& from, Database& to, QString* refusedTable =
 // Where the information base may go: an empty database on a server or a folder that holds no base yet. Refused,
 // with nothing written, otherwise. The target is made whole or not at all, so that after any failure the same
 // copy can be asked again. A failure's text is the user's; the driver's own words go into `diagnostics`.
+DbResult migrateInformationBase(const InfoBaseLocation& from, const InfoBaseLocation& to,
+                                QString* diagnostics = nullptr);
+// The same from a verified copy (IBBK.db), once it passed its check.
+DbResult migrateCopyFile(const QString& copyFile, const InfoBaseLocation& to, QString* diagnostics = nullptr);
+// The same as written in the settings or on the command line: a file given by name is a verified copy, anything
+// else a base's location.
 DbResult migrateInformationBase(const QString& fromTarget, const QString& toTarget, QString* diagnostics = nullptr);
 
 } // namespace zev

@@ -1,4 +1,5 @@
 #include "infobase/safety/verification.h"
+#include "infobase/connection/location.h"
 #include "infobase/safety/verification_server.h"
 #include "infobase/connection/paths.h"
 
@@ -115,8 +116,11 @@ bool salvageTables(Database& db, const QString& copy) {
 
 QString copyMomentText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
+FileCheck checkInfoBase(const InfoBaseLocation& where, const CheckOptions& options) {
+    return where.isPostgreSql() ? checkServerBase(where.text(), options) : checkDatabaseFile(where.baseFile(), options);
+}
+
 FileCheck checkDatabaseFile(const QString& path, const CheckOptions& options) {
-    if (InfoBaseLocation::parse(path).isPostgreSql()) return checkServerBase(path, options);
     FileCheck check;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();

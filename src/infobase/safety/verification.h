@@ -12,6 +12,7 @@
 namespace zev {
 
 class Database;
+class InfoBaseLocation;
 
 struct FileCheck {
     // Sound: the file passed every check. Damaged: the file is missing, empty, not a database, lacks a table
@@ -35,6 +36,8 @@ struct CheckOptions {
     bool needWritable = false; // a file or folder that cannot be written is ReadOnly, not checked
 };
 
+// Checks the information base at `where`: the file in its folder, or its tables on a server.
+FileCheck checkInfoBase(const InfoBaseLocation& where, const CheckOptions& options);
 // Checks a database file. It is opened for writing (without changing its journal mode), so that a journal
 // left by a workstation that died is rolled back first, as every later opening would.
 FileCheck checkDatabaseFile(const QString& path, const CheckOptions& options);

@@ -117,7 +117,7 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
 
     // 16: the environment, with the verification and rebuild when they were asked for, and every table.
     WaitWindowIndicator wait(m_session, m_window.get());
-    const CustomEnvOutcome env = SetCustomEnv(*m_infoBase, m_session.gs_infopath, m_session.gs_ibcheck,
+    const CustomEnvOutcome env = SetCustomEnv(*m_infoBase, InfoBaseLocation::parse(m_session.gs_infopath), m_session.gs_ibcheck,
                                               m_session.gs_isserver, m_monitor, &wait);
     // What the verification found and did, a restore with the copy's time above all, is told to the office.
     if (env.verified && !env.verification.message.isEmpty())
@@ -138,25 +138,26 @@ SessionRunner::Start SessionRunner::start(const QString& programFolder) {
 bool SessionRunner::openInformationBase(bool firstStart) {
     bool verified = false;
     for (;;) {
-        const QString folder = m_session.gs_infopath;
-        const InfoBase::Opening opening = mayCreateDefaultBase(firstStart, m_session, folder)
+        // Read once from the settings: what the start-up does next depends on whether it is a folder or a server.
+        const InfoBaseLocation where = InfoBaseLocation::parse(m_session.gs_infopath);
+        const InfoBase::Opening opening = mayCreateDefaultBase(firstStart, m_session, where)
                                               ? InfoBase::Opening::Create
                                               : InfoBase::Opening::Existing;
-        const DbResult r = m_infoBase->openContainer(folder, opening);
+        const DbResult r = m_infoBase->openContainer(where, opening);
         if (r) {
             if (m_infoBase->open(tables::users) && m_infoBase->open(tables::gmemory)) return true;
-            fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(folder));
+            fail(QStringLiteral("Tabelle degli utenti non disponibili in %1").arg(where.display()));
             return false;
         }
         // A damaged base is no question of the settings: it is said so, with its verified copy and the way back.
-        if (r.kind == DbResult::Kind::Damaged && InfoBaseLocation::parse(folder).isFolder()) {
+        if (r.kind == DbResult::Kind::Damaged && where.isFolder()) {
             m_monitor.record(errors::Corrupted, r.text); // the driver's own words, for the diagnostics
-            if (!repairDamagedBase(folder, verified)) return false;
+            if (!repairDamagedBase(where, verified)) return false;
             verified = true;
             continue;
         }
         // A base that cannot be had is said so, with its folder; the settings may point at the right one.
-        if (m_prompter.message(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), baseUnavailableText(folder, r),
+        if (m_prompter.message(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), baseUnavailableText(where, r),
                                PromptButtons::YesNo) != PromptAnswer::Yes)
             return false;
         m_dialogs.settings(m_session, *m_infoBase);
@@ -165,24 +166,24 @@ bool SessionRunner::openInformationBase(bool firstStart) {
     }
 }
 
-bool SessionRunner::repairDamagedBase(const QString& folder, bool verifiedBefore) {
-    const VerifiedCopy copy = verifiedCopyOf(folder);
+bool SessionRunner::repairDamagedBase(const InfoBaseLocation& where, bool verifiedBefore) {
+    const VerifiedCopy copy = verifiedCopyOf(where);
     const QString title = QStringLiteral("ATTENZIONE !!!");
     // The verification is a right of a person who logs in; a consult-only session has no login. Without a sound
     // copy, or once the verification has run in vain, there is nothing more this start can do.
     if (m_session.gs_viewonly || !copy.sound || verifiedBefore) {
         m_prompter.message(PromptIcon::Stop, title,
-                           damagedBaseText(folder, copy.moment, DamagedBaseOffer::CallAdministrator));
+                           damagedBaseText(where, copy.moment, DamagedBaseOffer::CallAdministrator));
         return false;
     }
     if (m_prompter.message(PromptIcon::Stop, title,
-                           damagedBaseText(folder, copy.moment, DamagedBaseOffer::Verification),
+                           damagedBaseText(where, copy.moment, DamagedBaseOffer::Verification),
                            PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
-    if (!admitOnVerifiedCopy(folder)) return false;
+    if (!admitOnVerifiedCopy(where)) return false;
     WaitWindowIndicator wait(m_session, m_window.get());
     wait.showWait(QStringLiteral("Operazioni in corso ..."));
-    const VerifyReport report = verifyInformationBase(*m_infoBase, folder, m_monitor);
+    const VerifyReport report = verifyInformationBase(*m_infoBase, where, m_monitor);
     wait.hideWait();
     // What the verification found in detail is in the diagnostics (the error monitor); the office reads the outcome.
     const QString outcome = damagedBaseVerifiedText(report);
@@ -191,12 +192,12 @@ bool SessionRunner::repairDamagedBase(const QString& folder, bool verifiedBefore
     return report.passed();
 }
 
-bool SessionRunner::admitOnVerifiedCopy(const QString& folder) {
+bool SessionRunner::admitOnVerifiedCopy(const InfoBaseLocation& where) {
     // The copy is opened from a private duplicate in the workstation's cache: a login there changes nothing.
     QTemporaryDir work(m_session.gs_lrp + QStringLiteral("cache/verifica-XXXXXX"));
     DataSession data;
     InfoBase copy(data);
-    if (!work.isValid() || !openVerifiedCopy(copy, folder, work.path())) {
+    if (!work.isValid() || !openVerifiedCopy(copy, where, work.path())) {
         m_prompter.stop(QStringLiteral("La copia verificata della Base Informativa non può essere letta: verifica non "
                                        "eseguita.\rRivolgersi all'amministratore della Base Informativa."));
         return false;

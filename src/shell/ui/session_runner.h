@@ -91,8 +91,8 @@ private:
     bool openInformationBase(bool firstStart);
     // A damaged base at the opening: says so with its verified copy, and runs the verification for a person who
     // logs in against that copy; true when the base may be opened again.
-    bool repairDamagedBase(const QString& folder, bool verifiedBefore);
-    bool admitOnVerifiedCopy(const QString& folder);
+    bool repairDamagedBase(const InfoBaseLocation& where, bool verifiedBefore);
+    bool admitOnVerifiedCopy(const InfoBaseLocation& where);
     bool usersEmpty();
     Start fail(const QString& text);
 
