@@ -358,6 +358,9 @@ ReportChain chainFor(const ReportRequest& request, const ChainContext& context) 
     chain.layout = list->layoutOf(request);
     chain.caption = list->caption;
     chain.exportPiece = list->exportPiece;
+    chain.stock = request.stock.trimmed();
+    chain.start = StartPosition{request.startRow, request.startColumn};
+    chain.printer = request.printer.trimmed();
     return chain;
 }
 

@@ -71,6 +71,13 @@ struct ReportRequest {
 
     // The export's destination folder (`Cache`), as the person typed or picked it.
     QString destination;
+
+    // Labels, badges and place cards: the stock (empty: the layout's own sheet), the first label to use on the first
+    // sheet (row and column from 1), and for a PDF file the printer whose calibration it is drawn with (empty: none).
+    QString stock;
+    int startRow = 1;
+    int startColumn = 1;
+    QString printer;
 };
 
 } // namespace zev::printing
