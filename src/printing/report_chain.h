@@ -78,6 +78,7 @@ ReportChain calls(const ReportRequest& r, const ChainContext& context);
 ReportChain card(const ReportRequest& r, const ChainContext& context);
 ReportChain referenceList(const ReportRequest& r, const ChainContext& context); // categories and classes
 ReportChain userList(const ReportRequest& r, const ChainContext& context);
+ReportChain eventCards(const ReportRequest& r, const ChainContext& context); // badges and place cards
 } // namespace chains
 
 } // namespace zev::printing

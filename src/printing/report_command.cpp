@@ -187,6 +187,10 @@ ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {
             r.card = card;
         }
     }
+    if ((r.kind == ReportKind::Badges || r.kind == ReportKind::PlaceCards) && r.event == 0) {
+        c.error = QStringLiteral("the list %1 needs --event N").arg(name);
+        return c;
+    }
     // As on the dialog, the fourth report type moves the order to the second one, unless an order is chosen.
     if (r.kind == ReportKind::Participants && r.reportType == 4 && !orderGiven) r.order = 2;
     if (c.out.isEmpty()) {

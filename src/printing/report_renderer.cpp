@@ -324,7 +324,16 @@ private:
         for (const Item& item : band.items) {
             switch (item.kind) {
             case Item::Kind::Text: {
-                const QRectF box = dots(x, y, item.rect);
+                QRectF box = dots(x, y, item.rect);
+                // Turned half a turn about the box's centre: the box stays where it is, its text reads from the
+                // other side.
+                const bool turned = item.upsideDown;
+                if (turned) {
+                    p.save();
+                    p.translate(box.center());
+                    p.rotate(180);
+                    box.moveCenter(QPointF(0, 0));
+                }
                 if (item.text.isConstant()) {
                     auto cached = m_constantTexts.find(&item);
                     if (cached == m_constantTexts.end())
@@ -338,6 +347,7 @@ private:
                     p.setPen(item.color);
                     drawFitted(p, fitted, box, item.align);
                 }
+                if (turned) p.restore();
                 break;
             }
             case Item::Kind::Line: {

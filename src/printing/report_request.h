@@ -18,7 +18,9 @@ enum class ReportKind {
     Card,               // print06_schedacorrente
     Categories,         // usm_category, "Stampa": the category list
     Classes,            // usm_classify, "Stampa": the class list
-    Users               // users, "Alt+P": the list of the authorised users
+    Users,              // users, "Alt+P": the list of the authorised users
+    Badges,             // name badges for the cards of an event, with the card's barcode
+    PlaceCards          // folded place cards for the tables of an event
 };
 
 // "PREVIEW", "PRINT", "EXPORT".

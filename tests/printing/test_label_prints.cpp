@@ -3,6 +3,7 @@
 // through zev-admin report, where the printer's offset moves every label by exactly that much.
 #include "label_sheet_fixture.h"
 #include "print_dialog_fixture.h"
+#include "printing/report_fixture.h"
 #include "printing/label_calibration.h"
 #include "printing/ui/labels_print_dialog.h"
 #include "printing/ui/label_sheet_chooser.h"
@@ -72,6 +73,21 @@ AdminRun admin(const QString& programFolder, const QStringList& args) {
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;
 }
+
+// The crafted card file of the report tests (event 3: rossi confirmed and present, Bianchi present, Verdi confirmed,
+// Zeta deleted), left for zev-admin: MEMORY names the base, the test lets go of it.
+struct EventPlace : ReportPlace {
+    bool prepare() {
+        if (!open()) return false;
+        Table* memory = place.infoBase().memory();
+        memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
+        if (!memory->commit()) return false;
+        runner.reset();
+        place.close();
+        return true;
+    }
+    AdminRun report(const QStringList& args) { return admin(place.programFolder(), QStringList{"report"} + args); }
+};
 
 } // namespace
 
@@ -207,6 +223,87 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(QStringLiteral("--start-column needs a number from 1 up")), qPrintable(run.err));
         QVERIFY(!QFile::exists(none));
+    }
+
+    void badgesAndPlaceCardsKeepTheCardsOfTheEvent_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("surnames");
+        QTest::newRow("invited") << QStringList{"badges", "--event", "3"} << QStringList{"Bianchi", "rossi", "Verdi"};
+        QTest::newRow("confirmed") << QStringList{"badges", "--event", "3", "--confirmed"}
+                                   << QStringList{"rossi", "Verdi"};
+        QTest::newRow("present") << QStringList{"placecards", "--event", "3", "--present"}
+                                 << QStringList{"Bianchi", "rossi"};
+        QTest::newRow("confirmed and present") << QStringList{"placecards", "--event", "3", "--confirmed", "--present"}
+                                               << QStringList{"rossi"};
+        QTest::newRow("category") << QStringList{"badges", "--event", "3", "--category", "cultura"}
+                                  << QStringList{"Bianchi", "rossi"};
+    }
+    // zev-admin report badges|placecards: the cards of the event as chosen, each name on its badge with the barcode
+    // of its card number that zbarimg reads, and twice on its place card, the far half upside down.
+    void badgesAndPlaceCardsKeepTheCardsOfTheEvent() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, surnames);
+        EventPlace f;
+        QVERIFY(f.prepare());
+        const QString pdf = f.out.filePath(QStringLiteral("stampa.pdf"));
+        const AdminRun run = f.report(args + QStringList{"--out", pdf});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QList<PlacedWord> words = placedWords(pdf);
+        const bool badges = args.first() == QLatin1String("badges");
+        QStringList expectedCodes;
+        for (const QString& surname : surnames) {
+            const QString last = surname.split(' ').last();
+            QList<PlacedWord> found;
+            for (const PlacedWord& w : words)
+                if (w.text.compare(last, Qt::CaseInsensitive) == 0) found << w;
+            QCOMPARE(found.size(), badges ? 1 : 2);
+            expectedCodes << QString::number(f.numbers.value(surname));
+        }
+        if (badges) {
+            QStringList decoded = decodedBarcodes(pdf, f.out.path());
+            decoded.sort();
+            expectedCodes.sort();
+            QCOMPARE(decoded, expectedCodes);
+            QCOMPARE(wordStarting(words, QStringLiteral("CONCERTO")).text.isEmpty(), !args.contains("3"));
+            return;
+        }
+        // A place card of 105 x 99 mm: the name under the fold reads upright, the one above it is turned round.
+        QVERIFY(decodedBarcodes(pdf, f.out.path()).isEmpty());
+        const QImage page = sheetPicture(pdf, f.out.path());
+        const auto inkIn = [&page](const QRectF& mm) {
+            int n = 0;
+            for (int y = int(mm.top() * kPxPerMm); y < int(mm.bottom() * kPxPerMm); ++y)
+                for (int x = int(mm.left() * kPxPerMm); x < int(mm.right() * kPxPerMm); ++x) n += dark(page, x, y);
+            return n;
+        };
+        const int upright = inkIn(QRectF(6, 65, 93, 14)), turned = inkIn(QRectF(6, 20, 93, 14));
+        QVERIFY2(upright > 500 && qAbs(upright - turned) < upright / 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(upright).arg(turned)));
+        // The far half is the near half turned round: its picture, turned back, matches the near one, and unturned it
+        // does not.
+        const QImage near = page.copy(QRect(int(6 * kPxPerMm), int(65 * kPxPerMm), int(93 * kPxPerMm), int(14 * kPxPerMm)));
+        const QImage far = page.copy(QRect(int(6 * kPxPerMm), int(20 * kPxPerMm), int(93 * kPxPerMm), int(14 * kPxPerMm)));
+        const auto differing = [](const QImage& a, const QImage& b) {
+            int n = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) n += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
+            return n;
+        };
+        const int turnedBack = differing(near, far.mirrored(true, true)), asIs = differing(near, far);
+        QVERIFY2(turnedBack * 3 < asIs, qPrintable(QStringLiteral("%1 %2").arg(turnedBack).arg(asIs)));
+    }
+
+    void badgesWithoutAnEventOrItsCardsPrintNothing() {
+        EventPlace f;
+        QVERIFY(f.prepare());
+        const QString pdf = f.out.filePath(QStringLiteral("vuota.pdf"));
+        AdminRun run = f.report({"badges", "--out", pdf});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("the list badges needs --event N")), qPrintable(run.err));
+        run = f.report({"placecards", "--event", "5", "--out", pdf});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Non ci sono informazioni")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(pdf));
     }
 };
 
