@@ -3,6 +3,7 @@
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
 #include "printing/report_lists.h"
+#include "printing/ui/event_cards_print_dialog.h"
 #include "printing/ui/label_sheet_chooser.h"
 #include "printing/ui/print_choices.h"
 #include "printing/ui/print_layout_helpers.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace zev {
 
@@ -71,6 +73,17 @@ LabelsPrintDialog::LabelsPrintDialog(QWidget* parent, PrintContext& context)
     test->setAutoDefault(false);
     connect(test, &QPushButton::clicked, this, &LabelsPrintDialog::printInvitations);
     stockRow->addWidget(test, 0, Qt::AlignBottom);
+    // The prints of an event's guests on their own sheets open from here, over this dialog.
+    for (const auto& [name, caption, open] :
+         {std::tuple{QStringLiteral("Badges"), QStringLiteral("Cartellini ..."), &printBadges},
+          std::tuple{QStringLiteral("PlaceCards"), QStringLiteral("Segnaposto ..."), &printPlaceCards}}) {
+        auto* b = new QPushButton(caption, stock);
+        b->setObjectName(name);
+        b->setAccessibleName(caption.chopped(4));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, open = open] { open(this, m_context); });
+        stockRow->addWidget(b, 0, Qt::AlignBottom);
+    }
 
     optionsLayout()->addWidget(events);
     optionsLayout()->addWidget(categoryBox);
