@@ -54,8 +54,8 @@ CalibrationDialog::CalibrationDialog(QWidget* parent, const QString& programFold
     m_y = offsetBox(QStringLiteral("OffsetY"), QStringLiteral("Spostamento verso il basso"), this);
 
     auto* note = new QLabel(QStringLiteral("Stampare la pagina di prova su un foglio di etichette (%1), misurare di "
-                                           "quanto i riquadri sono spostati rispetto alle etichette e indicare lo "
-                                           "spostamento da correggere: verso destra e verso il basso positivo.")
+                                           "quanto i riquadri cadono fuori dalle etichette e indicare lo spostamento "
+                                           "da applicare alla stampa (positivo verso destra e verso il basso).")
                                 .arg(stock.caption()),
                             this);
     note->setObjectName(QStringLiteral("LCalibrationNote"));

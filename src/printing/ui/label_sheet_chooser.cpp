@@ -104,7 +104,7 @@ LabelSheetChooser::LabelSheetChooser(const LabelGrid& ownGrid, const QString& pr
     own.grid = ownGrid;
     m_offered << own << m_catalogue.stocks;
 
-    auto* stockLabel = new QLabel(QStringLiteral("Tipo &Etichette"), this);
+    auto* stockLabel = new QLabel(QStringLiteral("&Foglio"), this);
     stockLabel->setObjectName(QStringLiteral("LComboStock"));
     m_stock = new QComboBox(this);
     m_stock->setObjectName(QStringLiteral("ComboStock"));
