@@ -225,6 +225,44 @@ private slots:
         QVERIFY(!QFile::exists(none));
     }
 
+    // The printer chosen for a print moves its labels by the offset the workstation keeps for it; the same run to a
+    // printer without an offset, or to the preview's PDF, does not move them.
+    void aPrintMovesByTheChosenPrintersOffset() {
+        class ChosenPrinter : public ReportDisplay {
+        public:
+            QString printer, file;
+            void preview(ReportPages&) override {}
+            bool print(ReportPages& pages, QString*) override {
+                pages.printerChosen(printer);
+                return renderPdf(pages, file).ok;
+            }
+        };
+        ReportPlace f;
+        QVERIFY(f.open());
+        LabelCalibration calibration;
+        QVERIFY(calibration.setOffset(QStringLiteral("Piano terra"), {-30, 45}));
+        QVERIFY(calibration.save(f.place.programFolder()));
+        ChosenPrinter display;
+        f.runner->environment().display = &display;
+        ReportRequest r;
+        r.kind = ReportKind::Labels;
+        r.stock = kIgepa;
+        QList<QList<PlacedWord>> runs;
+        for (const QString& printer : {QString(), QStringLiteral("Piano terra"), QStringLiteral("Altra")}) {
+            display.printer = printer;
+            display.file = f.out.filePath(printer.isEmpty() ? QStringLiteral("pdf.pdf") : printer + ".pdf");
+            QVERIFY(f.runner->printing(f.chain(r), Channel::Printer).ok());
+            runs << placedWords(display.file);
+        }
+        QVERIFY(!runs.at(0).isEmpty());
+        for (int i = 0; i < runs.at(0).size(); ++i) {
+            const QRectF plain = runs.at(0).at(i).mm;
+            QVERIFY(qAbs(runs.at(1).at(i).mm.left() - plain.left() + 3.0) < 0.05);
+            QVERIFY(qAbs(runs.at(1).at(i).mm.top() - plain.top() - 4.5) < 0.05);
+            QCOMPARE(runs.at(2).at(i).mm.topLeft(), plain.topLeft());
+        }
+    }
+
     void badgesAndPlaceCardsKeepTheCardsOfTheEvent_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("surnames");
