@@ -345,17 +345,18 @@ StockCatalogue readStocks(const QString& programFolder, const QStringList& templ
             office += f.stocks;
         }
     }
+    const auto byId = [](const LabelStock& a, const LabelStock& b) {
+        return QString::compare(a.id, b.id, Qt::CaseInsensitive) < 0;
+    };
     QHash<QString, int> seen;
-    for (const QList<LabelStock>* list : {&office, &machine}) {
-        for (const LabelStock& s : *list) {
+    for (QList<LabelStock>* list : {&office, &machine}) {
+        std::stable_sort(list->begin(), list->end(), byId);
+        for (const LabelStock& s : std::as_const(*list)) {
             if (s.id.isEmpty() || seen.contains(s.id)) continue;
             seen.insert(s.id, 1);
             catalogue.stocks << s;
         }
     }
-    std::stable_sort(catalogue.stocks.begin(), catalogue.stocks.end(), [](const LabelStock& a, const LabelStock& b) {
-        return QString::compare(a.id, b.id, Qt::CaseInsensitive) < 0;
-    });
     return catalogue;
 }
 

@@ -54,8 +54,8 @@ QStringList machineTemplateFolders();
 // The office's own folder of stocks and template copies in the program folder.
 QString officeStockFolder(const QString& programFolder);
 
-// Every stock: the office's own first (its JSON files and template copies in etichette/), then the machine's,
-// each id once (the office's copy wins), in the order of their ids. `templateFolders` defaults to the machine's.
+// Every stock: the office's own first (its JSON files and template copies in etichette/), then the machine's, each
+// group in the order of the ids, each id once (the office's copy wins). `templateFolders` defaults to the machine's.
 struct StockCatalogue {
     QList<LabelStock> stocks;
     QStringList problems; // office files that could not be read, with their reason, for the person

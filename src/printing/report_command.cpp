@@ -63,7 +63,7 @@ QString reportCommandUsage() {
         "                                  template as brand and part, \"Igepa EA-700x360\", or an office stock in\n"
         "                                  the program folder's etichette/), --start-row N and --start-column N\n"
         "                                  (the first label of the first sheet), --printer NAME (drawn with that\n"
-        "                                  printer's calibration offset)\n");
+        "                                  printer's calibration offset); badges and placecards need --event N\n");
 }
 
 ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {

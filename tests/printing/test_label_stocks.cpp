@@ -224,6 +224,15 @@ private slots:
         const StockCatalogue all = readStocks(program.path());
         QVERIFY(all.stocks.size() > 300);
         QCOMPARE(all.find(QStringLiteral("Igepa EA-700x360"))->grid.top, 3.0); // the office's, not the maker's
+        // The office's come first, then the machine's.
+        qsizetype firstMachine = -1;
+        for (qsizetype i = 0; i < all.stocks.size(); ++i) {
+            const bool machine = all.stocks.at(i).origin.startsWith(kTemplates);
+            if (machine && firstMachine < 0) firstMachine = i;
+            QVERIFY2(machine == (firstMachine >= 0), qPrintable(all.stocks.at(i).id));
+        }
+        // An equivalent in the office's copy may name a template of another maker's file: it is found there too.
+        QVERIFY(firstMachine >= onlyOwn.stocks.size());
         QVERIFY(all.find(QStringLiteral("Avery L7160")));
         QVERIFY(!all.find(QStringLiteral("Nessuno")));
     }
