@@ -68,7 +68,8 @@ bool LabelCalibration::save(const QString& programFolder, QString* error) const 
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(QJsonObject{{"printers", printers}}).toJson()) < 0 || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Il file della calibrazione %1 non si può scrivere.").arg(QDir::toNativeSeparators(path));
+            *error = QStringLiteral("Il file della calibrazione %1 non si può scrivere.")
+                         .arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;

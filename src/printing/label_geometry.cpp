@@ -77,7 +77,8 @@ Layout outlineLayout(const LabelStock& stock) {
 
 ListRowSource outlineRows(const LabelStock& stock) {
     QList<QVariantList> rows;
-    for (int i = 0; i < stock.grid.perPage(); ++i) rows.append(QVariantList{});
+    for (int i = 0; i < stock.grid.perPage(); ++i)
+        rows.append(QVariantList{});
     return ListRowSource({}, rows);
 }
 

@@ -141,9 +141,9 @@ bool jsonLength(const QJsonObject& o, const char* key, double& mm, QString& prob
         ok = lengthMm(v.toString(), mm);
     }
     if (!ok && problem.isEmpty())
-        problem = v.isUndefined() ? QStringLiteral("manca \"%1\"").arg(QLatin1String(key))
-                                  : QStringLiteral("\"%1\" non è una misura (\"70mm\", \"2.5in\", ...)")
-                                        .arg(QLatin1String(key));
+        problem = v.isUndefined()
+                      ? QStringLiteral("manca \"%1\"").arg(QLatin1String(key))
+                      : QStringLiteral("\"%1\" non è una misura (\"70mm\", \"2.5in\", ...)").arg(QLatin1String(key));
     return ok;
 }
 
@@ -154,7 +154,8 @@ bool jsonCount(const QJsonObject& o, const char* key, int& n, QString& problem) 
         n = int(d);
         return true;
     }
-    if (problem.isEmpty()) problem = QStringLiteral("\"%1\" deve essere un numero intero da 1 a 100").arg(QLatin1String(key));
+    if (problem.isEmpty())
+        problem = QStringLiteral("\"%1\" deve essere un numero intero da 1 a 100").arg(QLatin1String(key));
     return false;
 }
 
@@ -170,7 +171,8 @@ QString LabelStock::caption() const {
 }
 
 bool lengthMm(const QString& text, double& mm) {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*([0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*(pt|mm|cm|in)?\s*$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*([0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*(pt|mm|cm|in)?\s*$)"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) return false;
     bool ok = false;
@@ -191,7 +193,8 @@ bool lengthMm(const QString& text, double& mm) {
 QString gridProblem(const LabelGrid& g) {
     if (g.width <= 0 || g.height <= 0) return QStringLiteral("etichette senza larghezza o altezza");
     if (g.columns < 1 || g.rows < 1) return QStringLiteral("nessuna colonna o riga di etichette");
-    if (g.columnGap < -0.01 || g.rowGap < -0.01) return QStringLiteral("etichette più larghe o più alte del loro passo");
+    if (g.columnGap < -0.01 || g.rowGap < -0.01)
+        return QStringLiteral("etichette più larghe o più alte del loro passo");
     if (g.left < 0 || g.top < 0) return QStringLiteral("la prima etichetta è fuori dal foglio");
     const double right = g.left + g.columns * g.width + (g.columns - 1) * g.columnGap;
     const double bottom = g.top + g.rows * g.height + (g.rows - 1) * g.rowGap;
@@ -325,7 +328,8 @@ StockCatalogue readStocks(const QString& programFolder, const QStringList& templ
     const QDir own(officeStockFolder(programFolder));
     const auto files = [](const QDir& dir, const QString& pattern) {
         QStringList paths;
-        for (const QString& f : dir.entryList({pattern}, QDir::Files, QDir::Name)) paths << dir.filePath(f);
+        for (const QString& f : dir.entryList({pattern}, QDir::Files, QDir::Name))
+            paths << dir.filePath(f);
         return paths;
     };
     for (const QString& folder : templateFolders) {

@@ -7,6 +7,8 @@ LabelTestPages::LabelTestPages(const LabelStock& stock, const PrinterOffset& off
     m_options.labelOffsetMm = offset.mm();
 }
 
-RenderResult LabelTestPages::render(PageCanvas& canvas) { return renderReport(m_layout, m_rows, {}, canvas, m_options); }
+RenderResult LabelTestPages::render(PageCanvas& canvas) {
+    return renderReport(m_layout, m_rows, {}, canvas, m_options);
+}
 
 } // namespace zev::printing

@@ -4,8 +4,8 @@
 #include "printing_fixture.h"
 
 #include <QImage>
-#include <QRegularExpression>
 #include <QRectF>
+#include <QRegularExpression>
 
 namespace zev::testing {
 
@@ -15,10 +15,10 @@ inline constexpr double kPxPerMm = kSheetDpi / 25.4;
 // Page `page` (1-based) of a PDF as a grey picture at 300 dpi.
 inline QImage sheetPicture(const QString& pdf, const QString& folder, int page = 1) {
     const QString prefix = QDir(folder).filePath(QStringLiteral("sheet%1").arg(page));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kSheetDpi), QStringLiteral("-gray"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
-                                         QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
-                                         prefix});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(kSheetDpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), pdf, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 
@@ -46,8 +46,7 @@ struct PlacedWord {
     int page = 0;
 };
 inline QList<PlacedWord> placedWords(const QString& pdf) {
-    const QString html =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).out;
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).out;
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>|<page )re"));
     QList<PlacedWord> words;

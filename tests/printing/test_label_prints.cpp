@@ -3,10 +3,10 @@
 // through zev-admin report, where the printer's offset moves every label by exactly that much.
 #include "label_sheet_fixture.h"
 #include "print_dialog_fixture.h"
-#include "printing/report_fixture.h"
 #include "printing/label_calibration.h"
-#include "printing/ui/labels_print_dialog.h"
+#include "printing/report_fixture.h"
 #include "printing/ui/label_sheet_chooser.h"
+#include "printing/ui/labels_print_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,8 +111,8 @@ private slots:
         // A click on the picture of the sheet, on the label of row 3, column 2.
         auto* picture = child<SheetPicture>(&d, QStringLiteral("SheetPicture"));
         QVERIFY(picture && !picture->accessibleName().isEmpty());
-        const double k = picture->height() / 297.0 < picture->width() / 210.0 ? picture->height() / 297.0
-                                                                              : picture->width() / 210.0;
+        const double k =
+            picture->height() / 297.0 < picture->width() / 210.0 ? picture->height() / 297.0 : picture->width() / 210.0;
         const QPointF origin((picture->width() - 210 * k) / 2, (picture->height() - 297 * k) / 2);
         QTest::mouseClick(picture, Qt::LeftButton, {},
                           (origin + QPointF((70 + 35) * k, (4.5 + 2 * 36 + 18) * k)).toPoint());
@@ -132,8 +132,9 @@ private slots:
                  qPrintable(QStringLiteral("%1 at %2, %3").arg(first.text).arg(first.mm.left()).arg(first.mm.top())));
         // The second card opens the next row, in its first column.
         const PlacedWord second = wordStarting(placedWords(pdf), QStringLiteral("ROSSI002"));
-        QVERIFY2(second.mm.left() < 70 && second.mm.top() > 112.5 && second.mm.bottom() < 148.5,
-                 qPrintable(QStringLiteral("%1 at %2, %3").arg(second.text).arg(second.mm.left()).arg(second.mm.top())));
+        QVERIFY2(
+            second.mm.left() < 70 && second.mm.top() > 112.5 && second.mm.bottom() < 148.5,
+            qPrintable(QStringLiteral("%1 at %2, %3").arg(second.text).arg(second.mm.left()).arg(second.mm.top())));
     }
 
     // The calibration window: the test page moved by the offset being tried, the offset kept for the printer in the
@@ -215,7 +216,8 @@ private slots:
         const QString none = dir.filePath(QStringLiteral("none.pdf"));
         run = admin(program, {"report", "labels", "--stock", "Nessuna 123", "--out", none});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Il tipo di etichette \"Nessuna 123\" non si trova")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Il tipo di etichette \"Nessuna 123\" non si trova")),
+                 qPrintable(run.err));
         run = admin(program, {"report", "invitations", "--start-row", "9", "--out", none});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("La riga di partenza deve essere tra 1 e 8.")), qPrintable(run.err));
@@ -271,8 +273,8 @@ private slots:
                                    << QStringList{"rossi", "Verdi"};
         QTest::newRow("present") << QStringList{"placecards", "--event", "3", "--present"}
                                  << QStringList{"Bianchi", "rossi"};
-        QTest::newRow("confirmed and present") << QStringList{"placecards", "--event", "3", "--confirmed", "--present"}
-                                               << QStringList{"rossi"};
+        QTest::newRow("confirmed and present")
+            << QStringList{"placecards", "--event", "3", "--confirmed", "--present"} << QStringList{"rossi"};
         QTest::newRow("category") << QStringList{"badges", "--event", "3", "--category", "cultura"}
                                   << QStringList{"Bianchi", "rossi"};
     }
@@ -311,7 +313,8 @@ private slots:
         const auto inkIn = [&page](const QRectF& mm) {
             int n = 0;
             for (int y = int(mm.top() * kPxPerMm); y < int(mm.bottom() * kPxPerMm); ++y)
-                for (int x = int(mm.left() * kPxPerMm); x < int(mm.right() * kPxPerMm); ++x) n += dark(page, x, y);
+                for (int x = int(mm.left() * kPxPerMm); x < int(mm.right() * kPxPerMm); ++x)
+                    n += dark(page, x, y);
             return n;
         };
         const int upright = inkIn(QRectF(6, 65, 93, 14)), turned = inkIn(QRectF(6, 20, 93, 14));
@@ -319,12 +322,15 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2").arg(upright).arg(turned)));
         // The far half is the near half turned round: its picture, turned back, matches the near one, and unturned it
         // does not.
-        const QImage near = page.copy(QRect(int(6 * kPxPerMm), int(65 * kPxPerMm), int(93 * kPxPerMm), int(14 * kPxPerMm)));
-        const QImage far = page.copy(QRect(int(6 * kPxPerMm), int(20 * kPxPerMm), int(93 * kPxPerMm), int(14 * kPxPerMm)));
+        const QImage near =
+            page.copy(QRect(int(6 * kPxPerMm), int(65 * kPxPerMm), int(93 * kPxPerMm), int(14 * kPxPerMm)));
+        const QImage far =
+            page.copy(QRect(int(6 * kPxPerMm), int(20 * kPxPerMm), int(93 * kPxPerMm), int(14 * kPxPerMm)));
         const auto differing = [](const QImage& a, const QImage& b) {
             int n = 0;
             for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x) n += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
+                for (int x = 0; x < a.width(); ++x)
+                    n += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
             return n;
         };
         const int turnedBack = differing(near, far.mirrored(true, true)), asIs = differing(near, far);

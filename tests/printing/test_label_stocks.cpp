@@ -41,7 +41,8 @@ RenderResult renderToPdf(const Layout& layout, RowSource& rows, const QString& p
 
 ListRowSource names(int n) {
     QList<QVariantList> rows;
-    for (int i = 1; i <= n; ++i) rows.append({QStringLiteral("NOME%1").arg(i, 3, 10, QLatin1Char('0'))});
+    for (int i = 1; i <= n; ++i)
+        rows.append({QStringLiteral("NOME%1").arg(i, 3, 10, QLatin1Char('0'))});
     return ListRowSource({QStringLiteral("cognome")}, rows);
 }
 
@@ -119,7 +120,8 @@ private slots:
         QVERIFY(qAbs(l.round - 5 * pt) < 1e-6);
         // Nothing but A4 sheets of one rectangular grid.
         for (const StockFile* f : {&igepa, &avery})
-            for (const LabelStock& st : f->stocks) QVERIFY2(gridProblem(st.grid).isEmpty(), qPrintable(st.id));
+            for (const LabelStock& st : f->stocks)
+                QVERIFY2(gridProblem(st.grid).isEmpty(), qPrintable(st.id));
         QVERIFY(!avery.skipped.isEmpty());
     }
 
@@ -152,7 +154,8 @@ private slots:
         const StockFile f = readTemplateFile(path);
         QVERIFY2(f.ok(), qPrintable(f.error));
         QStringList ids;
-        for (const LabelStock& s : f.stocks) ids << s.id;
+        for (const LabelStock& s : f.stocks)
+            ids << s.id;
         QCOMPARE(ids, (QStringList{QStringLiteral("Prova BUONA"), QStringLiteral("Prova UGUALE")}));
         QCOMPARE(f.stocks.at(1).grid.width, 63.5);
         QCOMPARE(f.stocks.at(1).grid.columnGap, 70 - 63.5);
@@ -170,15 +173,19 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("error");
         QTest::newRow("sound") << QByteArray(R"({"name": " Ufficio  70x37 ", "width": "70mm", "height": 37,
-            "columns": 3, "rows": 8, "x0": 0, "y0": "0.05cm", "dy": "37mm"})") << QString();
+            "columns": 3, "rows": 8, "x0": 0, "y0": "0.05cm", "dy": "37mm"})")
+                               << QString();
         QTest::newRow("no name") << QByteArray(R"({"width": 70, "height": 37, "columns": 3, "rows": 8, "x0": 0,
             "y0": 0})") << QStringLiteral("manca \"name\", il nome del tipo di etichette");
         QTest::newRow("bad unit") << QByteArray(R"({"name": "a", "width": "70px", "height": 37, "columns": 3,
-            "rows": 8, "x0": 0, "y0": 0})") << QStringLiteral("\"width\" non è una misura (\"70mm\", \"2.5in\", ...)");
+            "rows": 8, "x0": 0, "y0": 0})")
+                                  << QStringLiteral("\"width\" non è una misura (\"70mm\", \"2.5in\", ...)");
         QTest::newRow("no columns") << QByteArray(R"({"name": "a", "width": 70, "height": 37, "columns": 0,
-            "rows": 8, "x0": 0, "y0": 0})") << QStringLiteral("\"columns\" deve essere un numero intero da 1 a 100");
+            "rows": 8, "x0": 0, "y0": 0})")
+                                    << QStringLiteral("\"columns\" deve essere un numero intero da 1 a 100");
         QTest::newRow("off the sheet") << QByteArray(R"({"name": "a", "width": 70, "height": 37, "columns": 3,
-            "rows": 8, "x0": 1, "y0": 9})") << QStringLiteral("la griglia (211 x 305 mm) esce dal foglio A4");
+            "rows": 8, "x0": 1, "y0": 9})")
+                                       << QStringLiteral("la griglia (211 x 305 mm) esce dal foglio A4");
         QTest::newRow("pitch under the label") << QByteArray(R"({"name": "a", "width": 70, "height": 37,
             "columns": 3, "rows": 8, "x0": 0, "y0": 0, "dx": 60})")
                                                << QStringLiteral("etichette più larghe o più alte del loro passo");

@@ -1,15 +1,15 @@
 // Through the real session driver and main window: Stampa > "Etichette ..." opens the label print, its
 // "Cartellini ..." the badge print over it; the badges of the confirmed guests of an event, on a maker's stock from
 // a later label of the sheet, go to the printer, and a reader we did not write decodes every card number.
-#include "printing/default_layouts.h"
 #include "infobase/infobase.h"
+#include "printing/default_layouts.h"
+#include "printing/printing_fixture.h"
 #include "shell/ui/session_runner.h"
 #include "shell/ui/wiring.h"
 #include "support/admitted_session.h"
 #include "support/fakes.h"
 #include "support/test_prompter.h"
 #include "support/workplace.h"
-#include "printing/printing_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,7 +49,8 @@ private slots:
     void badgesOfTheConfirmedGuestsFromTheLabelPrint() {
         test::Workplace place;
         QVERIFY(place.open());
-        copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"), place.programFolder() + QStringLiteral("layouts"));
+        copyDefaultLayouts(QStringLiteral(ZEV_SOURCE_DIR "/layouts"),
+                           place.programFolder() + QStringLiteral("layouts"));
         Table* memory = place.infoBase().memory();
         memory->setValue(QStringLiteral("ibpath"), place.infoFolder());
         QVERIFY(memory->commit());

@@ -73,7 +73,8 @@ CalibrationDialog::CalibrationDialog(QWidget* parent, const QString& programFold
     keep->setObjectName(QStringLiteral("SaveCalibration"));
     auto* close = buttons->addButton(QStringLiteral("&Chiudi"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("ExitClose"));
-    for (QPushButton* b : {test, keep, close}) b->setAutoDefault(false);
+    for (QPushButton* b : {test, keep, close})
+        b->setAutoDefault(false);
     connect(test, &QPushButton::clicked, this, &CalibrationDialog::printTestPage);
     connect(keep, &QPushButton::clicked, this, &CalibrationDialog::keep);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,7 +87,9 @@ CalibrationDialog::CalibrationDialog(QWidget* parent, const QString& programFold
     printerChosen();
 }
 
-printing::PrinterOffset CalibrationDialog::triedOffset() const { return {m_x->value(), m_y->value()}; }
+printing::PrinterOffset CalibrationDialog::triedOffset() const {
+    return {m_x->value(), m_y->value()};
+}
 
 void CalibrationDialog::printerChosen() {
     const printing::PrinterOffset o = m_calibration.offset(m_printer->currentText());

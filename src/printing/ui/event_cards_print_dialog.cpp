@@ -51,8 +51,8 @@ EventCardsPrintDialog::EventCardsPrintDialog(QWidget* parent, PrintContext& cont
     auto* first = new QLabel(QStringLiteral("Viene considerato il primo evento selezionato."), events);
     first->setObjectName(QStringLiteral("LPrimoEvento"));
     grid->addWidget(first, 5, 0, 1, 2);
-    m_confirmed = namedCheckBox(QStringLiteral("WithConfirm"), QStringLiteral(" Considera Solo Chi ha Confermato l'Evento"),
-                                events);
+    m_confirmed = namedCheckBox(QStringLiteral("WithConfirm"),
+                                QStringLiteral(" Considera Solo Chi ha Confermato l'Evento"), events);
     m_present = namedCheckBox(QStringLiteral("CHP"), QStringLiteral(" Considera Solo CHI HA PARTECIPATO "), events);
     grid->addWidget(m_confirmed, 0, 2);
     grid->addWidget(m_present, 1, 2);

@@ -32,11 +32,12 @@ SheetPicture::SheetPicture(QWidget* parent) : QWidget(parent) {
     setMinimumSize(sizeHint());
 }
 
-void SheetPicture::show(const LabelGrid& grid, int startSlot) {
+void SheetPicture::setSheet(const LabelGrid& grid, int startSlot) {
     m_grid = grid;
     m_start = startSlot;
     const int row = startSlot / std::max(1, grid.columns) + 1, column = startSlot % std::max(1, grid.columns) + 1;
-    setAccessibleDescription(QStringLiteral("Riga %1, colonna %2 di %3 x %4").arg(row).arg(column).arg(grid.columns).arg(grid.rows));
+    setAccessibleDescription(
+        QStringLiteral("Riga %1, colonna %2 di %3 x %4").arg(row).arg(column).arg(grid.columns).arg(grid.rows));
     update();
 }
 
@@ -63,8 +64,9 @@ void SheetPicture::paintEvent(QPaintEvent*) {
     p.drawRect(sheetRect());
     for (int slot = 0; slot < m_grid.perPage(); ++slot) {
         const QRectF r = labelRect(slot).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setBrush(slot < m_start ? QColor(190, 190, 190) : slot == m_start ? palette().color(QPalette::Highlight)
-                                                                             : QColor(Qt::white));
+        p.setBrush(slot < m_start    ? QColor(190, 190, 190)
+                   : slot == m_start ? palette().color(QPalette::Highlight)
+                                     : QColor(Qt::white));
         p.setPen(QColor(90, 90, 90));
         p.drawRect(r);
     }
@@ -86,11 +88,21 @@ void SheetPicture::mousePressEvent(QMouseEvent* event) {
 void SheetPicture::keyPressEvent(QKeyEvent* event) {
     int slot = m_start;
     switch (event->key()) {
-    case Qt::Key_Left: slot -= 1; break;
-    case Qt::Key_Right: slot += 1; break;
-    case Qt::Key_Up: slot -= m_grid.columns; break;
-    case Qt::Key_Down: slot += m_grid.columns; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        slot -= 1;
+        break;
+    case Qt::Key_Right:
+        slot += 1;
+        break;
+    case Qt::Key_Up:
+        slot -= m_grid.columns;
+        break;
+    case Qt::Key_Down:
+        slot += m_grid.columns;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     if (slot >= 0 && slot < m_grid.perPage()) emit picked(slot / m_grid.columns + 1, slot % m_grid.columns + 1);
 }
@@ -110,7 +122,8 @@ LabelSheetChooser::LabelSheetChooser(const LabelGrid& ownGrid, const QString& pr
     m_stock->setObjectName(QStringLiteral("ComboStock"));
     m_stock->setAccessibleName(QStringLiteral("Tipo Etichette"));
     stockLabel->setBuddy(m_stock);
-    for (const LabelStock& s : std::as_const(m_offered)) m_stock->addItem(s.caption(), s.id);
+    for (const LabelStock& s : std::as_const(m_offered))
+        m_stock->addItem(s.caption(), s.id);
     m_stock->setMaxVisibleItems(20);
     m_stock->setMinimumContentsLength(30);
     m_stock->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -178,7 +191,7 @@ void LabelSheetChooser::stockChosen() {
 
 void LabelSheetChooser::startChanged() {
     const printing::StartPosition start{m_row->value(), m_column->value()};
-    m_picture->show(stock().grid, start.slot(stock().grid));
+    m_picture->setSheet(stock().grid, start.slot(stock().grid));
 }
 
 void LabelSheetChooser::fill(printing::ReportRequest& request) const {

@@ -20,7 +20,7 @@ class SheetPicture : public QWidget {
     Q_OBJECT
 public:
     explicit SheetPicture(QWidget* parent);
-    void show(const printing::LabelGrid& grid, int startSlot);
+    void setSheet(const printing::LabelGrid& grid, int startSlot);
     QSize sizeHint() const override { return {105, 149}; }
 
 signals:

@@ -92,7 +92,8 @@ LabelsPrintDialog::LabelsPrintDialog(QWidget* parent, PrintContext& context)
     m_sheet = new LabelSheetChooser(printing::LabelGrid{}, context.session.gs_lrp, context.prompter, this);
     connect(m_sheet, &LabelSheetChooser::stockChanged, this, [format, perPage](const printing::LabelStock& s) {
         const QLocale c = QLocale::c();
-        format->setText(QStringLiteral("%1 x %2 mm").arg(c.toString(s.grid.width, 'g', 5), c.toString(s.grid.height, 'g', 5)));
+        format->setText(
+            QStringLiteral("%1 x %2 mm").arg(c.toString(s.grid.width, 'g', 5), c.toString(s.grid.height, 'g', 5)));
         perPage->setText(QStringLiteral("%1 etichette per pagina").arg(s.grid.perPage()));
     });
     optionsLayout()->addWidget(m_sheet);
