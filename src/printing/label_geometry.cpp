@@ -47,6 +47,9 @@ bool placeLabels(Layout& layout, const QString& stockId, const StartPosition& st
         if (!stock) {
             error = QStringLiteral("Il tipo di etichette \"%1\" non si trova tra quelli di questo computer.")
                         .arg(stockId.trimmed());
+            if (!catalogue.problems.isEmpty())
+                error +=
+                    QStringLiteral("\nTipi di etichette non letti:\n") + catalogue.problems.join(QLatin1Char('\n'));
             return false;
         }
         layout = onStock(layout, *stock);

@@ -102,6 +102,7 @@ private slots:
         auto* stock = child<QComboBox>(&d, QStringLiteral("ComboStock"));
         QVERIFY(stock);
         QCOMPARE(stock->currentText(), QStringLiteral("Standard - 70 x 35 mm, 3 x 8 (24 per foglio)"));
+        QVERIFY(!child<QLabel>(&d, QStringLiteral("LStockProblems"))->isVisibleTo(&d));
         QVERIFY(stock->count() > 300);
         const int igepa = stock->findData(kIgepa);
         QVERIFY(igepa > 0);
@@ -225,6 +226,27 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(QStringLiteral("--start-column needs a number from 1 up")), qPrintable(run.err));
         QVERIFY(!QFile::exists(none));
+
+        // An office stock file that cannot be read is named with its reason, in the dialog and here.
+        QDir().mkpath(officeStockFolder(program));
+        QFile broken(QDir(officeStockFolder(program)).filePath(QStringLiteral("ufficio.json")));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(R"({"name": "Ufficio", "width": "70 mm"})") > 0);
+        broken.close();
+        run = admin(program, {"report", "labels", "--stock", "Ufficio", "--out", none});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("ufficio.json: manca \"height\"")), qPrintable(run.err));
+
+        PrintDesk desk;
+        QDir().mkpath(officeStockFolder(desk.place.programFolder()));
+        QVERIFY(
+            QFile::copy(broken.fileName(),
+                        QDir(officeStockFolder(desk.place.programFolder())).filePath(QStringLiteral("ufficio.json"))));
+        LabelsPrintDialog d(nullptr, desk.context());
+        d.show();
+        auto* problems = child<QLabel>(&d, QStringLiteral("LStockProblems"));
+        QVERIFY(problems->isVisible());
+        QVERIFY2(problems->text().contains(QStringLiteral("ufficio.json: manca \"height\"")),
+                 qPrintable(problems->text()));
     }
 
     // The printer chosen for a print moves its labels by the offset the workstation keeps for it; the same run to a

@@ -130,6 +130,14 @@ LabelSheetChooser::LabelSheetChooser(const LabelGrid& ownGrid, const QString& pr
     m_format = new QLabel(this);
     m_format->setObjectName(QStringLiteral("LStockOrigin"));
     m_format->setWordWrap(true);
+    // An office stock file that cannot be read is said where its stock would be offered.
+    auto* problems = new QLabel(this);
+    problems->setObjectName(QStringLiteral("LStockProblems"));
+    problems->setWordWrap(true);
+    problems->setTextFormat(Qt::PlainText);
+    problems->setStyleSheet(QStringLiteral("color: #a00000"));
+    problems->setText(QStringLiteral("Tipi di etichette non letti:\n") + m_catalogue.problems.join(QLatin1Char('\n')));
+    problems->setVisible(!m_catalogue.problems.isEmpty());
 
     auto* rowLabel = new QLabel(QStringLiteral("Inizia dalla &riga"), this);
     m_row = new QSpinBox(this);
@@ -152,6 +160,7 @@ LabelSheetChooser::LabelSheetChooser(const LabelGrid& ownGrid, const QString& pr
     fields->addWidget(stockLabel, 0, 0);
     fields->addWidget(m_stock, 0, 1, 1, 3);
     fields->addWidget(m_format, 1, 1, 1, 3);
+    fields->addWidget(problems, 5, 0, 1, 4);
     fields->addWidget(rowLabel, 2, 0);
     fields->addWidget(m_row, 2, 1);
     fields->addWidget(columnLabel, 2, 2);
