@@ -5,6 +5,7 @@
 #include "print_dialog_fixture.h"
 #include "printing/label_calibration.h"
 #include "printing/report_fixture.h"
+#include "printing/ui/event_cards_print_dialog.h"
 #include "printing/ui/label_sheet_chooser.h"
 #include "printing/ui/labels_print_dialog.h"
 
@@ -89,6 +90,22 @@ struct EventPlace : ReportPlace {
     AdminRun report(const QStringList& args) { return admin(place.programFolder(), QStringList{"report"} + args); }
 };
 
+// The controls a person reaches under `root` that a screen reader could not name: no accessible name, no caption, no
+// label that is their buddy.
+QStringList unnamedControls(QWidget* root) {
+    QSet<QWidget*> buddies;
+    for (QLabel* l : root->window()->findChildren<QLabel*>())
+        if (l->buddy()) buddies.insert(l->buddy());
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(root->window()) || w->inherits("QLineEdit")) continue;
+        const auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!w->accessibleName().isEmpty() || (b && !b->text().isEmpty()) || buddies.contains(w)) continue;
+        out << w->objectName() + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className()) + ')';
+    }
+    return out;
+}
+
 } // namespace
 
 class TestLabelPrints : public QObject {
@@ -149,6 +166,8 @@ private slots:
         click(&d, QStringLiteral("Calibration"));
         QWidget* window = nullptr;
         QTRY_VERIFY((window = d.findChild<QWidget*>(QStringLiteral("LabelCalibration"))) && window->isVisible());
+        QCOMPARE(unnamedControls(window), QStringList{});
+        QCOMPARE(unnamedControls(d.findChild<QWidget*>(QStringLiteral("LabelSheet"))), QStringList{});
         auto* printer = child<QComboBox>(window, QStringLiteral("ComboPrinter"));
         printer->setEditText(QStringLiteral("Ufficio Cerimoniale"));
         child<QSpinBox>(window, QStringLiteral("OffsetX"))->setValue(-15);
@@ -247,6 +266,31 @@ private slots:
         QVERIFY(problems->isVisible());
         QVERIFY2(problems->text().contains(QStringLiteral("ufficio.json: manca \"height\"")),
                  qPrintable(problems->text()));
+    }
+
+    // The badge and place card prints: every control named; no event chosen is said and prints nothing; the sheet
+    // offered first is the layout's own.
+    void theEventCardsDialogsAskForAnEvent_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("standard");
+        QTest::newRow("badges") << int(EventCardsPrintDialog::Kind::Badges)
+                                << "Standard - 90 x 55 mm, 2 x 5 (10 per foglio)";
+        QTest::newRow("place cards") << int(EventCardsPrintDialog::Kind::PlaceCards)
+                                     << "Standard - 105 x 99 mm, 2 x 3 (6 per foglio)";
+    }
+    void theEventCardsDialogsAskForAnEvent() {
+        QFETCH(int, kind);
+        QFETCH(QString, standard);
+        PrintDesk desk;
+        addCards(desk, 2);
+        EventCardsPrintDialog d(nullptr, desk.context(), EventCardsPrintDialog::Kind(kind));
+        d.show();
+        QCOMPARE(unnamedControls(&d), QStringList{});
+        QCOMPARE(child<QComboBox>(&d, QStringLiteral("ComboStock"))->currentText(), standard);
+        desk.prompter.expect(PromptIcon::Stop, QStringLiteral("ATTENZIONE !!!"), QStringLiteral("Scegliere l'evento."));
+        click(&d, QStringLiteral("PreviewInfo"));
+        QVERIFY(desk.prompter.verifyDone());
+        QVERIFY(desk.prompter.previews().isEmpty());
     }
 
     // The printer chosen for a print moves its labels by the offset the workstation keeps for it; the same run to a
