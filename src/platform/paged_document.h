@@ -24,6 +24,8 @@ public:
     virtual bool print(QPagedPaintDevice& device, int first = 0, int last = -1) = 0;
     // What went wrong in the last call that failed, for the person.
     virtual QString error() const = 0;
+    // The printer chosen for the next print(), before it is called; a PDF file is no printer (empty name).
+    virtual void printerChosen(const QString& printer) { (void)printer; }
 };
 
 } // namespace zev

@@ -40,6 +40,7 @@ struct Item {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     TextFit fit = TextFit::Shrink;
     bool dropBlankLines = false; // lines left blank by empty fields disappear (address blocks)
+    bool upsideDown = false;     // text turned half a turn in its box: the far side of a folded place card
     QString picture;             // file, relative to the program folder
 };
 

@@ -140,7 +140,8 @@ public:
         const QString type = text(o, QStringLiteral("type"), where, true);
         if (type == QLatin1String("text")) {
             knownKeys(o,
-                      {"type", "x", "y", "w", "h", "text", "font", "align", "valign", "fit", "dropBlankLines", "color"},
+                      {"type", "x", "y", "w", "h", "text", "font", "align", "valign", "fit", "dropBlankLines", "color",
+                       "upsideDown"},
                       where);
             it.kind = Item::Kind::Text;
             it.rect = rect(o, where);
@@ -159,6 +160,7 @@ public:
             else
                 fail(where, QStringLiteral("\"fit\" vale shrink, ellipsis o wrap, non \"%1\"").arg(fit));
             it.dropBlankLines = o.value(QLatin1String("dropBlankLines")).toBool(false);
+            it.upsideDown = o.value(QLatin1String("upsideDown")).toBool(false);
         } else if (type == QLatin1String("line")) {
             knownKeys(o, {"type", "x1", "y1", "x2", "y2", "width", "color"}, where);
             it.kind = Item::Kind::Line;

@@ -233,6 +233,47 @@ ReportChain invitations(const ReportRequest& r, const ChainContext& context) {
     return chain;
 }
 
+// The cards of one event for its badges and place cards: those invited, or only those who confirmed, or only those
+// who came; by surname and name. EventName is the event as gmemory names it.
+ReportChain eventCards(const ReportRequest& r, const ChainContext& context) {
+    ReportChain chain;
+    chain.workTable = QStringLiteral("xcartellini");
+    chain.source = cardsAsStored();
+    Title title{QString()};
+    Builder b(chain, title);
+    Condition category;
+    category.kind = Condition::Kind::KeyEquals;
+    category.field = fields::contatto::categoria;
+    category.text = upperTrim(r.category);
+    b.step(QStringLiteral("CRTList01"), fields::contatto::categoria, r.categoryFilter, {category});
+    // An event is always chosen (the dialog and the command ask for one); a request without one keeps no card.
+    const bool chosen = r.event >= 1 && r.event <= 10;
+    const QString nn = slot(chosen ? r.event : 1);
+    QList<Condition> invited{flagSet(fields::contatto::e + nn)};
+    if (!chosen) {
+        Condition none; // card numbers start at 1
+        none.kind = Condition::Kind::NumberEquals;
+        none.field = fields::contatto::cnt_ide;
+        none.number = 0;
+        invited = {none};
+    }
+    b.step(QStringLiteral("CRTList02"), fields::contatto::e + nn, true, invited);
+    b.step(QStringLiteral("CRTList03"), fields::contatto::ce + nn, chosen && r.confirmed,
+           {flagSet(fields::contatto::ce + nn)});
+    Condition took;
+    took.kind = Condition::Kind::NumberAbove;
+    took.field = fields::contatto::np + nn;
+    took.number = 0;
+    b.step(QStringLiteral("CRTList04"), fields::contatto::np + nn, chosen && r.present, {took});
+    chain.sortResult = QStringLiteral("CRTList05");
+    chain.sort = {{fields::contatto::cognome, false}, {fields::contatto::nome, false}};
+    const QString event = chosen ? eventName(context, r.event) : QString();
+    chain.variables.insert(QStringLiteral("DynaTitle"), event);
+    chain.variables.insert(QStringLiteral("EventName"), event);
+    headerAndFooter(chain, context);
+    return chain;
+}
+
 ReportChain calls(const ReportRequest& r, const ChainContext& context) {
     ReportChain chain;
     chain.workTable = tables::cagenda;
@@ -358,6 +399,9 @@ ReportChain chainFor(const ReportRequest& request, const ChainContext& context) 
     chain.layout = list->layoutOf(request);
     chain.caption = list->caption;
     chain.exportPiece = list->exportPiece;
+    chain.stock = request.stock.trimmed();
+    chain.start = StartPosition{request.startRow, request.startColumn};
+    chain.printer = request.printer.trimmed();
     return chain;
 }
 

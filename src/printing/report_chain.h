@@ -4,6 +4,7 @@
 // its export file. Built from the options of a print dialog; a list of a later dialog builds its own chain and
 // hands it to the same runner.
 #include "infobase/work/report_work.h"
+#include "printing/label_geometry.h"
 #include "printing/report_renderer.h"
 #include "printing/report_request.h"
 
@@ -40,6 +41,12 @@ struct ReportChain {
     // an earlier list left in the session's variables.
     QString caption;
     QString documentTitle() const { return caption.isEmpty() ? title().trimmed() : caption; }
+
+    // Label layouts: the stock they are printed on (empty: the layout's own), where the first sheet starts, and the
+    // printer whose offset a PDF file is drawn with.
+    QString stock;
+    StartPosition start;
+    QString printer;
 };
 
 // What the options alone do not say: the event names (gmemory.de01..de10) and the workstation's print header
@@ -71,6 +78,7 @@ ReportChain calls(const ReportRequest& r, const ChainContext& context);
 ReportChain card(const ReportRequest& r, const ChainContext& context);
 ReportChain referenceList(const ReportRequest& r, const ChainContext& context); // categories and classes
 ReportChain userList(const ReportRequest& r, const ChainContext& context);
+ReportChain eventCards(const ReportRequest& r, const ChainContext& context); // badges and place cards
 } // namespace chains
 
 } // namespace zev::printing

@@ -59,7 +59,11 @@ QString reportCommandUsage() {
         "                                  event N), --event-filter (the participant lists' event filter),\n"
         "                                  --confirmed, --present, --order 1|2|3, --type 1-4,\n"
         "                                  --print-type rubrica|elenco, --from dd/mm/yyyy, --to dd/mm/yyyy (both\n"
-        "                                  today when not given), --card N\n");
+        "                                  today when not given), --card N; the labels: --stock NAME (a maker's\n"
+        "                                  template as brand and part, \"Igepa EA-700x360\", or an office stock in\n"
+        "                                  the program folder's etichette/), --start-row N and --start-column N\n"
+        "                                  (the first label of the first sheet), --printer NAME (drawn with that\n"
+        "                                  printer's calibration offset); badges and placecards need --event N\n");
 }
 
 ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {
@@ -159,6 +163,20 @@ ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {
                 return c;
             }
             (option == QLatin1String("--from") ? r.from : r.to) = d;
+        } else if (option == QLatin1String("--stock")) {
+            if (value.trimmed().isEmpty()) {
+                c.error = QStringLiteral("--stock needs the name of a label stock");
+                return c;
+            }
+            r.stock = value.trimmed();
+        } else if (option == QLatin1String("--start-row") || option == QLatin1String("--start-column")) {
+            if (!number(value, 1, 100, n)) {
+                c.error = QStringLiteral("%1 needs a number from 1 up").arg(option);
+                return c;
+            }
+            (option == QLatin1String("--start-row") ? r.startRow : r.startColumn) = n;
+        } else if (option == QLatin1String("--printer")) {
+            r.printer = value.trimmed();
         } else if (option == QLatin1String("--card")) {
             bool ok = false;
             const qint64 card = value.toLongLong(&ok);
@@ -168,6 +186,10 @@ ReportCommand parseReportCommand(const QStringList& args, const QDate& today) {
             }
             r.card = card;
         }
+    }
+    if ((r.kind == ReportKind::Badges || r.kind == ReportKind::PlaceCards) && r.event == 0) {
+        c.error = QStringLiteral("the list %1 needs --event N").arg(name);
+        return c;
     }
     // As on the dialog, the fourth report type moves the order to the second one, unless an order is chosen.
     if (r.kind == ReportKind::Participants && r.reportType == 4 && !orderGiven) r.order = 2;

@@ -23,6 +23,7 @@ public:
     bool paintPage(int index, QPainter& painter, double dotsPerMm) override;
     bool print(QPagedPaintDevice& device, int first = 0, int last = -1) override;
     QString error() const override { return m_error; }
+    void printerChosen(const QString& printer) override { m_pages.printerChosen(printer); }
 
     // What the last print() did: pages, rows, barcodes that could not be drawn.
     const RenderResult& lastPrint() const { return m_lastPrint; }

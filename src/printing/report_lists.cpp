@@ -41,10 +41,16 @@ QList<ReportList> makeLists() {
     l << ReportList{K::ParticipantsSimple, QStringLiteral("participants-simple"), QString(),
                     {"--category", "--class", "--event", "--event-filter"},
                     chains::participants, QString(), participantsSimpleLayout, listExport};
-    l << ReportList{K::Labels, QStringLiteral("labels"), QStringLiteral("Etichette"), {"--category", "--event"},
-                    chains::labels, QStringLiteral("labelx")};
-    l << ReportList{K::Invitations, QStringLiteral("invitations"), QStringLiteral("Etichette Inviti"), {"--category"},
-                    chains::invitations, QStringLiteral("labelx_inviti_barcode")};
+    const QStringList sheet{"--stock", "--start-row", "--start-column", "--printer"};
+    l << ReportList{K::Labels, QStringLiteral("labels"), QStringLiteral("Etichette"),
+                    QStringList{"--category", "--event"} + sheet, chains::labels, QStringLiteral("labelx")};
+    l << ReportList{K::Invitations, QStringLiteral("invitations"), QStringLiteral("Etichette Inviti"),
+                    QStringList{"--category"} + sheet, chains::invitations, QStringLiteral("labelx_inviti_barcode")};
+    const QStringList eventCards = QStringList{"--event", "--confirmed", "--present", "--category"} + sheet;
+    l << ReportList{K::Badges, QStringLiteral("badges"), QStringLiteral("Cartellini"), eventCards,
+                    chains::eventCards, QStringLiteral("cartellini")};
+    l << ReportList{K::PlaceCards, QStringLiteral("placecards"), QStringLiteral("Segnaposto"), eventCards,
+                    chains::eventCards, QStringLiteral("segnaposto")};
     l << ReportList{K::Calls, QStringLiteral("calls"), QString(), {"--from", "--to"}, chains::calls,
                     QStringLiteral("r05_lista_telefonate"), nullptr, QStringLiteral("Exporting Lista Telefonate del ")};
     l << ReportList{K::Card, QStringLiteral("card"), QStringLiteral("Scheda Contatto"), {"--card"}, chains::card,

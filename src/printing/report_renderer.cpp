@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <kainjow/mustache.hpp>
 
@@ -92,7 +93,8 @@ public:
             if (const qint64 perPage = rowsPerPage(); perPage > 0) {
                 result.ok = true;
                 result.rows = total;
-                result.pages = total == 0 ? 1 : int((total + perPage - 1) / perPage);
+                const qint64 used = total + leadingLabels();
+                result.pages = total == 0 ? 1 : int((used + perPage - 1) / perPage);
                 return result;
             }
         }
@@ -109,7 +111,7 @@ public:
         // Without groups every page holds the same number of rows, so a canvas that wants a later page first (a
         // preview showing page k, a print of a range) gets there by skipping rows instead of placing them.
         if (canvas && canvas->firstPage() > 0) {
-            const qint64 skipped = qint64(canvas->firstPage()) * rowsPerPage();
+            const qint64 skipped = qint64(canvas->firstPage()) * rowsPerPage() - leadingLabels();
             if (skipped > 0 && skipped < total) {
                 if (!m_rows.skip(skipped)) {
                     result.error = QStringLiteral("le righe della stampa non si possono rileggere");
@@ -141,7 +143,7 @@ public:
             Data row = rowData(values, needRows);
             row.set("RowNumber", QString::number(done).toStdString());
             if (m_layout.kind == Layout::Kind::Labels) {
-                placeLabel(row, done - 1, result);
+                placeLabel(row, done - 1 + leadingLabels(), result);
             } else {
                 QStringList keys;
                 for (const Group& g : m_layout.groups)
@@ -198,6 +200,12 @@ private:
         const double height = m_layout.detail.height;
         if (height <= 0) return 0;
         return qint64(std::floor((contentBottom() - contentTop() + 1e-6) / height));
+    }
+
+    // The labels of the first sheet left blank before the first row's.
+    qint64 leadingLabels() const {
+        if (m_layout.kind != Layout::Kind::Labels) return 0;
+        return std::clamp<qint64>(m_options.firstLabel, 0, m_layout.labels.perPage() - 1);
     }
 
     QList<const Band*> allBands() const {
@@ -288,12 +296,12 @@ private:
     void placeLabel(const Data& row, qint64 index, RenderResult& result) {
         const LabelGrid& g = m_layout.labels;
         const int slot = int(index % g.perPage());
-        if (slot == 0) {
+        if (slot == 0 || !m_pageOpen) {
             if (m_pageOpen) endPage(m_base);
             startPage(m_base);
         }
-        const double x = g.left + (slot % g.columns) * (g.width + g.columnGap);
-        const double y = g.top + double(slot / g.columns) * (g.height + g.rowGap);
+        const double x = g.left + (slot % g.columns) * (g.width + g.columnGap) + m_options.labelOffsetMm.x();
+        const double y = g.top + double(slot / g.columns) * (g.height + g.rowGap) + m_options.labelOffsetMm.y();
         if (m_painter) {
             m_painter->save();
             m_painter->setClipRect(QRectF(x * m_dpm, y * m_dpm, g.width * m_dpm, g.height * m_dpm));
@@ -316,7 +324,16 @@ private:
         for (const Item& item : band.items) {
             switch (item.kind) {
             case Item::Kind::Text: {
-                const QRectF box = dots(x, y, item.rect);
+                QRectF box = dots(x, y, item.rect);
+                // Turned half a turn about the box's centre: the box stays where it is, its text reads from the
+                // other side.
+                const bool turned = item.upsideDown;
+                if (turned) {
+                    p.save();
+                    p.translate(box.center());
+                    p.rotate(180);
+                    box.moveCenter(QPointF(0, 0));
+                }
                 if (item.text.isConstant()) {
                     auto cached = m_constantTexts.find(&item);
                     if (cached == m_constantTexts.end())
@@ -330,6 +347,7 @@ private:
                     p.setPen(item.color);
                     drawFitted(p, fitted, box, item.align);
                 }
+                if (turned) p.restore();
                 break;
             }
             case Item::Kind::Line: {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QPointF>
 #include <functional>
 
 namespace zev::printing {
@@ -22,6 +23,10 @@ struct RenderOptions {
     // The pages of the whole report when an earlier counting pass gave them (a preview drawing one page);
     // 0: counted here when the layout prints PageCount.
     int knownPageCount = 0;
+    // Labels: the first label of the first sheet to use (0: its top left one; a sheet partly used starts further
+    // on), and the printer's offset, added to every label's place.
+    int firstLabel = 0;
+    QPointF labelOffsetMm;
 };
 
 struct RenderResult {

@@ -18,7 +18,9 @@ enum class ReportKind {
     Card,               // print06_schedacorrente
     Categories,         // usm_category, "Stampa": the category list
     Classes,            // usm_classify, "Stampa": the class list
-    Users               // users, "Alt+P": the list of the authorised users
+    Users,              // users, "Alt+P": the list of the authorised users
+    Badges,             // name badges for the cards of an event, with the card's barcode
+    PlaceCards          // folded place cards for the tables of an event
 };
 
 // "PREVIEW", "PRINT", "EXPORT".
@@ -71,6 +73,13 @@ struct ReportRequest {
 
     // The export's destination folder (`Cache`), as the person typed or picked it.
     QString destination;
+
+    // Labels, badges and place cards: the stock (empty: the layout's own sheet), the first label to use on the first
+    // sheet (row and column from 1), and for a PDF file the printer whose calibration it is drawn with (empty: none).
+    QString stock;
+    int startRow = 1;
+    int startColumn = 1;
+    QString printer;
 };
 
 } // namespace zev::printing

@@ -7,6 +7,7 @@
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
+#include "printing/label_calibration.h"
 #include "printing/layout_parser.h"
 #include "printing/partial_file.h"
 
@@ -89,6 +90,9 @@ private:
 
 class Pages : public ReportPages {
 public:
+    void printerChosen(const QString& printer) override {
+        m_options.labelOffsetMm = printerOffset(m_options.programFolder, printer).mm();
+    }
     Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options, QString title)
         : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)),
           m_title(std::move(title)) {}
@@ -372,14 +376,17 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     // 4. The layout of the preview and the printer: one that cannot be read prints nothing. Read first, since it
     // says which fields the work table needs.
     LayoutResult layout;
+    QString error, detail;
+    int firstLabel = 0;
     if (channel != Channel::Export) {
         layout = loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
         if (!layout) return fail(layout.error, true);
+        if (!placeLabels(*layout.layout, chain.stock, chain.start, m_env.programFolder, firstLabel, error))
+            return fail(error, true);
     }
     const report_work::Source source = layout ? sourceForLayout(chain, *layout.layout) : chain.source;
 
     // 2, 3. The work table, the filter steps and the order.
-    QString error, detail;
     std::unique_ptr<Built> built = build(chain, source, error, &detail);
     if (!built) return fail(error, true, detail);
 
@@ -406,6 +413,7 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     options.programFolder = m_env.programFolder;
     options.today = today;
     options.progress = m_env.hooks.progress;
+    options.firstLabel = firstLabel;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
     Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     RunOutcome out;
@@ -456,12 +464,15 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     if (sheet && chain.exportPiece.isEmpty()) return fail(QStringLiteral("Questa lista non si esporta."), false);
 
     LayoutResult layout;
+    QString error, detail;
+    int firstLabel = 0;
     if (pdf) {
         layout = loadLayout(layoutFile(QDir(m_env.programFolder).filePath(QStringLiteral("layouts")), chain.layout));
         if (!layout) return fail(layout.error, false);
+        if (!placeLabels(*layout.layout, chain.stock, chain.start, m_env.programFolder, firstLabel, error))
+            return fail(error, false);
     }
     const report_work::Source source = layout ? sourceForLayout(chain, *layout.layout) : chain.source;
-    QString error, detail;
     std::unique_ptr<Built> built = build(chain, source, error, &detail);
     if (!built) return fail(error, false, detail);
     if (built->count == 0 && chain.checkEmpty) {
@@ -480,8 +491,10 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     options.programFolder = m_env.programFolder;
     options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
     options.progress = m_env.hooks.progress;
+    options.firstLabel = firstLabel;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
     Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
+    pages.printerChosen(chain.printer);
     // Written beside its place and renamed over, as the exports are.
     removeDeadPartials(QFileInfo(file).absolutePath());
     const QString temporary = partialPathFor(QFileInfo(file).absoluteFilePath());

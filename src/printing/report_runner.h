@@ -64,6 +64,8 @@ public:
     virtual RenderResult count();
     // The name of the run for the preview's title and the print job.
     virtual QString title() const { return layout().name; }
+    // The printer the pages are about to go to: labels move by its calibration offset (an empty name: none).
+    virtual void printerChosen(const QString& printer) { (void)printer; }
 };
 
 // The preview window and the printer, given by the forms (tests give a fake). Both are called while the wait

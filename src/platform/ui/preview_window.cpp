@@ -355,6 +355,7 @@ void PreviewWindow::saveAsPdf() {
         writer.setTitle(m_document.title());
         writer.setCreator(QStringLiteral("ZEV"));
         writer.setResolution(600);
+        m_document.printerChosen(QString());
         ok = m_document.print(writer);
     }
     if (!ok) {

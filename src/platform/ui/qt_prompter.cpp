@@ -160,6 +160,7 @@ PrintOutcome QtPrompter::printDocument(PagedDocument& document) {
         first = printer.fromPage() - 1;
         last = printer.toPage() - 1;
     }
+    document.printerChosen(printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName());
     return document.print(printer, first, last) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 

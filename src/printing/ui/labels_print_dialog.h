@@ -10,6 +10,7 @@ class QComboBox;
 namespace zev {
 
 class EventBoxes;
+class LabelSheetChooser;
 
 class LabelsPrintDialog : public PrintDialogFrame {
     Q_OBJECT
@@ -25,6 +26,7 @@ private:
     EventBoxes* m_events;
     QComboBox* m_category;
     QCheckBox* m_useCategory;
+    LabelSheetChooser* m_sheet;
 };
 
 } // namespace zev

@@ -63,6 +63,7 @@ public:
         return r;
     }
     QString title() const override { return m_pages.title(); }
+    void printerChosen(const QString& printer) override { m_pages.printerChosen(printer); }
 
 private:
     printing::RenderResult shown(printing::RenderResult r) {
