@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QSet>
 #include <functional>
 
 namespace zev::printing {
@@ -22,7 +23,19 @@ struct RenderOptions {
     // The pages of the whole report when an earlier counting pass gave them (a preview drawing one page);
     // 0: counted here when the layout prints PageCount.
     int knownPageCount = 0;
+    // The office's own country: an address in it is printed without a country line. Layouts read the card's
+    // country as `paeseEstero`, blank when it is this one (compared in upper case without surrounding blanks).
+    QString homeCountry = QStringLiteral("ITALIA");
 };
+
+// The name under which a layout reads a card's country only when it is not the office's own, and the field it
+// comes from.
+inline QString foreignCountryName() { return QStringLiteral("paeseEstero"); }
+inline QString countryField() { return QStringLiteral("paese"); }
+// The fields a row must hand over for the names a layout reads.
+inline void addSourceFields(QSet<QString>& names) {
+    if (names.contains(foreignCountryName())) names.insert(countryField());
+}
 
 struct RenderResult {
     bool ok = false;

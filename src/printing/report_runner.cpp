@@ -136,6 +136,7 @@ report_work::Source sourceForLayout(const ReportChain& chain, const Layout& layo
     QSet<QString> names;
     for (const TextTemplate* t : layout.templates())
         names.unite(t->names());
+    addSourceFields(names);
     for (const report_work::Condition& c : chain.allConditions()) {
         names.insert(c.field);
         for (const QString& f : c.fields)
@@ -173,6 +174,7 @@ std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain,
                                        const Layout& layout, qint64 count) {
     QSet<QString> names;
     for (const TextTemplate* t : layout.templates()) names.unite(t->names());
+    addSourceFields(names);
     report_work::Source source;
     source.table = built.table;
     for (const FieldDef& f : report_work::fieldsOf(built))
