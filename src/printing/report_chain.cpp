@@ -113,8 +113,8 @@ QString eventName(const ChainContext& context, int event) {
 // The groups a list ordered by category shows: a heading at each category (GruppoCategoria) and, in the order by
 // category and organisation, at each organisation too (GruppoEnte).
 void groupingVariables(ReportChain& chain, int order) {
-    if (order == 2 || order == 3) chain.variables.insert(QStringLiteral("GruppoCategoria"), QStringLiteral("1"));
-    if (order == 3) chain.variables.insert(QStringLiteral("GruppoEnte"), QStringLiteral("1"));
+    chain.variables.insert(QStringLiteral("GruppoCategoria"), order == 2 || order == 3 ? QStringLiteral("1") : QString());
+    chain.variables.insert(QStringLiteral("GruppoEnte"), order == 3 ? QStringLiteral("1") : QString());
 }
 
 void headerAndFooter(ReportChain& chain, const ChainContext& context) {
@@ -188,11 +188,12 @@ ReportChain participants(const ReportRequest& r, const ChainContext& context) {
     }
     sortStep(chain, title, simple ? 1 : r.order, QStringLiteral("Elist05"));
     // The event whose answers the list counts (sceltoNN set): the one chosen, or event 1 standing in for it.
-    if (r.eventFilter) {
-        chain.variables.insert(QStringLiteral("scelto") + slot(chosen ? r.event : 1), QStringLiteral("1"));
-        chain.variables.insert(QStringLiteral("sceltoEvento"), QStringLiteral("1"));
-    }
-    if (!simple) groupingVariables(chain, r.order);
+    // Report variables outlive the run: each one is set afresh, blank when it is not in force.
+    const int counted = r.eventFilter ? (chosen ? r.event : 1) : 0;
+    for (int e = 1; e <= 10; ++e)
+        chain.variables.insert(QStringLiteral("scelto") + slot(e), e == counted ? QStringLiteral("1") : QString());
+    chain.variables.insert(QStringLiteral("sceltoEvento"), counted > 0 ? QStringLiteral("1") : QString());
+    groupingVariables(chain, simple ? 1 : r.order);
     // The event the columns of the list answer for, named on the page.
     for (int e = 1; e <= 10; ++e)
         chain.variables.insert(QStringLiteral("evento") + slot(e), eventName(context, e));
