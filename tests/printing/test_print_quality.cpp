@@ -285,6 +285,53 @@ private slots:
         }
     }
 
+    // The contact list by category over several pages: every page starts with a category heading, a new one or the
+    // one going on marked "(segue)", and a heading always has at least two of its rows under it on its page.
+    void categoryHeadingsKeepWithTheirRows() {
+        const LayoutResult layout = loadLayout(layoutFile(layoutsFolder(), QStringLiteral("r01_listacontatti_simple")));
+        QVERIFY2(layout, qPrintable(layout.error));
+        QList<QVariantMap> cards;
+        for (int c = 0; c < 14; ++c)
+            for (int i = 0; i < 2 + (c * 7) % 17; ++i)
+                cards << QVariantMap{{QStringLiteral("categoria"), QStringLiteral("CATEGORIA%1").arg(c, 2, 10, QLatin1Char('0'))},
+                                     {QStringLiteral("cognome"), QStringLiteral("NOME%1").arg(cards.size(), 3, 10, QLatin1Char('0'))},
+                                     {QStringLiteral("ente"), QStringLiteral("Comune")}};
+        ListRowSource rows = cardRows(cards);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("categorie.pdf"));
+        RenderResult result;
+        const QString error = renderToPdf(*layout.layout, rows, {{QStringLiteral("GruppoCategoria"), QStringLiteral("1")}},
+                                          pdf, &result);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(result.pages >= 3);
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        int continued = 0;
+        QString open; // the category whose rows the last page ended in
+        for (int p = 0; p < result.pages; ++p) {
+            QStringList lines = pages.value(p).split(QLatin1Char('\n'));
+            while (!lines.isEmpty() && !lines.first().contains(QStringLiteral("Cognome e Nome")))
+                lines.removeFirst();
+            lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+            QVERIFY2(lines.size() > 1, qPrintable(pages.value(p)));
+            const QString first = lines.at(1).simplified();
+            QVERIFY2(first.startsWith(QStringLiteral("Categoria: ")), qPrintable(first));
+            if (first.endsWith(QStringLiteral("(segue)"))) {
+                ++continued;
+                QCOMPARE(first, QStringLiteral("Categoria: %1 (segue)").arg(open));
+            }
+            for (int i = 1; i < lines.size(); ++i) {
+                const QString line = lines.at(i).simplified();
+                if (!line.startsWith(QStringLiteral("Categoria: ")) || line.endsWith(QStringLiteral("(segue)"))) continue;
+                open = line.mid(11);
+                int under = 0;
+                for (int j = i + 1; j < lines.size() && lines.at(j).contains(QStringLiteral("NOME")); ++j)
+                    ++under;
+                QVERIFY2(under >= 2, qPrintable(line + QStringLiteral(" on page ") + QString::number(p + 1)));
+            }
+        }
+        QVERIFY(continued > 0);
+    }
+
     // The sheet of a card invited to event 3 only: the answers of event 3 are there, the other nine events' rows
     // hold their names alone.
     void theCardSheetAnswersForInvitedEventsOnly() {
