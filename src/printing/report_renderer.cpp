@@ -75,6 +75,10 @@ public:
             if (floor < f.size) open.append({it.key(), floor});
         }
         if (open.isEmpty()) return true;
+        if (m_options.memo && m_options.memo->sized) {
+            m_columnSize = m_options.memo->columnSizes;
+            return true;
+        }
         if (!m_rows.rewind()) {
             *error = QStringLiteral("le righe della stampa non si possono rileggere");
             return false;
@@ -94,7 +98,17 @@ public:
             *error = QStringLiteral("lettura delle righe interrotta: %1").arg(m_rows.error());
             return false;
         }
+        if (m_options.memo) {
+            m_options.memo->columnSizes = m_columnSize;
+            m_options.memo->sized = true;
+        }
         return true;
+    }
+
+    // Whether a page's first row tells all a pass needs to start there: no group is open across pages and no total
+    // sums the rows before it.
+    bool pagesStartAfresh() const {
+        return m_layout.kind == Layout::Kind::Report && m_layout.groups.isEmpty() && m_layout.totals.isEmpty();
     }
 
     // Checks what can be checked before a page is drawn: the pictures exist and can be read.
@@ -124,6 +138,7 @@ public:
         m_canvas = canvas;
         m_dpm = canvas ? canvas->dotsPerMm() : 1;
         m_page = 0;
+        m_rowsBefore = 0;
         m_painter = nullptr;
         m_pageOpen = false;
         m_base.set("PageCount", QString::number(pageCount).toStdString());
@@ -152,7 +167,22 @@ public:
         qint64 done = 0;
         // Without groups every page holds the same number of rows, so a canvas that wants a later page first (a
         // preview showing page k, a print of a range) gets there by skipping rows instead of placing them.
-        if (canvas && canvas->firstPage() > 0) {
+        const bool recordStarts = !canvas && m_options.memo && pagesStartAfresh();
+        if (recordStarts) m_options.memo->pageStarts.clear();
+        m_pageStarts = recordStarts ? &m_options.memo->pageStarts : nullptr;
+        if (canvas && canvas->firstPage() > 0 && rowsPerPage() == 0 && m_options.memo && pagesStartAfresh() &&
+            canvas->firstPage() < m_options.memo->pageStarts.size()) {
+            // Rows of varying height: the counting pass noted where each page starts.
+            const qint64 skipped = m_options.memo->pageStarts.at(canvas->firstPage());
+            if (skipped > 0 && skipped < total) {
+                if (!m_rows.skip(skipped)) {
+                    result.error = QStringLiteral("le righe della stampa non si possono rileggere");
+                    return result;
+                }
+                done = skipped;
+                m_page = canvas->firstPage();
+            }
+        } else if (canvas && canvas->firstPage() > 0) {
             const qint64 skipped = qint64(canvas->firstPage()) * rowsPerPage();
             if (skipped > 0 && skipped < total) {
                 if (!m_rows.skip(skipped)) {
@@ -181,6 +211,7 @@ public:
             } else if (done >= total) {
                 break;
             }
+            m_rowsBefore = done;
             ++done;
             Data row = rowData(values, needRows);
             row.set("RowNumber", QString::number(done).toStdString());
@@ -221,6 +252,7 @@ public:
             result.error = QStringLiteral("lettura delle righe interrotta: %1").arg(m_rows.error());
             return result;
         }
+        m_rowsBefore = done;
         if (m_layout.kind == Layout::Kind::Report) {
             if (done > 0)
                 for (int i = int(m_layout.groups.size()) - 1; i >= 0; --i)
@@ -285,6 +317,7 @@ private:
     }
 
     void startPage(const Data& row) {
+        if (m_pageStarts) m_pageStarts->append(m_rowsBefore);
         m_painter = m_canvas ? m_canvas->beginPage(m_page) : nullptr;
         ++m_page;
         m_pageOpen = true;
@@ -567,6 +600,8 @@ private:
     QHash<const Item*, double> m_columnSize;         // the type size of each column for this run
     QHash<const Item*, ColumnLines> m_columnLines; // the columns of the band being placed
     QHash<const Item*, double> m_shift;
+    QList<qint64>* m_pageStarts = nullptr; // noting where each page starts, in the counting pass
+    qint64 m_rowsBefore = 0;
     QList<std::optional<Data>> m_open; // each group level's first row while the group is open
     QList<double> m_runTotals;
     QList<QList<double>> m_groupTotals;             // how far its items move down under the columns above them

@@ -7,13 +7,23 @@
 
 #include <QDate>
 #include <QMap>
+#include <QHash>
 #include <QSet>
+#include <memory>
 #include <functional>
 
 namespace zev::printing {
 
 // The report variables a run hands to the layout (DynaTitle, HeaderLabel, ...), by name.
 using ReportVariables = QMap<QString, QString>;
+
+// What one pass over a list learnt that the next pass over the same rows can take instead of reading them again:
+// the type size of each column, and the row each page starts with (lists whose pages hold rows of varying height).
+struct RenderMemo {
+    bool sized = false;
+    QHash<const Item*, double> columnSizes;
+    QList<qint64> pageStarts; // rows before each page; empty when not known
+};
 
 struct RenderOptions {
     QString programFolder; // pictures are found relative to it
@@ -26,6 +36,9 @@ struct RenderOptions {
     // The office's own country: an address in it is printed without a country line. Layouts read the card's
     // country as `paeseEstero`, blank when it is this one (compared in upper case without surrounding blanks).
     QString homeCountry = QStringLiteral("ITALIA");
+    // Shared by the passes over the same layout and rows (a preview counting and then drawing a page); none: each
+    // pass works it all out.
+    std::shared_ptr<RenderMemo> memo;
 };
 
 // The name under which a layout reads a card's country only when it is not the office's own, and the field it

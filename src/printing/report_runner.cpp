@@ -91,7 +91,10 @@ class Pages : public ReportPages {
 public:
     Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options, QString title)
         : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)),
-          m_title(std::move(title)) {}
+          m_title(std::move(title)) {
+        // The passes over these rows (counting, then each page looked at) share what they learn.
+        m_options.memo = std::make_shared<RenderMemo>();
+    }
     const Layout& layout() const override { return m_layout; }
     qint64 rows() const override { return m_rows.count(); }
     RenderResult render(PageCanvas& canvas) override {

@@ -133,8 +133,14 @@ ColumnLines columnLines(const QString& text, const FontSpec& spec, double size, 
     const double width = widthMm * dotsPerMm;
     bool cut = false;
     QStringList lines;
-    for (const QString& value : values)
-        if (!value.isEmpty()) wrapParagraph(value, m, width, lines, cut);
+    for (const QString& value : values) {
+        if (value.isEmpty()) continue;
+        // Most values fit one line: measured whole, without breaking them into words.
+        if (m.advance(value) <= width)
+            lines.append(value);
+        else
+            wrapParagraph(value, m, width, lines, cut);
+    }
     if (lines.isEmpty()) return result;
     if (lines.size() > maxLines) {
         // The last line takes the rest of the words and ends where the column does.

@@ -285,6 +285,49 @@ private slots:
         }
     }
 
+    // The address book, whose entries are as tall as their lines: a page drawn alone after the pages were counted
+    // (as the preview does, sharing what the count learnt) is the same page as in the whole print.
+    void aPageDrawnAloneMatchesTheWholePrint() {
+        const LayoutResult layout = loadLayout(layoutFile(layoutsFolder(), QStringLiteral("r04_lista_riferimenti")));
+        QVERIFY2(layout, qPrintable(layout.error));
+        zev::seed::Generator generator(5);
+        QList<QVariantMap> cards;
+        for (int i = 0; i < 150; ++i) {
+            QVariantMap card = generator.card();
+            if (i % 5 == 0) card[QStringLiteral("ente")] = QStringLiteral("Ministero delle Infrastrutture e dei Trasporti – "
+                                                                          "Provveditorato Interregionale alle Opere Pubbliche");
+            cards << card;
+        }
+        ListRowSource rows = cardRows(cards);
+        const ReportVariables vars{{QStringLiteral("DynaTitle"), QStringLiteral("Rubrica")}};
+        QTemporaryDir dir;
+        const QString whole = dir.filePath(QStringLiteral("intera.pdf"));
+        RenderResult all;
+        QVERIFY(renderToPdf(*layout.layout, rows, vars, whole, &all).isEmpty());
+        QVERIFY(all.pages >= 4);
+        const QStringList wholePages = pdfText(whole).split(QLatin1Char('\f'));
+
+        RenderOptions options;
+        options.memo = std::make_shared<RenderMemo>();
+        const RenderResult counted = countPages(*layout.layout, rows, vars, options);
+        QVERIFY2(counted.ok, qPrintable(counted.error));
+        QCOMPARE(counted.pages, all.pages);
+        QCOMPARE(options.memo->pageStarts.size(), all.pages);
+        options.knownPageCount = counted.pages;
+        const int page = all.pages - 2;
+        const QString alone = dir.filePath(QStringLiteral("sola.pdf"));
+        {
+            QPdfWriter writer(alone);
+            writer.setResolution(600);
+            PagedDeviceCanvas device(writer);
+            PageRangeCanvas range(device, page, page);
+            const RenderResult r = renderReport(*layout.layout, rows, vars, range, options);
+            QVERIFY2(r.ok, qPrintable(r.error));
+        }
+        QCOMPARE(pdfPages(alone), 1);
+        QCOMPARE(pdfText(alone).split(QLatin1Char('\f')).first(), wholePages.at(page));
+    }
+
     // The contact list by category over several pages: every page starts with a category heading, a new one or the
     // one going on marked "(segue)", and a heading always has at least two of its rows under it on its page.
     void categoryHeadingsKeepWithTheirRows() {
