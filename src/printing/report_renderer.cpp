@@ -67,18 +67,58 @@ public:
 
     // One type size for each column over the whole run: the largest, down to the floor, at which every row's value
     // fits its lines. Reads the rows once when some column may be smaller than its size.
-    bool sizeColumns(QString* error) {
-        QList<std::pair<const Item*, double>> open; // the columns that may still get smaller, with their floor
+    // The columns that may still get smaller than their size, with their floor; empty when the sizes are known.
+    QList<std::pair<const Item*, double>> openColumns() {
+        QList<std::pair<const Item*, double>> open;
+        if (m_options.memo && m_options.memo->sized) {
+            m_columnSize = m_options.memo->columnSizes;
+            return open;
+        }
         for (auto it = m_columnSize.begin(); it != m_columnSize.end(); ++it) {
             const FontSpec& f = it.key()->font;
             const double floor = std::min(f.size, std::max(kColumnFloor, f.minSize));
             if (floor < f.size) open.append({it.key(), floor});
         }
-        if (open.isEmpty()) return true;
-        if (m_options.memo && m_options.memo->sized) {
-            m_columnSize = m_options.memo->columnSizes;
-            return true;
+        return open;
+    }
+
+    void keepSizes() {
+        if (!m_options.memo) return;
+        m_options.memo->columnSizes = m_columnSize;
+        m_options.memo->sized = true;
+    }
+
+    // The pass that counts the pages sizes the columns as it goes: when no column got smaller on the way, its count
+    // holds and the rows are read once; else they are counted again at the sizes found.
+    RenderResult countAndSize() {
+        m_sizing = openColumns();
+        m_sizeChanged = false;
+        RenderResult counted = pass(nullptr, 0);
+        const bool again = !m_sizing.isEmpty() && m_sizeChanged;
+        m_sizing.clear();
+        if (!counted.ok) return counted;
+        keepSizes();
+        return again ? pass(nullptr, 0) : counted;
+    }
+
+    // A row read while the columns are sized: each open column gets as small as this row's value needs.
+    void sizeFor(const Data& row) {
+        for (const auto& [item, floor] : m_sizing) {
+            double& size = m_columnSize[item];
+            if (size <= floor + 1e-6) continue;
+            const QString text = item->text.isConstant() ? item->text.source() : item->text.render(row);
+            if (text.isEmpty()) continue;
+            const double smaller = columnSizeFor(text, *item, size, floor);
+            if (smaller < size) {
+                size = smaller;
+                m_sizeChanged = true;
+            }
         }
+    }
+
+    bool sizeColumns(QString* error) {
+        const QList<std::pair<const Item*, double>> open = openColumns();
+        if (open.isEmpty()) return true;
         if (!m_rows.rewind()) {
             *error = QStringLiteral("le righe della stampa non si possono rileggere");
             return false;
@@ -98,10 +138,7 @@ public:
             *error = QStringLiteral("lettura delle righe interrotta: %1").arg(m_rows.error());
             return false;
         }
-        if (m_options.memo) {
-            m_options.memo->columnSizes = m_columnSize;
-            m_options.memo->sized = true;
-        }
+        keepSizes();
         return true;
     }
 
@@ -215,6 +252,7 @@ public:
             ++done;
             Data row = rowData(values, needRows);
             row.set("RowNumber", QString::number(done).toStdString());
+            if (!m_sizing.isEmpty()) sizeFor(row);
             if (m_layout.kind == Layout::Kind::Labels) {
                 placeLabel(row, done - 1, result);
             } else {
@@ -600,6 +638,8 @@ private:
     QHash<const Item*, double> m_columnSize;         // the type size of each column for this run
     QHash<const Item*, ColumnLines> m_columnLines; // the columns of the band being placed
     QHash<const Item*, double> m_shift;
+    QList<std::pair<const Item*, double>> m_sizing; // the columns sized while the pass that counts reads the rows
+    bool m_sizeChanged = false;
     QList<qint64>* m_pageStarts = nullptr; // noting where each page starts, in the counting pass
     qint64 m_rowsBefore = 0;
     QList<std::optional<Data>> m_open; // each group level's first row while the group is open
@@ -645,12 +685,14 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
     };
     Run run(layout, rows, variables, options);
     QString error;
-    if (!run.prepare(&error) || !run.sizeColumns(&error)) return fail(error);
+    if (!run.prepare(&error)) return fail(error);
     int pageCount = options.knownPageCount;
     if (pageCount <= 0 && run.usesPageCount()) {
-        const RenderResult counted = run.pass(nullptr, 0);
+        const RenderResult counted = run.countAndSize();
         if (!counted.ok) return fail(counted.error);
         pageCount = counted.pages;
+    } else if (!run.sizeColumns(&error)) {
+        return fail(error);
     }
     if (!canvas.begin(layout, &error)) return fail(error);
     RenderResult result = run.pass(&canvas, pageCount);
@@ -668,13 +710,7 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
 RenderResult countPages(const Layout& layout, RowSource& rows, const ReportVariables& variables,
                         const RenderOptions& options) {
     Run run(layout, rows, variables, options);
-    QString error;
-    if (!run.sizeColumns(&error)) {
-        RenderResult failed;
-        failed.error = QStringLiteral("Stampa con il layout \"%1\" non riuscita: %2.").arg(layout.name, error);
-        return failed;
-    }
-    RenderResult counted = run.pass(nullptr, 0);
+    RenderResult counted = run.countAndSize();
     if (!counted.ok)
         counted.error = QStringLiteral("Stampa con il layout \"%1\" non riuscita: %2.").arg(layout.name, counted.error);
     return counted;
