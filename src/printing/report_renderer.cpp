@@ -106,7 +106,7 @@ public:
         for (const auto& [item, floor] : m_sizing) {
             double& size = m_columnSize[item];
             if (size <= floor + 1e-6) continue;
-            const QString text = item->text.isConstant() ? item->text.source() : item->text.render(row);
+            const QString text = item->text.isConstant() ? item->text.source() : item->text.render(m_base, row);
             if (text.isEmpty()) continue;
             const double smaller = columnSizeFor(text, *item, size, floor);
             if (smaller < size) {
@@ -129,7 +129,7 @@ public:
             for (const auto& [item, floor] : open) {
                 double& size = m_columnSize[item];
                 if (size <= floor + 1e-6) continue;
-                const QString text = item->text.isConstant() ? item->text.source() : item->text.render(row);
+                const QString text = item->text.isConstant() ? item->text.source() : item->text.render(m_base, row);
                 if (text.isEmpty()) continue;
                 size = columnSizeFor(text, *item, size, floor);
             }
@@ -258,7 +258,7 @@ public:
             } else {
                 QStringList keys;
                 for (const Group& g : m_layout.groups)
-                    keys.append(g.key.render(row));
+                    keys.append(g.key.render(m_base, row));
                 int changed = done == 1 ? 0 : int(keys.size());
                 for (int i = 0; i < keys.size() && changed == keys.size(); ++i)
                     if (keys.at(i) != previousKeys.at(i)) changed = i;
@@ -278,7 +278,7 @@ public:
                 if (!groupRows.isEmpty()) row.set("GroupRowNumber", QString::number(groupRows.last()).toStdString());
                 place(m_layout.detail, row, result);
                 previousKeys = keys;
-                previous = Data(row);
+                previous = std::move(row);
             }
             if (m_options.progress && done % 500 == 0 && canvas && !m_options.progress(done, total)) {
                 result.stopped = true;
@@ -330,8 +330,9 @@ private:
         return bands;
     }
 
+    // The row's own values; the report variables stay in m_base, under them when a text is rendered.
     Data rowData(const QVariantList& values, bool haveRow) const {
-        Data d = m_base;
+        Data d;
         if (!haveRow) return d;
         for (const auto& [index, name] : m_usedFields) {
             const QVariant& v = index < values.size() ? values.at(index) : QVariant();
@@ -420,7 +421,7 @@ private:
     void addTotals(const Data& row) {
         for (int t = 0; t < m_layout.totals.size(); ++t) {
             const Total& total = m_layout.totals.at(t);
-            const QString text = total.value.render(row).trimmed();
+            const QString text = total.value.render(m_base, row).trimmed();
             double v = 0;
             if (total.kind == Total::Kind::Count) {
                 v = text.isEmpty() ? 0 : 1;
@@ -458,7 +459,7 @@ private:
         QList<std::pair<const Item*, double>> grown; // the columns that took more than one line, with their growth
         for (const Item& item : band.items) {
             if (item.kind != Item::Kind::Text || item.fit != TextFit::Column) continue;
-            const QString text = item.text.isConstant() ? item.text.source() : item.text.render(row);
+            const QString text = item.text.isConstant() ? item.text.source() : item.text.render(m_base, row);
             const double size = m_columnSize.value(&item, item.font.size);
             ColumnLines lines = columnLines(text, item, size);
             if (lines.lines.size() > 1) grown.append({&item, (lines.lines.size() - 1) * lines.lineSpacingMm});
@@ -494,11 +495,14 @@ private:
         if (!band.present()) return;
         const double growth = layColumns(band, row);
         room(band.height + growth, row);
-        Data d = row;
-        d.set("PageNumber", QString::number(m_page).toStdString());
-        result.barcodesNotDrawn += drawBand(band, m_layout.margins.left(), m_y, d, growth);
+        // A pass that only counts the pages draws nothing: no copy of the row for the drawing.
+        if (m_painter) {
+            Data d = row;
+            d.set("PageNumber", QString::number(m_page).toStdString());
+            result.barcodesNotDrawn += drawBand(band, m_layout.margins.left(), m_y, d, growth);
+        }
         m_y += band.height + growth;
-        m_last = Data(row);
+        if (m_canvas) m_last = Data(row);
     }
 
     void groupHeader(int level, const QString& key, const Data& row, RenderResult& result) {
@@ -562,7 +566,7 @@ private:
                     const ColumnLines lines =
                         laid != m_columnLines.constEnd()
                             ? *laid
-                            : columnLines(item.text.isConstant() ? item.text.source() : item.text.render(data),
+                            : columnLines(item.text.isConstant() ? item.text.source() : item.text.render(m_base, data),
                                           item, m_columnSize.value(&item, item.font.size));
                     if (lines.lines.isEmpty()) break;
                     QRectF rect = item.rect;
@@ -582,7 +586,7 @@ private:
                     p.setPen(item.color);
                     drawFitted(p, *cached, box, item.align);
                 } else {
-                    const FittedText fitted = fitText(item.text.render(data), item.font, item.fit, item.dropBlankLines,
+                    const FittedText fitted = fitText(item.text.render(m_base, data), item.font, item.fit, item.dropBlankLines,
                                                       box.size(), p.device());
                     p.setPen(item.color);
                     drawFitted(p, fitted, box, item.align);
@@ -614,7 +618,7 @@ private:
                 break;
             }
             case Item::Kind::Barcode: {
-                const QString text = item.text.render(data).trimmed();
+                const QString text = item.text.render(m_base, data).trimmed();
                 if (text.isEmpty()) break;
                 if (!drawBarcode(p, encodeCode128(text), dots(x, y, item.rect), kMaxModuleMm * m_dpm)) ++notDrawn;
                 break;
