@@ -20,7 +20,10 @@ QList<const TextTemplate*> Layout::templates() const {
         addBand(g.footer);
     }
     addBand(detail);
+    addBand(summary);
     addBand(pageFooter);
+    for (const Total& t : totals)
+        all.append(&t.value);
     return all;
 }
 

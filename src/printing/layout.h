@@ -24,8 +24,16 @@ struct FontSpec {
 enum class TextFit {
     Shrink,   // one line, smaller type until it fits, then cut with an ellipsis
     Ellipsis, // one line, cut with an ellipsis
-    Wrap      // several lines within the box, smaller type until they fit, the last line cut with an ellipsis
+    Wrap,     // several lines within the box, smaller type until they fit, the last line cut with an ellipsis
+    Column    // a column of a list: one type size for every row of the run, no smaller than the floor; a value
+              // that does not fit wraps to a second line and the band grows; cut with an ellipsis only when two
+              // lines at the floor cannot hold it
 };
+
+// The least type size a column of a list is printed in, points.
+constexpr double kColumnFloor = 7;
+// The lines a column's value may take before it is cut.
+constexpr int kColumnLines = 2;
 
 struct Item {
     enum class Kind { Text, Line, Box, Picture, Barcode };
@@ -41,6 +49,7 @@ struct Item {
     TextFit fit = TextFit::Shrink;
     bool dropBlankLines = false; // lines left blank by empty fields disappear (address blocks)
     bool upsideDown = false;     // text turned half a turn in its box: the far side of a folded place card
+    int lines = kColumnLines;    // column: the lines its value may take; its lines of text stay lines
     QString picture;             // file, relative to the program folder
 };
 
@@ -51,9 +60,18 @@ struct Band {
 };
 
 struct Group {
-    TextTemplate key; // a new group starts where the rendered key changes
-    Band header;
+    TextTemplate key; // a new group starts where the rendered key changes; an empty key draws no header or footer
+    Band header;      // one that reads Segue is repeated at the top of a page going on with the group, Segue "(segue)"
     Band footer;
+};
+
+// A figure of the whole run (the summary band) and of each group (its footer), read under its name: the rows
+// whose `value` is not blank (Count), or the sum of the numbers it gives (Sum).
+struct Total {
+    enum class Kind { Count, Sum };
+    QString name;
+    Kind kind = Kind::Count;
+    TextTemplate value;
 };
 
 // Label stock: a grid of equal labels; the detail band is one label.
@@ -80,7 +98,9 @@ struct Layout {
     Band pageHeader;
     QList<Group> groups; // outermost first
     Band detail;
+    Band summary; // once, after the last row and the last group footer
     Band pageFooter;
+    QList<Total> totals;
 
     QSizeF pageSizeMm() const;
     // Every template of the layout, for the names a row must hand over.

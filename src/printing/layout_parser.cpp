@@ -141,7 +141,7 @@ public:
         if (type == QLatin1String("text")) {
             knownKeys(o,
                       {"type", "x", "y", "w", "h", "text", "font", "align", "valign", "fit", "dropBlankLines", "color",
-                       "upsideDown"},
+                       "upsideDown", "lines"},
                       where);
             it.kind = Item::Kind::Text;
             it.rect = rect(o, where);
@@ -157,10 +157,13 @@ public:
                 it.fit = TextFit::Ellipsis;
             else if (fit == QLatin1String("wrap"))
                 it.fit = TextFit::Wrap;
+            else if (fit == QLatin1String("column"))
+                it.fit = TextFit::Column;
             else
-                fail(where, QStringLiteral("\"fit\" vale shrink, ellipsis o wrap, non \"%1\"").arg(fit));
+                fail(where, QStringLiteral("\"fit\" vale shrink, ellipsis, wrap o column, non \"%1\"").arg(fit));
             it.dropBlankLines = o.value(QLatin1String("dropBlankLines")).toBool(false);
             it.upsideDown = o.value(QLatin1String("upsideDown")).toBool(false);
+            it.lines = int(number(o, QStringLiteral("lines"), where, kColumnLines, false, 1));
         } else if (type == QLatin1String("line")) {
             knownKeys(o, {"type", "x1", "y1", "x2", "y2", "width", "color"}, where);
             it.kind = Item::Kind::Line;
@@ -260,7 +263,7 @@ LayoutResult parseLayout(const QByteArray& json, const QString& fileName) {
     if (!doc.isObject()) return failure(fileName, QStringLiteral("il testo deve essere un oggetto { ... }"));
     const QJsonObject root = doc.object();
     Reader r;
-    r.knownKeys(root, {"kind", "page", "labels", "fonts", "bands"}, QString());
+    r.knownKeys(root, {"kind", "page", "labels", "fonts", "bands", "totals"}, QString());
 
     Layout layout;
     layout.name = fileName;
@@ -315,10 +318,30 @@ LayoutResult parseLayout(const QByteArray& json, const QString& fileName) {
                                        r.fonts.value(QStringLiteral("default")), QStringLiteral("fonts.") + it.key());
 
     const QJsonObject bands = r.object(root.value(QLatin1String("bands")), QStringLiteral("bands"));
-    r.knownKeys(bands, {"pageHeader", "groups", "detail", "pageFooter"}, QStringLiteral("bands"));
+    r.knownKeys(bands, {"pageHeader", "groups", "detail", "summary", "pageFooter"}, QStringLiteral("bands"));
     layout.pageHeader = r.band(bands.value(QLatin1String("pageHeader")), QStringLiteral("bands.pageHeader"));
     layout.detail = r.band(bands.value(QLatin1String("detail")), QStringLiteral("bands.detail"));
     layout.pageFooter = r.band(bands.value(QLatin1String("pageFooter")), QStringLiteral("bands.pageFooter"));
+    layout.summary = r.band(bands.value(QLatin1String("summary")), QStringLiteral("bands.summary"));
+    const QJsonValue totals = root.value(QLatin1String("totals"));
+    if (!totals.isUndefined()) {
+        const QJsonObject list = r.object(totals, QStringLiteral("totals"));
+        for (auto it = list.begin(); it != list.end() && r.ok(); ++it) {
+            const QString at = QStringLiteral("totals.") + it.key();
+            const QJsonObject t = r.object(it.value(), at);
+            r.knownKeys(t, {"count", "sum"}, at);
+            Total total;
+            total.name = it.key();
+            if (t.contains(QLatin1String("count")) == t.contains(QLatin1String("sum"))) {
+                r.fail(at, QStringLiteral("va indicato \"count\" oppure \"sum\""));
+                break;
+            }
+            total.kind = t.contains(QLatin1String("sum")) ? Total::Kind::Sum : Total::Kind::Count;
+            total.value = r.templ(t, total.kind == Total::Kind::Sum ? QStringLiteral("sum") : QStringLiteral("count"),
+                                  at, true);
+            layout.totals.append(total);
+        }
+    }
     if (r.ok() && !layout.detail.present())
         r.fail(QStringLiteral("bands"), QStringLiteral("manca la banda \"detail\""));
     const QJsonValue groups = bands.value(QLatin1String("groups"));
@@ -353,7 +376,8 @@ LayoutResult parseLayout(const QByteArray& json, const QString& fileName) {
         if (r.ok() && (g.left + g.columns * g.width + (g.columns - 1) * g.columnGap > paper.width() + 0.01 ||
                        g.top + g.rows * g.height + (g.rows - 1) * g.rowGap > paper.height() + 0.01))
             r.fail(at, QStringLiteral("le etichette non stanno sul foglio"));
-        if (r.ok() && (!layout.groups.isEmpty() || layout.pageHeader.present() || layout.pageFooter.present()))
+        if (r.ok() && (!layout.groups.isEmpty() || layout.pageHeader.present() || layout.pageFooter.present() ||
+                       layout.summary.present()))
             r.fail(at, QStringLiteral("un foglio di etichette ha solo la banda \"detail\""));
     } else if (r.ok()) {
         const QSizeF paper = layout.pageSizeMm();
@@ -362,6 +386,7 @@ LayoutResult parseLayout(const QByteArray& json, const QString& fileName) {
         double tallest = layout.detail.height;
         for (const Group& g : layout.groups)
             tallest = std::max({tallest, g.header.height + layout.detail.height, g.footer.height});
+        tallest = std::max(tallest, layout.summary.height);
         if (room < tallest) r.fail(QStringLiteral("bands"), QStringLiteral("le bande non stanno nella pagina"));
         if (layout.margins.left() + layout.margins.right() >= paper.width())
             r.fail(QStringLiteral("page.margins"), QStringLiteral("i margini coprono tutta la pagina"));

@@ -110,6 +110,13 @@ QString eventName(const ChainContext& context, int event) {
     return event >= 1 && event <= context.eventNames.size() ? context.eventNames.at(event - 1).trimmed() : QString();
 }
 
+// The groups a list ordered by category shows: a heading at each category (GruppoCategoria) and, in the order by
+// category and organisation, at each organisation too (GruppoEnte).
+void groupingVariables(ReportChain& chain, int order) {
+    chain.variables.insert(QStringLiteral("GruppoCategoria"), order == 2 || order == 3 ? QStringLiteral("1") : QString());
+    chain.variables.insert(QStringLiteral("GruppoEnte"), order == 3 ? QStringLiteral("1") : QString());
+}
+
 void headerAndFooter(ReportChain& chain, const ChainContext& context) {
     chain.variables.insert(QStringLiteral("HeaderLabel"), context.pheader);
     chain.variables.insert(QStringLiteral("FooterLabel"), context.pfooter);
@@ -132,6 +139,7 @@ ReportChain contacts(const ReportRequest& r, const ChainContext& context) {
     if (r.svip) title.append(QStringLiteral(" SVIP "));
     b.step(QStringLiteral("ZEVList01"), fields::contatto::svip, r.svip, {flagSet(fields::contatto::svip)});
     sortStep(chain, title, r.order, QStringLiteral("ZEVList02"));
+    groupingVariables(chain, r.order);
     chain.variables.insert(QStringLiteral("DynaTitle"), title.text());
     headerAndFooter(chain, context);
     chain.variables.insert(QStringLiteral("pca_categoria"), r.category);
@@ -179,6 +187,16 @@ ReportChain participants(const ReportRequest& r, const ChainContext& context) {
         b.step(QStringLiteral("Elist04"), QStringLiteral("evento"), false);
     }
     sortStep(chain, title, simple ? 1 : r.order, QStringLiteral("Elist05"));
+    // The event whose answers the list counts (sceltoNN set): the one chosen, or event 1 standing in for it.
+    // Report variables outlive the run: each one is set afresh, blank when it is not in force.
+    const int counted = r.eventFilter ? (chosen ? r.event : 1) : 0;
+    for (int e = 1; e <= 10; ++e)
+        chain.variables.insert(QStringLiteral("scelto") + slot(e), e == counted ? QStringLiteral("1") : QString());
+    chain.variables.insert(QStringLiteral("sceltoEvento"), counted > 0 ? QStringLiteral("1") : QString());
+    groupingVariables(chain, simple ? 1 : r.order);
+    // The event the columns of the list answer for, named on the page.
+    for (int e = 1; e <= 10; ++e)
+        chain.variables.insert(QStringLiteral("evento") + slot(e), eventName(context, e));
     const bool names = !simple && r.reportType == 2;
     chain.variables.insert(QStringLiteral("DynaTitle"), names ? QStringLiteral("Lista Nominativi") : title.text());
     chain.variables.insert(QStringLiteral("DynaSubTitle"), subtitle);

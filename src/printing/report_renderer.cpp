@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <kainjow/mustache.hpp>
 
 namespace zev::printing {
@@ -54,7 +55,97 @@ public:
         const QStringList fields = rows.fields();
         for (int i = 0; i < fields.size(); ++i)
             if (names.contains(fields.at(i))) m_usedFields.append({i, fields.at(i).toStdString()});
+        if (names.contains(foreignCountryName())) m_countryIndex = int(fields.indexOf(countryField()));
+        m_homeCountry = options.homeCountry.trimmed().toUpper();
         m_usesPageCount = names.contains(QStringLiteral("PageCount"));
+        if (layout.kind == Layout::Kind::Report)
+            for (const Band* band : allBands())
+                for (const Item& item : band->items)
+                    if (item.kind == Item::Kind::Text && item.fit == TextFit::Column)
+                        m_columnSize.insert(&item, item.font.size);
+    }
+
+    // One type size for each column over the whole run: the largest, down to the floor, at which every row's value
+    // fits its lines. Reads the rows once when some column may be smaller than its size.
+    // The columns that may still get smaller than their size, with their floor; empty when the sizes are known.
+    QList<std::pair<const Item*, double>> openColumns() {
+        QList<std::pair<const Item*, double>> open;
+        if (m_options.memo && m_options.memo->sized) {
+            m_columnSize = m_options.memo->columnSizes;
+            return open;
+        }
+        for (auto it = m_columnSize.begin(); it != m_columnSize.end(); ++it) {
+            const FontSpec& f = it.key()->font;
+            const double floor = std::min(f.size, std::max(kColumnFloor, f.minSize));
+            if (floor < f.size) open.append({it.key(), floor});
+        }
+        return open;
+    }
+
+    void keepSizes() {
+        if (!m_options.memo) return;
+        m_options.memo->columnSizes = m_columnSize;
+        m_options.memo->sized = true;
+    }
+
+    // The pass that counts the pages sizes the columns as it goes: when no column got smaller on the way, its count
+    // holds and the rows are read once; else they are counted again at the sizes found.
+    RenderResult countAndSize() {
+        m_sizing = openColumns();
+        m_sizeChanged = false;
+        RenderResult counted = pass(nullptr, 0);
+        const bool again = !m_sizing.isEmpty() && m_sizeChanged;
+        m_sizing.clear();
+        if (!counted.ok) return counted;
+        keepSizes();
+        return again ? pass(nullptr, 0) : counted;
+    }
+
+    // A row read while the columns are sized: each open column gets as small as this row's value needs.
+    void sizeFor(const Data& row) {
+        for (const auto& [item, floor] : m_sizing) {
+            double& size = m_columnSize[item];
+            if (size <= floor + 1e-6) continue;
+            const QString text = item->text.isConstant() ? item->text.source() : item->text.render(m_base, row);
+            if (text.isEmpty()) continue;
+            const double smaller = columnSizeFor(text, *item, size, floor);
+            if (smaller < size) {
+                size = smaller;
+                m_sizeChanged = true;
+            }
+        }
+    }
+
+    bool sizeColumns(QString* error) {
+        const QList<std::pair<const Item*, double>> open = openColumns();
+        if (open.isEmpty()) return true;
+        if (!m_rows.rewind()) {
+            *error = QStringLiteral("le righe della stampa non si possono rileggere");
+            return false;
+        }
+        QVariantList values;
+        while (m_rows.next(values)) {
+            const Data row = rowData(values, true);
+            for (const auto& [item, floor] : open) {
+                double& size = m_columnSize[item];
+                if (size <= floor + 1e-6) continue;
+                const QString text = item->text.isConstant() ? item->text.source() : item->text.render(m_base, row);
+                if (text.isEmpty()) continue;
+                size = columnSizeFor(text, *item, size, floor);
+            }
+        }
+        if (!m_rows.error().isEmpty()) {
+            *error = QStringLiteral("lettura delle righe interrotta: %1").arg(m_rows.error());
+            return false;
+        }
+        keepSizes();
+        return true;
+    }
+
+    // Whether a page's first row tells all a pass needs to start there: no group is open across pages and no total
+    // sums the rows before it.
+    bool pagesStartAfresh() const {
+        return m_layout.kind == Layout::Kind::Report && m_layout.groups.isEmpty() && m_layout.totals.isEmpty();
     }
 
     // Checks what can be checked before a page is drawn: the pictures exist and can be read.
@@ -84,6 +175,7 @@ public:
         m_canvas = canvas;
         m_dpm = canvas ? canvas->dotsPerMm() : 1;
         m_page = 0;
+        m_rowsBefore = 0;
         m_painter = nullptr;
         m_pageOpen = false;
         m_base.set("PageCount", QString::number(pageCount).toStdString());
@@ -98,7 +190,7 @@ public:
                 return result;
             }
         }
-        const bool needRows = canvas || !m_layout.groups.isEmpty();
+        const bool needRows = canvas || !m_layout.groups.isEmpty() || !m_columnSize.isEmpty();
         if (needRows && !m_rows.rewind()) {
             result.error = QStringLiteral("le righe della stampa non si possono rileggere");
             return result;
@@ -106,11 +198,29 @@ public:
         QVariantList values;
         QStringList previousKeys;
         QList<qint64> groupRows(m_layout.groups.size(), 0);
+        m_open = QList<std::optional<Data>>(m_layout.groups.size());
+        m_runTotals = QList<double>(m_layout.totals.size(), 0);
+        m_groupTotals = QList<QList<double>>(m_layout.groups.size(), m_runTotals);
         Data previous;
         qint64 done = 0;
         // Without groups every page holds the same number of rows, so a canvas that wants a later page first (a
         // preview showing page k, a print of a range) gets there by skipping rows instead of placing them.
-        if (canvas && canvas->firstPage() > 0) {
+        const bool recordStarts = !canvas && m_options.memo && pagesStartAfresh();
+        if (recordStarts) m_options.memo->pageStarts.clear();
+        m_pageStarts = recordStarts ? &m_options.memo->pageStarts : nullptr;
+        if (canvas && canvas->firstPage() > 0 && rowsPerPage() == 0 && m_options.memo && pagesStartAfresh() &&
+            canvas->firstPage() < m_options.memo->pageStarts.size()) {
+            // Rows of varying height: the counting pass noted where each page starts.
+            const qint64 skipped = m_options.memo->pageStarts.at(canvas->firstPage());
+            if (skipped > 0 && skipped < total) {
+                if (!m_rows.skip(skipped)) {
+                    result.error = QStringLiteral("le righe della stampa non si possono rileggere");
+                    return result;
+                }
+                done = skipped;
+                m_page = canvas->firstPage();
+            }
+        } else if (canvas && canvas->firstPage() > 0) {
             const qint64 skipped = qint64(canvas->firstPage()) * rowsPerPage() - leadingLabels();
             if (skipped > 0 && skipped < total) {
                 if (!m_rows.skip(skipped)) {
@@ -139,31 +249,37 @@ public:
             } else if (done >= total) {
                 break;
             }
+            m_rowsBefore = done;
             ++done;
             Data row = rowData(values, needRows);
             row.set("RowNumber", QString::number(done).toStdString());
+            if (!m_sizing.isEmpty()) sizeFor(row);
             if (m_layout.kind == Layout::Kind::Labels) {
                 placeLabel(row, done - 1 + leadingLabels(), result);
             } else {
                 QStringList keys;
                 for (const Group& g : m_layout.groups)
-                    keys.append(g.key.render(row));
+                    keys.append(g.key.render(m_base, row));
                 int changed = done == 1 ? 0 : int(keys.size());
                 for (int i = 0; i < keys.size() && changed == keys.size(); ++i)
                     if (keys.at(i) != previousKeys.at(i)) changed = i;
                 if (done > 1)
                     for (int i = int(keys.size()) - 1; i >= changed; --i)
-                        groupFooter(i, previous, groupRows.at(i), result);
+                        groupFooter(i, previousKeys.at(i), previous, groupRows.at(i), result);
+                for (int i = changed; i < keys.size(); ++i)
+                    m_open[i].reset();
                 for (int i = changed; i < keys.size(); ++i) {
                     groupRows[i] = 0;
-                    groupHeader(i, row, result);
+                    m_groupTotals[i].fill(0);
+                    groupHeader(i, keys.at(i), row, result);
                 }
                 for (qint64& n : groupRows)
                     ++n;
+                addTotals(row);
                 if (!groupRows.isEmpty()) row.set("GroupRowNumber", QString::number(groupRows.last()).toStdString());
                 place(m_layout.detail, row, result);
                 previousKeys = keys;
-                previous = Data(row);
+                previous = std::move(row);
             }
             if (m_options.progress && done % 500 == 0 && canvas && !m_options.progress(done, total)) {
                 result.stopped = true;
@@ -175,10 +291,16 @@ public:
             result.error = QStringLiteral("lettura delle righe interrotta: %1").arg(m_rows.error());
             return result;
         }
+        m_rowsBefore = done;
         if (m_layout.kind == Layout::Kind::Report) {
             if (done > 0)
                 for (int i = int(m_layout.groups.size()) - 1; i >= 0; --i)
-                    groupFooter(i, previous, groupRows.at(i), result);
+                    groupFooter(i, previousKeys.at(i), previous, groupRows.at(i), result);
+            if (m_layout.summary.present()) {
+                Data d = done > 0 ? previous : m_base;
+                setTotals(d, m_runTotals);
+                place(m_layout.summary, d, result);
+            }
             if (!m_pageOpen) startPage(done > 0 ? previous : m_base);
             endPage(done > 0 ? previous : m_base);
         } else {
@@ -195,7 +317,7 @@ public:
 private:
     // The rows every page holds when that does not depend on the rows (no groups); 0 when it does.
     qint64 rowsPerPage() const {
-        if (!m_layout.groups.isEmpty()) return 0;
+        if (!m_layout.groups.isEmpty() || !m_columnSize.isEmpty() || m_layout.summary.present()) return 0;
         if (m_layout.kind == Layout::Kind::Labels) return m_layout.labels.perPage();
         const double height = m_layout.detail.height;
         if (height <= 0) return 0;
@@ -209,14 +331,15 @@ private:
     }
 
     QList<const Band*> allBands() const {
-        QList<const Band*> bands{&m_layout.pageHeader, &m_layout.detail, &m_layout.pageFooter};
+        QList<const Band*> bands{&m_layout.pageHeader, &m_layout.detail, &m_layout.summary, &m_layout.pageFooter};
         for (const Group& g : m_layout.groups)
             bands << &g.header << &g.footer;
         return bands;
     }
 
+    // The row's own values; the report variables stay in m_base, under them when a text is rendered.
     Data rowData(const QVariantList& values, bool haveRow) const {
-        Data d = m_base;
+        Data d;
         if (!haveRow) return d;
         for (const auto& [index, name] : m_usedFields) {
             const QVariant& v = index < values.size() ? values.at(index) : QVariant();
@@ -225,6 +348,11 @@ private:
                 d.set(name, v.toBool() ? Data(std::string("Sì")) : Data(false));
             else
                 d.set(name, textData(valueText(v)));
+        }
+        if (m_countryIndex >= 0) {
+            const QString country = m_countryIndex < values.size() ? values.at(m_countryIndex).toString() : QString();
+            d.set(foreignCountryName().toStdString(),
+                  textData(country.trimmed().toUpper() == m_homeCountry ? QString() : country));
         }
         return d;
     }
@@ -235,6 +363,7 @@ private:
     }
 
     void startPage(const Data& row) {
+        if (m_pageStarts) m_pageStarts->append(m_rowsBefore);
         m_painter = m_canvas ? m_canvas->beginPage(m_page) : nullptr;
         ++m_page;
         m_pageOpen = true;
@@ -266,31 +395,141 @@ private:
         if (m_y + height > contentBottom() + 1e-6) {
             endPage(m_last);
             startPage(row);
+            repeatGroupHeaders();
         }
+    }
+
+    // A page that goes on with open groups starts with their headers again, marked "(segue)": the headers that
+    // print it.
+    void repeatGroupHeaders() {
+        const auto lines = std::move(m_columnLines);
+        const auto shift = std::move(m_shift);
+        for (int i = 0; i < m_open.size(); ++i) {
+            const Band& header = m_layout.groups.at(i).header;
+            if (!m_open.at(i) || !header.present() || !readsSegue(header)) continue;
+            Data d = *m_open.at(i);
+            d.set("Segue", std::string("(segue)"));
+            d.set("PageNumber", QString::number(m_page).toStdString());
+            const double growth = layColumns(header, d);
+            drawBand(header, m_layout.margins.left(), m_y, d, growth);
+            m_y += header.height + growth;
+        }
+        m_columnLines = lines;
+        m_shift = shift;
+    }
+
+    static bool readsSegue(const Band& band) {
+        for (const Item& item : band.items)
+            if (item.text.names().contains(QStringLiteral("Segue"))) return true;
+        return false;
+    }
+
+    // What a row adds to the totals of the run and of every group it is in.
+    void addTotals(const Data& row) {
+        for (int t = 0; t < m_layout.totals.size(); ++t) {
+            const Total& total = m_layout.totals.at(t);
+            const QString text = total.value.render(m_base, row).trimmed();
+            double v = 0;
+            if (total.kind == Total::Kind::Count) {
+                v = text.isEmpty() ? 0 : 1;
+            } else if (!text.isEmpty()) {
+                bool ok = false;
+                v = italian().toDouble(text, &ok);
+                if (!ok) v = text.toDouble(&ok);
+                if (!ok) v = 0;
+            }
+            m_runTotals[t] += v;
+            for (QList<double>& g : m_groupTotals)
+                g[t] += v;
+        }
+    }
+
+    void setTotals(Data& d, const QList<double>& values) const {
+        for (int t = 0; t < m_layout.totals.size(); ++t) {
+            const double v = values.value(t);
+            const QString text = std::abs(v - std::round(v)) < 1e-9 ? QString::number(qint64(std::llround(v)))
+                                                                     : italian().toString(v, 'g', 15);
+            d.set(m_layout.totals.at(t).name.toStdString(), text.toStdString());
+        }
+    }
+
+    static QRectF extent(const Item& item) {
+        return item.kind == Item::Kind::Line ? QRectF(item.line.p1(), item.line.p2()).normalized() : item.rect;
+    }
+
+    // The columns of a band laid out for one row, and what the band grows by for their second lines. What stands
+    // under a column that took two lines moves down with it, so that stacked lines of a row never overlap.
+    double layColumns(const Band& band, const Data& row) {
+        m_columnLines.clear();
+        m_shift.clear();
+        if (m_columnSize.isEmpty()) return 0;
+        QList<std::pair<const Item*, double>> grown; // the columns that took more than one line, with their growth
+        for (const Item& item : band.items) {
+            if (item.kind != Item::Kind::Text || item.fit != TextFit::Column) continue;
+            const QString text = item.text.isConstant() ? item.text.source() : item.text.render(m_base, row);
+            const double size = m_columnSize.value(&item, item.font.size);
+            ColumnLines lines = columnLines(text, item, size);
+            if (lines.lines.size() > 1) grown.append({&item, (lines.lines.size() - 1) * lines.lineSpacingMm});
+            m_columnLines.insert(&item, std::move(lines));
+        }
+        if (grown.isEmpty()) return 0;
+        // Top to bottom, so that a column's own shift is known before what stands under it.
+        QList<const Item*> items;
+        for (const Item& item : band.items)
+            items.append(&item);
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item* a, const Item* b) { return extent(*a).top() < extent(*b).top(); });
+        double bottom = 0, grownBottom = 0;
+        for (const Item* item : items) {
+            const QRectF r = extent(*item);
+            double shift = 0;
+            for (const auto& [column, growth] : grown) {
+                const QRectF c = column->rect;
+                if (column != item && c.bottom() <= r.top() + 0.01 && c.left() < r.right() && r.left() < c.right())
+                    shift = std::max(shift, m_shift.value(column) + growth);
+            }
+            if (shift > 0) m_shift.insert(item, shift);
+            double own = 0;
+            for (const auto& [column, growth] : grown)
+                if (column == item) own = growth;
+            bottom = std::max(bottom, r.bottom());
+            grownBottom = std::max(grownBottom, r.bottom() + shift + own);
+        }
+        return std::max(0.0, grownBottom - bottom);
     }
 
     void place(const Band& band, const Data& row, RenderResult& result) {
         if (!band.present()) return;
-        room(band.height, row);
-        Data d = row;
-        d.set("PageNumber", QString::number(m_page).toStdString());
-        result.barcodesNotDrawn += drawBand(band, m_layout.margins.left(), m_y, d);
-        m_y += band.height;
-        m_last = Data(row);
+        const double growth = layColumns(band, row);
+        room(band.height + growth, row);
+        // A pass that only counts the pages draws nothing: no copy of the row for the drawing.
+        if (m_painter) {
+            Data d = row;
+            d.set("PageNumber", QString::number(m_page).toStdString());
+            result.barcodesNotDrawn += drawBand(band, m_layout.margins.left(), m_y, d, growth);
+        }
+        m_y += band.height + growth;
+        if (m_canvas) m_last = Data(row);
     }
 
-    void groupHeader(int level, const Data& row, RenderResult& result) {
+    void groupHeader(int level, const QString& key, const Data& row, RenderResult& result) {
         const Band& header = m_layout.groups.at(level).header;
-        if (!header.present()) return;
-        // A group header never stands alone at the foot of a page.
-        room(header.height + m_layout.detail.height, row);
-        place(header, row, result);
+        if (key.isEmpty()) return;
+        if (header.present()) {
+            // A group header never stands alone at the foot of a page: at least two of its rows go with it.
+            room(header.height + 2 * m_layout.detail.height, row);
+            place(header, row, result);
+        }
+        m_open[level] = row;
     }
 
-    void groupFooter(int level, const Data& last, qint64 rows, RenderResult& result) {
+    void groupFooter(int level, const QString& key, const Data& last, qint64 rows, RenderResult& result) {
+        if (key.isEmpty()) return;
         Data d = last;
         d.set("GroupRowCount", QString::number(rows).toStdString());
+        setTotals(d, m_groupTotals.at(level));
         place(m_layout.groups.at(level).footer, d, result);
+        m_open[level].reset();
     }
 
     void placeLabel(const Data& row, qint64 index, RenderResult& result) {
@@ -316,14 +555,35 @@ private:
         return QRectF((originX + mm.x()) * m_dpm, (originY + mm.y()) * m_dpm, mm.width() * m_dpm, mm.height() * m_dpm);
     }
 
-    // Draws the band's items with its top left corner at (x, y) mm; returns the barcodes it could not draw.
-    int drawBand(const Band& band, double x, double y, const Data& data) {
+    // Draws the band's items with its top left corner at (x, y) mm; returns the barcodes it could not draw. A band
+    // grown by `growth` mm for its columns' second lines keeps the rules and boxes along its foot at its foot.
+    int drawBand(const Band& band, double x, double y, const Data& data, double growth = 0) {
         if (!m_painter) return 0;
         QPainter& p = *m_painter;
         int notDrawn = 0;
+        const double foot = band.height - 0.5;
+        const double top = y;
         for (const Item& item : band.items) {
+            y = top + m_shift.value(&item);
             switch (item.kind) {
             case Item::Kind::Text: {
+                if (item.fit == TextFit::Column && m_layout.kind == Layout::Kind::Report) {
+                    auto laid = m_columnLines.constFind(&item);
+                    // The page header and footer are laid out as they are drawn.
+                    const ColumnLines lines =
+                        laid != m_columnLines.constEnd()
+                            ? *laid
+                            : columnLines(item.text.isConstant() ? item.text.source() : item.text.render(m_base, data),
+                                          item, m_columnSize.value(&item, item.font.size));
+                    if (lines.lines.isEmpty()) break;
+                    QRectF rect = item.rect;
+                    rect.setHeight(rect.height() + (lines.lines.size() - 1) * lines.lineSpacingMm);
+                    const FittedText fitted = fittedLines(lines.lines, item.font,
+                                                          m_columnSize.value(&item, item.font.size), p.device());
+                    p.setPen(item.color);
+                    drawFitted(p, fitted, dots(x, y, rect), item.align);
+                    break;
+                }
                 QRectF box = dots(x, y, item.rect);
                 // Turned half a turn about the box's centre: the box stays where it is, its text reads from the
                 // other side.
@@ -342,7 +602,7 @@ private:
                     p.setPen(item.color);
                     drawFitted(p, *cached, box, item.align);
                 } else {
-                    const FittedText fitted = fitText(item.text.render(data), item.font, item.fit, item.dropBlankLines,
+                    const FittedText fitted = fitText(item.text.render(m_base, data), item.font, item.fit, item.dropBlankLines,
                                                       box.size(), p.device());
                     p.setPen(item.color);
                     drawFitted(p, fitted, box, item.align);
@@ -352,14 +612,18 @@ private:
             }
             case Item::Kind::Line: {
                 p.setPen(QPen(item.color, item.penWidth * m_dpm, Qt::SolidLine, Qt::FlatCap));
-                p.drawLine(QPointF((x + item.line.x1()) * m_dpm, (y + item.line.y1()) * m_dpm),
-                           QPointF((x + item.line.x2()) * m_dpm, (y + item.line.y2()) * m_dpm));
+                QLineF line = item.line;
+                if (growth > 0 && line.y1() >= foot && line.y2() >= foot) line.translate(0, top + growth - y);
+                p.drawLine(QPointF((x + line.x1()) * m_dpm, (y + line.y1()) * m_dpm),
+                           QPointF((x + line.x2()) * m_dpm, (y + line.y2()) * m_dpm));
                 break;
             }
             case Item::Kind::Box: {
                 p.setPen(item.penWidth > 0 ? QPen(item.color, item.penWidth * m_dpm) : QPen(Qt::NoPen));
                 p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
-                p.drawRect(dots(x, y, item.rect));
+                QRectF rect = item.rect;
+                if (growth > 0 && rect.bottom() >= foot) rect.setBottom(rect.bottom() + top + growth - y);
+                p.drawRect(dots(x, y, rect));
                 p.setBrush(Qt::NoBrush);
                 break;
             }
@@ -371,7 +635,7 @@ private:
                 break;
             }
             case Item::Kind::Barcode: {
-                const QString text = item.text.render(data).trimmed();
+                const QString text = item.text.render(m_base, data).trimmed();
                 if (text.isEmpty()) break;
                 if (!drawBarcode(p, encodeCode128(text), dots(x, y, item.rect), kMaxModuleMm * m_dpm)) ++notDrawn;
                 break;
@@ -388,8 +652,20 @@ private:
     Data m_last;
     QList<std::pair<int, std::string>> m_usedFields;
     bool m_usesPageCount = false;
+    int m_countryIndex = -1; // of the card's country, when the layout asks whether it is foreign
+    QString m_homeCountry;
     QHash<QString, QImage> m_pictures;
     QHash<const Item*, FittedText> m_constantTexts;
+    QHash<const Item*, double> m_columnSize;         // the type size of each column for this run
+    QHash<const Item*, ColumnLines> m_columnLines; // the columns of the band being placed
+    QHash<const Item*, double> m_shift;
+    QList<std::pair<const Item*, double>> m_sizing; // the columns sized while the pass that counts reads the rows
+    bool m_sizeChanged = false;
+    QList<qint64>* m_pageStarts = nullptr; // noting where each page starts, in the counting pass
+    qint64 m_rowsBefore = 0;
+    QList<std::optional<Data>> m_open; // each group level's first row while the group is open
+    QList<double> m_runTotals;
+    QList<QList<double>> m_groupTotals;             // how far its items move down under the columns above them
     PageCanvas* m_canvas = nullptr;
     QPainter* m_painter = nullptr;
     double m_dpm = 1;
@@ -433,9 +709,11 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
     if (!run.prepare(&error)) return fail(error);
     int pageCount = options.knownPageCount;
     if (pageCount <= 0 && run.usesPageCount()) {
-        const RenderResult counted = run.pass(nullptr, 0);
+        const RenderResult counted = run.countAndSize();
         if (!counted.ok) return fail(counted.error);
         pageCount = counted.pages;
+    } else if (!run.sizeColumns(&error)) {
+        return fail(error);
     }
     if (!canvas.begin(layout, &error)) return fail(error);
     RenderResult result = run.pass(&canvas, pageCount);
@@ -453,7 +731,7 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
 RenderResult countPages(const Layout& layout, RowSource& rows, const ReportVariables& variables,
                         const RenderOptions& options) {
     Run run(layout, rows, variables, options);
-    RenderResult counted = run.pass(nullptr, 0);
+    RenderResult counted = run.countAndSize();
     if (!counted.ok)
         counted.error = QStringLiteral("Stampa con il layout \"%1\" non riuscita: %2.").arg(layout.name, counted.error);
     return counted;

@@ -8,12 +8,23 @@
 #include <QDate>
 #include <QMap>
 #include <QPointF>
+#include <QHash>
+#include <QSet>
+#include <memory>
 #include <functional>
 
 namespace zev::printing {
 
 // The report variables a run hands to the layout (DynaTitle, HeaderLabel, ...), by name.
 using ReportVariables = QMap<QString, QString>;
+
+// What one pass over a list learnt that the next pass over the same rows can take instead of reading them again:
+// the type size of each column, and the row each page starts with (lists whose pages hold rows of varying height).
+struct RenderMemo {
+    bool sized = false;
+    QHash<const Item*, double> columnSizes;
+    QList<qint64> pageStarts; // rows before each page; empty when not known
+};
 
 struct RenderOptions {
     QString programFolder; // pictures are found relative to it
@@ -27,7 +38,22 @@ struct RenderOptions {
     // on), and the printer's offset, added to every label's place.
     int firstLabel = 0;
     QPointF labelOffsetMm;
+    // The office's own country: an address in it is printed without a country line. Layouts read the card's
+    // country as `paeseEstero`, blank when it is this one (compared in upper case without surrounding blanks).
+    QString homeCountry = QStringLiteral("ITALIA");
+    // Shared by the passes over the same layout and rows (a preview counting and then drawing a page); none: each
+    // pass works it all out.
+    std::shared_ptr<RenderMemo> memo;
 };
+
+// The name under which a layout reads a card's country only when it is not the office's own, and the field it
+// comes from.
+inline QString foreignCountryName() { return QStringLiteral("paeseEstero"); }
+inline QString countryField() { return QStringLiteral("paese"); }
+// The fields a row must hand over for the names a layout reads.
+inline void addSourceFields(QSet<QString>& names) {
+    if (names.contains(foreignCountryName())) names.insert(countryField());
+}
 
 struct RenderResult {
     bool ok = false;

@@ -95,7 +95,10 @@ public:
     }
     Pages(Layout layout, RowSource& rows, const ReportVariables& variables, RenderOptions options, QString title)
         : m_layout(std::move(layout)), m_rows(rows), m_variables(variables), m_options(std::move(options)),
-          m_title(std::move(title)) {}
+          m_title(std::move(title)) {
+        // The passes over these rows (counting, then each page looked at) share what they learn.
+        m_options.memo = std::make_shared<RenderMemo>();
+    }
     const Layout& layout() const override { return m_layout; }
     qint64 rows() const override { return m_rows.count(); }
     RenderResult render(PageCanvas& canvas) override {
@@ -140,6 +143,7 @@ report_work::Source sourceForLayout(const ReportChain& chain, const Layout& layo
     QSet<QString> names;
     for (const TextTemplate* t : layout.templates())
         names.unite(t->names());
+    addSourceFields(names);
     for (const report_work::Condition& c : chain.allConditions()) {
         names.insert(c.field);
         for (const QString& f : c.fields)
@@ -177,6 +181,7 @@ std::unique_ptr<ResultRows> layoutRows(Database& work, const ReportChain& chain,
                                        const Layout& layout, qint64 count) {
     QSet<QString> names;
     for (const TextTemplate* t : layout.templates()) names.unite(t->names());
+    addSourceFields(names);
     report_work::Source source;
     source.table = built.table;
     for (const FieldDef& f : report_work::fieldsOf(built))

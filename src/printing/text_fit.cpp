@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <map>
 #include <tuple>
 #include <cmath>
@@ -101,7 +102,83 @@ QStringList paragraphs(const QString& text, bool dropBlankLines) {
     return lines;
 }
 
+// The resolution columns are measured at: a fine one, so that what fits there fits on paper too.
+constexpr double kReferenceDpi = 1200;
+
+const QPaintDevice* referenceDevice() {
+    thread_local const QImage image = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        const int dpm = int(std::lround(kReferenceDpi / 0.0254));
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return &image;
+}
+
 } // namespace
+
+ColumnLines columnLines(const QString& text, const Item& item, double size) {
+    return columnLines(text, item.font, size, item.rect.width(), item.lines, item.lines > kColumnLines || item.dropBlankLines);
+}
+
+ColumnLines columnLines(const QString& text, const FontSpec& spec, double size, double widthMm, int maxLines,
+                        bool paragraphs) {
+    ColumnLines result;
+    const Metrics& m = metricsFor(spec, size, referenceDevice());
+    const double dotsPerMm = referenceDevice()->logicalDpiX() / 25.4;
+    result.lineSpacingMm = m.fm.lineSpacing() / dotsPerMm;
+    const QStringList values = paragraphs ? ::zev::printing::paragraphs(text, true)
+                                          : QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified()};
+    const double width = widthMm * dotsPerMm;
+    bool cut = false;
+    QStringList lines;
+    for (const QString& value : values) {
+        if (value.isEmpty()) continue;
+        // Most values fit one line: measured whole, without breaking them into words.
+        if (m.advance(value) <= width)
+            lines.append(value);
+        else
+            wrapParagraph(value, m, width, lines, cut);
+    }
+    if (lines.isEmpty()) return result;
+    if (lines.size() > maxLines) {
+        // The last line takes the rest of the words and ends where the column does.
+        QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, maxLines - 1);
+        QString last = m.fm.elidedText(rest + QString(kEllipsis), Qt::ElideRight, width);
+        if (!last.endsWith(kEllipsis)) last = m.fm.elidedText(rest, Qt::ElideRight, width);
+        lines.append(last);
+        cut = true;
+    }
+    result.lines = lines;
+    result.fits = !cut;
+    return result;
+}
+
+double columnSizeFor(const QString& text, const Item& item, double from, double floor) {
+    double size = from;
+    while (size > floor + 1e-6 && !columnLines(text, item, size).fits)
+        size = std::max(floor, size - 0.25);
+    return size;
+}
+
+FittedText fittedLines(const QStringList& lines, const FontSpec& spec, double size, const QPaintDevice* device) {
+    FittedText result;
+    if (lines.isEmpty()) return result;
+    const Metrics& m = metricsFor(spec, size, device);
+    result.font = m.font;
+    result.raw = m.raw;
+    result.lines = lines;
+    for (const QString& l : lines)
+        result.widths.append(m.advance(l));
+    result.lineSpacing = m.fm.lineSpacing();
+    result.ascent = m.fm.ascent();
+    result.height = m.fm.height();
+    result.shrunk = size < spec.size;
+    result.cut = !lines.isEmpty() && lines.last().endsWith(kEllipsis);
+    return result;
+}
 
 QFont makeFont(const FontSpec& spec, double pointSize) {
     QFont f(spec.family);
@@ -121,7 +198,7 @@ FittedText fitText(const QString& text, const FontSpec& spec, TextFit fit, bool 
     if (text.isEmpty()) return result;
     QStringList source = paragraphs(text, dropBlankLines);
     if (fit != TextFit::Wrap) source = QStringList{source.join(QLatin1Char(' ')).simplified()};
-    const bool mayShrink = fit != TextFit::Ellipsis;
+    const bool mayShrink = fit != TextFit::Ellipsis && fit != TextFit::Column;
     double size = spec.size;
     for (;;) {
         const Metrics& metrics = metricsFor(spec, size, device);

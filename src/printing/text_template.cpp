@@ -34,4 +34,11 @@ QString TextTemplate::render(const TemplateData& data) const {
     return QString::fromStdString(m_compiled->mustache.render(data));
 }
 
+QString TextTemplate::render(const TemplateData& base, const TemplateData& top) const {
+    if (!m_compiled) return m_source;
+    kainjow::mustache::context<std::string> layers(&base);
+    layers.push(&top);
+    return QString::fromStdString(m_compiled->mustache.render(layers));
+}
+
 } // namespace zev::printing

@@ -27,6 +27,8 @@ public:
     // A template without tags renders to its source with no work per row.
     bool isConstant() const { return m_names.isEmpty(); }
     QString render(const TemplateData& data) const;
+    // With the names of `top` first and those of `base` under them, without merging the two.
+    QString render(const TemplateData& base, const TemplateData& top) const;
 
 private:
     struct Compiled;
