@@ -417,7 +417,13 @@ QStringList FileDatabase::columnsOf(const QString& table) {
     return out;
 }
 
+bool Database::keepsHistory() {
+    if (m_keepsHistory < 0) m_keepsHistory = tableExists(tables::history) ? 1 : 0;
+    return m_keepsHistory == 1;
+}
+
 DbResult Database::ensureTable(const TableDef& table) {
+    m_keepsHistory = -1;
     if (!tableExists(table.name)) {
         for (const QString& s : m_dialect->createTable(table)) {
             QSqlQuery q(m_db);
