@@ -45,5 +45,8 @@ const Command& seedCommand();
 const Command& verifyCommand();
 const Command& rebuildCommand();
 const Command& reportCommand();
+const Command& historyCommand();
+const Command& personCommand();
+const Command& eraseCommand();
 
 } // namespace zev::admin

@@ -25,7 +25,7 @@ DbResult removeRows(Database& db, const QString& sqlText, qint64 number, qint64*
 
 DbResult eraseCard(Database& db, qint64 number, ErasedCard* out) {
     if (out) *out = {};
-    if (number <= 0) return DbResult::error(QStringLiteral("numero di scheda non valido: %1").arg(number));
+    if (number <= 0) return DbResult::withReason(QStringLiteral("numero di scheda non valido: %1.").arg(number));
     const Dialect& d = db.dialect();
     const bool file = !db.isPostgreSql();
     // A file keeps what a removed row held in its free pages until they are used again: they are overwritten
@@ -51,7 +51,7 @@ DbResult eraseCard(Database& db, qint64 number, ErasedCard* out) {
         if (!r) return fail(r);
         if (removed > before) touched << ref.table;
     }
-    if (removed == 0) return fail(DbResult::error(QStringLiteral("nessuna scheda numero %1").arg(number)));
+    if (removed == 0) return fail(DbResult::withReason(QStringLiteral("nessuna scheda ha il numero %1.").arg(number)));
     // An index's inner pages may still hold a copy of a removed key: the indexes of what was touched are made
     // anew, and their old pages overwritten with the rest.
     if (file)
