@@ -87,8 +87,9 @@ int runCommand(const Command& c, const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A report draws with fonts and writes PDF, which takes the graphical application on its offscreen platform.
-    const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    // A report and a person's data draw with fonts and write PDF, which takes the graphical application on its
+    // offscreen platform.
+    const bool drawing = argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "person") == 0);
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = drawing ? std::make_unique<QGuiApplication>(argc, argv)
                                                     : std::make_unique<QCoreApplication>(argc, argv);
