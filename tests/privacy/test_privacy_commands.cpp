@@ -257,6 +257,9 @@ private slots:
         const Run erased = o.admin(erase + QStringList{QStringLiteral("ADMIN")}, QStringLiteral("ADMINPW"));
         QVERIFY2(erased.exitCode == 0, qPrintable(erased.err));
         QVERIFY(erased.out.contains(QStringLiteral("Scheda numero %1 cancellata per sempre").arg(o.person)));
+        // Nothing is left in the files at once, before any rebuild compacts them: not in the free pages of the
+        // base, nor in an index page, nor in the work file of the print.
+        QCOMPARE(filesHolding(o.w.root(), kSurname), QStringList());
         const Run rebuilt = o.admin({QStringLiteral("rebuild"), QStringLiteral("--user"), QStringLiteral("ADMIN")}, QStringLiteral("ADMINPW"));
         QVERIFY2(rebuilt.exitCode == 0, qPrintable(rebuilt.out + rebuilt.err));
 
