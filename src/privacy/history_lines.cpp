@@ -55,6 +55,7 @@ QString historyFieldCaption(const QString& table, const QString& field) {
             return QStringLiteral("Evento %1: %2").arg(m.captured(2), slotPart(m.captured(1)));
     }
     if (field == fields::users::upass && table == tables::users) return QStringLiteral("Password");
+    if (field == fields::contatto::cnt_ide && table == tables::contatto) return QStringLiteral("Numero");
     QString caption = field;
     if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
     return caption;

@@ -28,6 +28,7 @@ private:
 };
 
 class HistoryDialog : public QDialog {
+    Q_OBJECT
 public:
     // `exportPerson` and `erase` are the administrator's actions; empty ones show no button.
     HistoryDialog(const QString& caption, std::vector<HistoryLine> lines, std::function<void()> exportPerson,
