@@ -48,5 +48,6 @@ const Command& reportCommand();
 const Command& historyCommand();
 const Command& personCommand();
 const Command& eraseCommand();
+const Command& retentionCommand();
 
 } // namespace zev::admin

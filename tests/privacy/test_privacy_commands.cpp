@@ -228,6 +228,57 @@ private slots:
                      .arg(kSurname));
     }
 
+    // The history keeps its rows until the rebuild finds them older than the years the settings say; the
+    // default keeps them for ever.
+    void retentionAtTheRebuild() {
+        Office o;
+        QVERIFY(o.prepare());
+        const QStringList rebuild{QStringLiteral("rebuild"), QStringLiteral("--user"), QStringLiteral("ADMIN")};
+        const QStringList retention{QStringLiteral("retention"), QStringLiteral("--user"), QStringLiteral("ADMIN")};
+        qint64 all = 0;
+        {
+            QVERIFY(o.w.open());
+            Database& db = *o.w.infoBase().container();
+            all = db.scalar(QStringLiteral("SELECT count(*) FROM history")).toLongLong();
+            // The rows of the person's card seem written long ago, one of them just within three years.
+            QVERIFY(db.exec(QStringLiteral("UPDATE history SET hwhen = '2001-01-01T00:00:00' WHERE hcard = ?"), {o.person}));
+            QVERIFY(db.exec(QStringLiteral("UPDATE history SET hwhen = ? WHERE rid = (SELECT max(rid) FROM history WHERE hcard = ?)"),
+                            {QDateTime::currentDateTime().addYears(-3).addDays(2).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                             o.person}));
+            o.w.close();
+        }
+        const auto rows = [&o] {
+            if (!o.w.open()) return qint64(-1);
+            const qint64 n = o.w.infoBase().container()->scalar(QStringLiteral("SELECT count(*) FROM history")).toLongLong();
+            o.w.close();
+            return n;
+        };
+        Run r = o.admin(retention, QStringLiteral("ADMINPW"));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("la storia delle modifiche è conservata senza limite"));
+        r = o.admin(rebuild, QStringLiteral("ADMINPW"));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        QCOMPARE(rows(), all);
+
+        r = o.admin(retention + QStringList{QStringLiteral("--years"), QStringLiteral("x")}, QStringLiteral("ADMINPW"));
+        QCOMPARE(r.exitCode, 1);
+        r = o.admin({QStringLiteral("retention"), QStringLiteral("--years"), QStringLiteral("3"), QStringLiteral("--user"),
+                     QStringLiteral("STAMPA")},
+                    QStringLiteral("STAMPAPW"));
+        QCOMPARE(r.exitCode, 1);
+        r = o.admin(retention + QStringList{QStringLiteral("--years"), QStringLiteral("3")}, QStringLiteral("ADMINPW"));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("la storia delle modifiche è conservata 3 anni"));
+        qint64 old = 0;
+        {
+            QVERIFY(o.w.open());
+            old = o.w.infoBase().container()->scalar(QStringLiteral("SELECT count(*) FROM history WHERE hcard = ?"), {o.person}).toLongLong();
+            o.w.close();
+        }
+        r = o.admin(rebuild, QStringLiteral("ADMINPW"));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("righe di storia scadute eliminate: %1").arg(old - 1)), qPrintable(r.out));
+        QCOMPARE(rows(), all - (old - 1));
+    }
+
     // The erasure: refused to anyone but the administrator and for a number no card has; then nothing of the
     // person is left in any table, in the work files of the last print or in the verified copy the rebuild makes,
     // and the register says only when, by whom and which number. The other card and its history stay.

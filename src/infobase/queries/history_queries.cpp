@@ -75,4 +75,37 @@ DbResult purgeHistoryBefore(Database& db, const QDateTime& cutoff, qint64* remov
     return r;
 }
 
+int historyKeepYears(Database& db, DbResult* result) {
+    DbResult r;
+    const QVariant years = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE deleted = 0 ORDER BY rid LIMIT 1")
+                                         .arg(db.dialect().quote(fields::gmemory::hkeep), db.dialect().quote(tables::gmemory)),
+                                     {}, &r);
+    if (result) *result = r;
+    return r ? years.toInt() : 0;
+}
+
+DbResult setHistoryKeepYears(Database& db, int years) {
+    if (years < 0 || years > 999) return DbResult::withReason(QStringLiteral("gli anni vanno da 0 a 999."));
+    DbResult r = db.beginWrite();
+    if (!r) return r;
+    r = db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, ver = ver + 1 WHERE deleted = 0")
+                    .arg(db.dialect().quote(tables::gmemory), db.dialect().quote(fields::gmemory::hkeep)),
+                {years});
+    if (r) r = db.commitWrite();
+    if (!r) db.rollbackWrite();
+    return r;
+}
+
+DbResult purgeExpiredHistory(Database& db, const QDateTime& now, qint64* removed) {
+    if (removed) *removed = 0;
+    DbResult r;
+    const int years = historyKeepYears(db, &r);
+    if (!r || years <= 0 || !db.keepsHistory()) return r;
+    if (r = db.beginWrite(); !r) return r;
+    r = purgeHistoryBefore(db, now.addYears(-years), removed);
+    if (r) r = db.commitWrite();
+    if (!r) db.rollbackWrite();
+    return r;
+}
+
 } // namespace zev

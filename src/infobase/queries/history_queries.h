@@ -35,4 +35,11 @@ qint64 cardRowId(Database& db, qint64 number, DbResult* result = nullptr);
 // Removes the history rows older than `cutoff`; their count goes into `removed`.
 DbResult purgeHistoryBefore(Database& db, const QDateTime& cutoff, qint64* removed = nullptr);
 
+// The years the base's history keeps its rows (the global settings' hkeep); 0 keeps them for ever.
+int historyKeepYears(Database& db, DbResult* result = nullptr);
+DbResult setHistoryKeepYears(Database& db, int years);
+// The rebuild's purge: the rows older than the years the settings say, in one write transaction; nothing when
+// they say 0. `now` is the moment the years count back from.
+DbResult purgeExpiredHistory(Database& db, const QDateTime& now, qint64* removed = nullptr);
+
 } // namespace zev

@@ -200,7 +200,7 @@ TableDef makeGmemory() {
     t.name = tables::gmemory;
     t.fields = {text(fields::gmemory::orga, 80)};
     for (int e = 1; e <= kEventCount; ++e) t.fields << text(fields::gmemory::de + slotNumber(e), 40);
-    t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4);
+    t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4) << integer(fields::gmemory::hkeep, 3);
     return t;
 }
 

@@ -197,6 +197,8 @@ inline const QString orga = QStringLiteral("orga");
 inline const QString de = QStringLiteral("de");
 inline const QString sfrom = QStringLiteral("sfrom");
 inline const QString sto = QStringLiteral("sto");
+// How many years the change history keeps its rows, purged by the rebuild; 0 keeps them for ever.
+inline const QString hkeep = QStringLiteral("hkeep");
 } // namespace gmemory
 
 // The workstation's own table.
@@ -232,7 +234,8 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code. 5: the change history and the register of erased cards.
+// refused logins per user code. 5: the change history, the register of erased cards and the years the history
+// keeps its rows.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
