@@ -108,7 +108,8 @@ private slots:
                           QStringLiteral("r06_schedacontatto"),
                           QStringLiteral("r02_listautenti"),
                           QStringLiteral("r06_lista_categorie"),
-                          QStringLiteral("r06_lista_classi")};
+                          QStringLiteral("r06_lista_classi"),
+                          QStringLiteral("r07_datipersona")};
         for (int e = 1; e <= 10; ++e)
             names << QStringLiteral("r02_listapartecipantisimple%1").arg(e, 2, 10, QLatin1Char('0'));
         for (const QString& name : names) {
