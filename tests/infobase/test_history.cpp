@@ -221,6 +221,56 @@ private slots:
                  0);
     }
 
+    // A workstation killed in the middle of its erasures: every card is either whole (card, call, history) with
+    // no register row, or gone with all of them and registered once; every acknowledged one is gone.
+    void killedWhileErasingLeavesWholeCardsOrNone() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        constexpr int kCards = 150;
+        Table& cards = w.cards();
+        Table& calls = w.table(QStringLiteral("cagenda"));
+        w.session().begin();
+        for (int i = 1; i <= kCards; ++i) {
+            cards.append();
+            cards.setValue(QStringLiteral("cnt_ide"), i);
+            cards.setValue(QStringLiteral("cognome"), QStringLiteral("SCHEDA%1").arg(i));
+            QVERIFY(cards.commit());
+            calls.append();
+            calls.setValue(QStringLiteral("cnt_rif"), i);
+            calls.setValue(QStringLiteral("cognome"), QStringLiteral("SCHEDA%1").arg(i));
+            QVERIFY(calls.commit());
+        }
+        QVERIFY(w.session().end());
+        w.close();
+        test::Worker worker({QStringLiteral("eraseloop"), w.infoFolder(), QStringLiteral("1"), QString::number(kCards)});
+        QList<qint64> acknowledged;
+        while (acknowledged.size() < 40) {
+            const QString line = worker.readLine();
+            QVERIFY2(line.startsWith(QLatin1String("ACK ")), qPrintable(line));
+            acknowledged << line.mid(4).toLongLong();
+        }
+        ::kill(pid_t(worker.process().processId()), SIGKILL);
+        worker.process().waitForFinished(10000);
+        for (const QString& line : QString::fromUtf8(worker.process().readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("ACK "))) acknowledged << line.mid(4).toLongLong();
+        QVERIFY(w.open());
+        Database& db = *w.infoBase().container();
+        const auto count = [&db](const char* sqlText, int n) { return db.scalar(QString::fromLatin1(sqlText), {n}).toInt(); };
+        int gone = 0;
+        for (int n = 1; n <= kCards; ++n) {
+            const QList<int> found{count("SELECT count(*) FROM contatto WHERE cnt_ide = ?", n),
+                                   count("SELECT count(*) FROM cagenda WHERE cnt_rif = ?", n),
+                                   count("SELECT count(*) > 0 FROM history WHERE hcard = ?", n),
+                                   count("SELECT count(*) FROM erasures WHERE ecard = ?", n)};
+            const bool whole = found == QList<int>{1, 1, 1, 0};
+            const bool erased = found == QList<int>{0, 0, 0, 1};
+            QVERIFY2(whole || erased, qPrintable(QStringLiteral("card %1").arg(n)));
+            if (acknowledged.contains(n)) QVERIFY2(erased, qPrintable(QStringLiteral("card %1").arg(n)));
+            gone += erased;
+        }
+        QVERIFY(gone >= acknowledged.size());
+    }
+
     // A base written by the previous version gets the history and the erasure register when opened, with its
     // rows as they were, and records from then on.
     void previousVersionIsBroughtUpToDate() {
