@@ -95,23 +95,27 @@ DbResult recordSet(Database& db, const TableDef& def, const SetChange& change, c
     if (!def.keepsHistory) return DbResult::success();
     const Dialect& d = db.dialect();
     const QString column = schema::cardColumnOf(def.name);
-    const QString card = column.isEmpty() ? QStringLiteral("0") : d.quote(column);
+    // The rows the change reaches are read once into a small set, and each assigned field's rows taken from it,
+    // so that a change to every card reads the card file once, not once per field.
+    QStringList picked{QStringLiteral("rid"), (column.isEmpty() ? QStringLiteral("0") : d.quote(column)) + QStringLiteral(" AS card")};
+    QStringList selects;
+    QVariantList all = params;
     for (const auto& [index, value] : change.assignments) {
         const FieldDef& f = def.field(index);
         if (def.historyLeavesOut.contains(f.name)) continue;
         const bool secret = def.secretFields.contains(f.name);
+        picked << d.quote(f.name);
         const QString before = secret ? QStringLiteral("''") : QStringLiteral("CAST(%1 AS TEXT)").arg(d.quote(f.name));
-        const QString after = secret ? QString::fromLatin1(kSecretChanged) : valueText(f, value);
-        QVariantList all{def.name, f.name, after, storage::text(stamp.user), storage::text(stamp.workstation),
-                         storage::momentToText(stamp.when), stamp.set};
-        all << params << storage::toStorage(f, value);
-        const QString sqlText =
-            QStringLiteral("INSERT INTO %1 (%2) SELECT ?, rid, %3, ?, %4, ?, ?, ?, ?, ? FROM %5 WHERE %6 AND %7 <> ?")
-                .arg(d.quote(tables::history), quotedColumns(d), card, before, d.quote(def.name), where,
-                     d.quote(f.name));
-        if (DbResult r = db.exec(sqlText, all); !r) return r;
+        selects << QStringLiteral("SELECT ?, rid, card, ?, %1, ?, ?, ?, ?, ? FROM changed WHERE %2 <> ?").arg(before, d.quote(f.name));
+        all << def.name << f.name << (secret ? QString::fromLatin1(kSecretChanged) : valueText(f, value))
+            << storage::text(stamp.user) << storage::text(stamp.workstation) << storage::momentToText(stamp.when) << stamp.set
+            << storage::toStorage(f, value);
     }
-    return DbResult::success();
+    if (selects.isEmpty()) return DbResult::success();
+    return db.exec(QStringLiteral("WITH changed AS MATERIALIZED (SELECT %1 FROM %2 WHERE %3) INSERT INTO %4 (%5) %6")
+                       .arg(picked.join(QStringLiteral(", ")), d.quote(def.name), where, d.quote(tables::history),
+                            quotedColumns(d), selects.join(QStringLiteral(" UNION ALL "))),
+                   all);
 }
 
 } // namespace zev::history
