@@ -27,14 +27,15 @@ const char* const kAccessUsage =
     "On a base that has users, every command but init and create-admin takes --user CODE and reads that user's\n"
     "password from standard input (or asks for it on a terminal), never from the command line. It needs the\n"
     "right the desktop program needs: \"Stampa Reports\" for report, \"Inserimento Dati\" and \"Variazione\n"
-    "Dati\" for seed, the administrator's role for migrate, restore, rebuild and the users list; any user\n"
-    "may verify. After three wrong passwords of a user code every attempt waits longer, up to 30 seconds,\n"
-    "as at the login.\n";
+    "Dati\" for seed, the administrator's role for migrate, restore, rebuild, the users list, person,\n"
+    "erase and retention; any user may verify and read a card's history. After three wrong passwords of a\n"
+    "user code every attempt waits longer, up to 30 seconds, as at the login.\n";
 
 const QList<const Command*>& commands() {
     static const QList<const Command*> all{&initCommand(),  &migrateCommand(), &restoreCommand(),
                                            &createAdminCommand(), &seedCommand(), &verifyCommand(),
-                                           &rebuildCommand(), &reportCommand()};
+                                           &rebuildCommand(), &reportCommand(), &historyCommand(),
+                                           &personCommand(), &eraseCommand(), &retentionCommand()};
     return all;
 }
 
@@ -86,8 +87,9 @@ int runCommand(const Command& c, const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A report draws with fonts and writes PDF, which takes the graphical application on its offscreen platform.
-    const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    // A report and a person's data draw with fonts and write PDF, which takes the graphical application on its
+    // offscreen platform.
+    const bool drawing = argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "person") == 0);
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = drawing ? std::make_unique<QGuiApplication>(argc, argv)
                                                     : std::make_unique<QCoreApplication>(argc, argv);

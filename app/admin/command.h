@@ -45,5 +45,9 @@ const Command& seedCommand();
 const Command& verifyCommand();
 const Command& rebuildCommand();
 const Command& reportCommand();
+const Command& historyCommand();
+const Command& personCommand();
+const Command& eraseCommand();
+const Command& retentionCommand();
 
 } // namespace zev::admin

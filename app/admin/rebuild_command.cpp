@@ -23,6 +23,7 @@ int rebuild(const Invocation& in) {
                  rep.exclusive ? QStringLiteral("sì") : QStringLiteral("no"))
             .arg(rep.removed)
             .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    if (rep.historyPurged > 0) say(QStringLiteral("righe di storia scadute eliminate: %1").arg(rep.historyPurged));
     sayRecorded(monitor);
     return rep.copied && rep.exclusive && monitor.recorded == 0 ? 0 : 1;
 }

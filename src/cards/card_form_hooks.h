@@ -31,6 +31,8 @@ struct CardFormHooks {
     // The notes window `usm_zev_note` and the card-copy window `usm_exchange_data`.
     std::function<void()> openNotes;
     std::function<void()> copyCard;
+    // "Storia": the window of the card's stored changes. Empty: the not-available message.
+    std::function<void()> openHistory;
 
     // The menu bar for a menu context (DBMCT): BASE_BASE while a card is added or modified, BASE_CONTEXT after.
     std::function<void(const QString& context)> setMenuContext;

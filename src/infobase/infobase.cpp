@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QSysInfo>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,7 +70,7 @@ DbResult newerSchema(const Database& db, int version) {
 DbResult prepareContainer(Database& db) {
     // A container of the current schema version with all its tables needs no look at its columns.
     QList<const TableDef*> tables = schema::sharedTables();
-    tables << &schema::loginFailures();
+    tables << schema::companionTables();
     // Every table there, with all its indexes (a rebuild cut short may have left a table without them).
     const auto complete = [&db, &tables] {
         return std::all_of(tables.begin(), tables.end(), [&db](const TableDef* t) {
@@ -329,7 +330,19 @@ DbResult InfoBase::openContainer(const InfoBaseLocation& where, Opening opening)
     }
     r = prepareContainer(*m_container);
     if (!r) closeContainer();
+    else m_container->setChangeAuthor({m_changeUser, workstationName()});
     return r;
+}
+
+void InfoBase::setChangeUser(const QString& user) {
+    m_changeUser = user;
+    if (m_container) m_container->setChangeAuthor({m_changeUser, workstationName()});
+}
+
+QString InfoBase::workstationName() const {
+    // The workstation's number in the office and the machine it runs on, as the change history names it.
+    const qint64 number = m_memory ? m_memory->integer(fields::memory::wsname) : 0;
+    return QStringLiteral("%1 %2").arg(number).arg(QSysInfo::machineHostName()).left(60);
 }
 
 void InfoBase::closeContainer(bool keepPresence) {

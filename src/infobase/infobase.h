@@ -72,6 +72,10 @@ public:
     bool holdAlone(const InfoBaseLocation& where);
     bool holdAlone(const QString& infoFolder) { return holdAlone(InfoBaseLocation::parse(infoFolder)); }
     bool containerOpen() const { return m_container != nullptr; }
+    // The user whose changes this workstation stores from now on, for the change history (empty before a login).
+    void setChangeUser(const QString& user);
+    // This workstation as the change history names it.
+    QString workstationName() const;
 
     // The shared table in its slot, opened on first use; nullptr when it cannot be opened.
     Table* open(const QString& tableName);
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<Database> m_container;
     std::unique_ptr<PresenceLock> m_presence;
     std::map<int, std::unique_ptr<Table>> m_slots;
+    QString m_changeUser;
     OpeningWait* m_openingWait = nullptr;
     int m_openingPatienceMs = kOpeningPatienceMs;
 };

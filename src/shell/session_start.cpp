@@ -154,6 +154,7 @@ LoginStep takeLoginRecord(Session& session, const QString& record) {
 }
 
 bool rememberLogin(const Session& session, InfoBase& infoBase, DataSession& data) {
+    infoBase.setChangeUser(session.gs_username);
     Table* memory = infoBase.memory();
     if (!memory || !memory->onRow()) return false;
     data.begin();

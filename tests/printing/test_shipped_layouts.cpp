@@ -110,7 +110,8 @@ private slots:
                           QStringLiteral("r06_lista_categorie"),
                           QStringLiteral("r06_lista_classi"),
                           QStringLiteral("cartellini"),
-                          QStringLiteral("segnaposto")};
+                          QStringLiteral("segnaposto"),
+                          QStringLiteral("r07_datipersona")};
         for (int e = 1; e <= 10; ++e)
             names << QStringLiteral("r02_listapartecipantisimple%1").arg(e, 2, 10, QLatin1Char('0'));
         for (const QString& name : names) {

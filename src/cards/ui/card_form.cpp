@@ -224,6 +224,7 @@ void CardForm::connectControls() {
     const std::pair<QToolButton*, std::function<void()> CardFormHooks::*> hooked[] = {
         {m_fields->addToCartButton(), &CardFormHooks::addToCart}, {m_fields->webButton(), &CardFormHooks::openWebSite},
         {m_fields->notesButton(), &CardFormHooks::openNotes},     {m_fields->copyButton(), &CardFormHooks::copyCard},
+        {m_fields->historyButton(), &CardFormHooks::openHistory},
         {m_tools->emptyCartButton(), &CardFormHooks::emptyCart},  {m_tools->copyCartButton(), &CardFormHooks::copyCart},
         {m_tools->mailButton(), &CardFormHooks::sendMail}};
     for (const auto& [button, hook] : hooked)

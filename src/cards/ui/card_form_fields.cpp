@@ -131,9 +131,14 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
                             QStringLiteral("Annotazioni"));
     m_copy = pictureButton(QStringLiteral("CopyEntity"), QStringLiteral("form.bmp"), QStyle::SP_FileDialogDetailedView,
                            QStringLiteral("Copia i dati della Scheda negli appunti."));
+    m_history = pictureButton(QStringLiteral("HistoryEntity"), QStringLiteral("storia.bmp"), QStyle::SP_FileDialogInfoView,
+                              QStringLiteral("Storia delle modifiche della Scheda."));
+    m_history->setText(QStringLiteral("Storia"));
+    m_history->setAccessibleName(QStringLiteral("Storia"));
     auto* noteButtons = new QVBoxLayout;
     noteButtons->addWidget(m_notes);
     noteButtons->addWidget(m_copy);
+    noteButtons->addWidget(m_history);
     noteButtons->addStretch();
     auto* notes = new QHBoxLayout;
     notes->addWidget(m_note, 1);

@@ -33,6 +33,7 @@ public:
     QToolButton* webButton() const { return m_web; }
     QToolButton* notesButton() const { return m_notes; }
     QToolButton* copyButton() const { return m_copy; }
+    QToolButton* historyButton() const { return m_history; }
 
 signals:
     // A change typed or chosen by the user, already in the field's form (capitals for the surname).
@@ -57,6 +58,7 @@ private:
     QToolButton* m_addToCart = nullptr;
     QToolButton* m_web = nullptr;
     QToolButton* m_notes = nullptr;
+    QToolButton* m_history = nullptr;
     QToolButton* m_copy = nullptr;
 };
 

@@ -120,6 +120,8 @@ std::unique_ptr<Database> Database::openSqlite(const QString& path, const Option
 Database::~Database() = default;
 
 void Database::close() {
+    // A file put in place of the old one (a restored copy) may be of a version without the history.
+    m_keepsHistory = -1;
     qDeleteAll(m_statements);
     m_statements.clear();
     for (sqlite3_stmt* s : std::as_const(m_raw)) sqlite3_finalize(s);
@@ -417,7 +419,13 @@ QStringList FileDatabase::columnsOf(const QString& table) {
     return out;
 }
 
+bool Database::keepsHistory() {
+    if (m_keepsHistory < 0) m_keepsHistory = tableExists(tables::history) ? 1 : 0;
+    return m_keepsHistory == 1;
+}
+
 DbResult Database::ensureTable(const TableDef& table) {
+    m_keepsHistory = -1;
     if (!tableExists(table.name)) {
         for (const QString& s : m_dialect->createTable(table)) {
             QSqlQuery q(m_db);

@@ -93,6 +93,15 @@ public:
     // How many times this database has been connected; a change means a new server session.
     quint64 connections() const { return m_connections; }
     bool outsideTransactions() const { return m_outsideTransactions; }
+    // Who stores what this connection stores: the change history names them in every row it writes.
+    struct ChangeAuthor {
+        QString user;
+        QString workstation;
+    };
+    void setChangeAuthor(ChangeAuthor author) { m_author = std::move(author); }
+    const ChangeAuthor& changeAuthor() const { return m_author; }
+    // Whether the base holds the change history table; asked once per connection and after a table is made.
+    bool keepsHistory();
 
     virtual bool tableExists(const QString& table) = 0;
     // The indexes of a table, those the database makes for itself left out.
@@ -154,6 +163,8 @@ protected:
     quint64 m_connections = 0;
     std::function<void()> m_onReconnect;
     bool m_outsideTransactions = false;
+    ChangeAuthor m_author;
+    int m_keepsHistory = -1;
     quint64 m_writes = 0;
     std::unique_ptr<BusyState> m_busy;
 };

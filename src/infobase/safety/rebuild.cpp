@@ -1,4 +1,5 @@
 #include "infobase/safety/rebuild.h"
+#include "infobase/queries/history_queries.h"
 
 #include "infobase/infobase.h"
 #include "infobase/tables/key_columns.h"
@@ -125,6 +126,11 @@ void rebuildOnServer(InfoBase& infoBase, const QString& target, bool xi_onlyset,
         step(monitor, db.exec(QStringLiteral("VACUUM (ANALYZE) %1").arg(table)), errors::AccessDenied,
              QStringLiteral("compattazione di %1").arg(def.name));
     }
+    if (step(monitor, purgeExpiredHistory(db, QDateTime::currentDateTime(), &report.historyPurged), errors::Corrupted,
+             QStringLiteral("storia scaduta")) &&
+        report.historyPurged > 0)
+        step(monitor, db.exec(QStringLiteral("VACUUM (ANALYZE) %1").arg(db.dialect().quote(tables::history))),
+             errors::AccessDenied, QStringLiteral("compattazione di %1").arg(tables::history));
 }
 
 } // namespace
@@ -237,6 +243,8 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const InfoBaseLocation& where, boo
             db.rollbackWrite();
         }
     }
+    step(monitor, purgeExpiredHistory(db, QDateTime::currentDateTime(), &report.historyPurged), errors::Corrupted,
+         QStringLiteral("storia scaduta"));
     step(monitor, db.exec(QStringLiteral("VACUUM")), errors::AccessDenied, QStringLiteral("compattazione"));
     // A table whose tags could not be made again has them made at the next opening of the container.
     for (const TableDef* def : reindex) {

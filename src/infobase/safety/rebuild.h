@@ -15,6 +15,7 @@ struct RebuildReport {
     bool copied = false;    // the IBBK copy was written and verified
     bool exclusive = false; // the base could be had alone
     qint64 removed = 0;     // rows marked deleted that are gone now
+    qint64 historyPurged = 0; // history rows older than the years the settings keep them
 };
 
 // Does nothing unless `isServer`. `xi_onlyset` only sets the container up: the index tags are made anew

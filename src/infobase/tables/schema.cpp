@@ -113,6 +113,8 @@ TableDef makeContatto() {
                           QStringLiteral("\"%1\" = 1").arg(fields::contatto::e + nn)});
     }
     t.autoNumberField = fields::contatto::cnt_ide;
+    t.keepsHistory = true;
+    t.historyLeavesOut = {fields::contatto::modify, fields::contatto::modifyby};
     // A call keeps the number of its card after the card is deleted or purged: no new card may take it.
     t.numberReferences = {{tables::cagenda, fields::cagenda::cnt_rif}};
     return t;
@@ -132,6 +134,7 @@ TableDef makeCagenda() {
     t.tags = {{QStringLiteral("v0"), fields::cagenda::cnt_rif, true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
+    t.keepsHistory = true;
     return t;
 }
 
@@ -142,6 +145,7 @@ TableDef makeList(const QString& name) {
     t.keys = {upperKey("k_hcode", fields::reflist::hcode), upperKey("k_hdesc", fields::reflist::hdesc)};
     t.tags = {{QStringLiteral("hcode"), QStringLiteral("k_hcode"), false},
               {QStringLiteral("hdesc"), QStringLiteral("k_hdesc"), false}};
+    t.keepsHistory = true;
     return t;
 }
 
@@ -155,6 +159,8 @@ TableDef makeUsers() {
                 date(fields::users::val), text(fields::users::clist, 40)};
     t.keys = {upperKey("k_username", fields::users::uname)};
     t.tags = {{QStringLiteral("username"), QStringLiteral("k_username"), false}};
+    t.keepsHistory = true;
+    t.secretFields = {fields::users::upass};
     return t;
 }
 
@@ -168,12 +174,33 @@ TableDef makeLoginFailures() {
     return t;
 }
 
+TableDef makeHistory() {
+    TableDef t;
+    t.name = tables::history;
+    t.fields = {text(fields::history::htable, 20), integer(fields::history::hrid, 18), integer(fields::history::hcard, 10),
+                text(fields::history::hfield, 20), memo(fields::history::hold),          memo(fields::history::hnew),
+                text(fields::history::huser, 20),  text(fields::history::hws, 60),        moment(fields::history::hwhen),
+                text(fields::history::hset, 36)};
+    // A row's history in time order is one index range.
+    t.indexes = {{QStringLiteral("row"), {fields::history::htable, fields::history::hrid, fields::history::hwhen}, {}},
+                 {QStringLiteral("card"), {fields::history::hcard}, QStringLiteral("\"hcard\" > 0")}};
+    return t;
+}
+
+TableDef makeErasures() {
+    TableDef t;
+    t.name = tables::erasures;
+    t.fields = {moment(fields::erasures::ewhen), text(fields::erasures::euser, 20), text(fields::erasures::ews, 60),
+                integer(fields::erasures::ecard, 10)};
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = tables::gmemory;
     t.fields = {text(fields::gmemory::orga, 80)};
     for (int e = 1; e <= kEventCount; ++e) t.fields << text(fields::gmemory::de + slotNumber(e), 40);
-    t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4);
+    t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4) << integer(fields::gmemory::hkeep, 3);
     return t;
 }
 
@@ -215,6 +242,23 @@ const TableDef& users() { static const TableDef t = finished(makeUsers()); retur
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+const TableDef& history() { static const TableDef t = finished(makeHistory()); return t; }
+const TableDef& erasures() { static const TableDef t = finished(makeErasures()); return t; }
+
+const QList<CardReference>& cardReferences() {
+    static const QList<CardReference> references{{tables::contatto, fields::contatto::cnt_ide},
+                                                 {tables::cagenda, fields::cagenda::cnt_rif},
+                                                 {tables::history, fields::history::hcard}};
+    return references;
+}
+
+QString cardColumnOf(const QString& table) {
+    for (const CardReference& r : cardReferences())
+        if (r.table.compare(table, Qt::CaseInsensitive) == 0) return r.column;
+    return {};
+}
+
+QList<const TableDef*> companionTables() { return {&loginFailures(), &history(), &erasures()}; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

@@ -55,6 +55,11 @@ struct TableDef {
     // deleted still holds there is never made again, even when its own row is deleted or purged.
     QList<QPair<QString, QString>> numberReferences;
     bool shared = true;      // lives in the information base (false: in the program folder)
+    // Every stored change of a row writes the change history, one row per changed field, except the fields named
+    // here (bookkeeping the history row holds itself). A secret field's values never go there, only that it changed.
+    bool keepsHistory = false;
+    QStringList historyLeavesOut;
+    QStringList secretFields;
     QHash<QString, int> byName; // lower-case field name -> index
 
     int fieldIndex(const QString& field) const; // -1 when unknown; case does not matter
@@ -78,6 +83,8 @@ inline const QString users = QStringLiteral("users");
 inline const QString gmemory = QStringLiteral("gmemory");
 inline const QString memory = QStringLiteral("MEMORY");
 inline const QString loginFailures = QStringLiteral("loginfail");
+inline const QString history = QStringLiteral("history");
+inline const QString erasures = QStringLiteral("erasures");
 } // namespace tables
 
 namespace fields {
@@ -162,12 +169,36 @@ inline const QString failures = QStringLiteral("failures");
 inline const QString lastfail = QStringLiteral("lastfail");
 } // namespace loginFailures
 
+// The change history: one row per changed field of a stored row.
+namespace history {
+inline const QString htable = QStringLiteral("htable");
+inline const QString hrid = QStringLiteral("hrid");
+inline const QString hcard = QStringLiteral("hcard");   // the card number the changed row names, 0 when none
+inline const QString hfield = QStringLiteral("hfield");
+inline const QString hold = QStringLiteral("hold");
+inline const QString hnew = QStringLiteral("hnew");
+inline const QString huser = QStringLiteral("huser");
+inline const QString hws = QStringLiteral("hws");
+inline const QString hwhen = QStringLiteral("hwhen");
+inline const QString hset = QStringLiteral("hset");
+} // namespace history
+
+// The register of erased cards: when, by whom, which number; nothing of the person.
+namespace erasures {
+inline const QString ewhen = QStringLiteral("ewhen");
+inline const QString euser = QStringLiteral("euser");
+inline const QString ews = QStringLiteral("ews");
+inline const QString ecard = QStringLiteral("ecard");
+} // namespace erasures
+
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
 inline const QString orga = QStringLiteral("orga");
 inline const QString de = QStringLiteral("de");
 inline const QString sfrom = QStringLiteral("sfrom");
 inline const QString sto = QStringLiteral("sto");
+// How many years the change history keeps its rows, purged by the rebuild; 0 keeps them for ever.
+inline const QString hkeep = QStringLiteral("hkeep");
 } // namespace gmemory
 
 // The workstation's own table.
@@ -203,8 +234,9 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code.
-inline constexpr int kSchemaVersion = 4;
+// refused logins per user code. 5: the change history, the register of erased cards and the years the history
+// keeps its rows.
+inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
 const QStringList& cardSearchFields();
@@ -222,6 +254,24 @@ const TableDef& memory();
 // them and across restarts. No table slot, cursor or form opens it: the store counts in it in short commits of
 // its own, apart from every edit. A base that lacks it (written before it existed) is not damaged.
 const TableDef& loginFailures();
+
+// The change history and the erasure register: append-only, written by the store in the commit of the change
+// they describe; no table slot or form opens them. A base written before them is not damaged.
+const TableDef& history();
+const TableDef& erasures();
+
+// Every table that names a card, with the column that holds its number. Erasing a card removes the rows of each
+// of them that name it: a table that names a card joins the erasure by being listed here.
+struct CardReference {
+    QString table;
+    QString column;
+};
+const QList<CardReference>& cardReferences();
+// The column of `table` that names a card; empty when the table names none.
+QString cardColumnOf(const QString& table);
+
+// The tables of the base beside the six shared ones, each made by the opening and copied with the base.
+QList<const TableDef*> companionTables();
 
 // The six shared tables in the order the rebuild treats them.
 QList<const TableDef*> sharedTables();

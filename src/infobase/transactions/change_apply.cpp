@@ -1,6 +1,7 @@
 // Storing a change set: one write transaction, held only for the milliseconds of applying it, with the
 // version check that keeps one workstation from silently overwriting another's change.
 #include "infobase/transactions/change_set.h"
+#include "infobase/transactions/change_history.h"
 #include "infobase/connection/database.h"
 #include "infobase/tables/filter_sql.h"
 #include "infobase/tables/storage_values.h"
@@ -44,6 +45,7 @@ struct Target {
     Database& db;
     const TableDef& def;
     QString table; // quoted
+    const history::Stamp* stamp = nullptr; // null where the base keeps no history
 };
 
 DbResult runBound(Database& db, const QString& sqlText, const QVariantList& params, int* affected = nullptr,
@@ -190,6 +192,8 @@ DbResult applySet(const Target& t, const SetChange& s, const QList<qint64>& left
         for (qint64 rid : leftOut) ids << QString::number(rid);
         where += QStringLiteral(" AND rid NOT IN (%1)").arg(ids.join(QLatin1Char(',')));
     }
+    if (t.stamp)
+        if (DbResult h = history::recordSet(t.db, t.def, s, where, whereParams, *t.stamp); !h) return h;
     QVariantList params = values;
     params << whereParams;
     int affected = 0;
@@ -199,14 +203,16 @@ DbResult applySet(const Target& t, const SetChange& s, const QList<qint64>& left
     return r;
 }
 
-DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>& stored, qint64* setRows) {
-    const Target t{db, *tc.def, db.dialect().quote(tc.def->name)};
+DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>& stored, qint64* setRows,
+                    const history::Stamp* stamp) {
+    const Target t{db, *tc.def, db.dialect().quote(tc.def->name), tc.def->keepsHistory ? stamp : nullptr};
     QList<qint64> leftOut;
     // Stored rows first, so that the number of a card deleted here is free for a card added here.
     for (const auto& [rid, c] : tc.rows) {
         if (c.inserted) continue;
         StoredRow out;
         DbResult r = c.image.deleted ? deleteRow(t, c, out) : updateRow(t, c, out);
+        if (r && t.stamp) r = history::recordRow(db, t.def, c, out, *t.stamp);
         if (!r) return r;
         stored.push_back(out);
         leftOut << rid;
@@ -216,6 +222,7 @@ DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>
         if (!it->second.inserted) continue;
         StoredRow out;
         DbResult r = insertRow(t, it->second, out);
+        if (r && t.stamp) r = history::recordRow(db, t.def, it->second, out, *t.stamp);
         if (!r) return r;
         stored.push_back(out);
         leftOut << out.rid;
@@ -269,12 +276,15 @@ DbResult apply(Database& db, ChangeSet& set, std::map<QString, std::vector<Store
         for (const CommitCheck& check : tc.checks)
             if (DbResult c = check(db); !c) return fail(c);
     std::map<QString, std::vector<StoredRow>> done;
+    // The history of the set is written with it, stamped once for all its rows.
+    std::optional<history::Stamp> stamp;
+    if (db.keepsHistory()) stamp = history::stampOf(db, set);
     // Tables whose rows take numbers made for other tables' new rows come after those.
     for (const bool linked : {false, true}) {
         for (auto& [name, tc] : set.tables) {
             if (tc.empty() || hasNumberLinks(tc) != linked) continue;
             if (linked && !(r = resolveNumberLinks(tc, done))) return fail(r);
-            r = applyTable(db, tc, done[name], setRows);
+            r = applyTable(db, tc, done[name], setRows, stamp ? &*stamp : nullptr);
             if (!r) return fail(r);
         }
     }

@@ -7,6 +7,7 @@
 #include "infobase/tables/row.h"
 
 #include <QPair>
+#include <QUuid>
 #include <functional>
 #include <map>
 #include <optional>
@@ -57,6 +58,8 @@ struct TableChanges {
 
 struct ChangeSet {
     std::map<QString, TableChanges> tables;
+    // Names the set in what is written about it (the change history), on every workstation alike.
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool empty() const;
     TableChanges& of(const TableDef& def);
 };

@@ -19,6 +19,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/mail_client.h"
 #include "platform/ui/qt_clipboard.h"
+#include "privacy/ui/history_dialog.h"
 #include "printing/ui/print_services.h"
 #include "reflists/ui/ref_list_dialog.h"
 #include "settings/workstation_settings.h"
@@ -137,6 +138,7 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
     };
     h.openNotes = [form, forms] { usm_zev_note(*form, forms); };
     h.copyCard = [form, forms, &services] { usm_exchange_data(*form, forms, services.clipboard); };
+    h.openHistory = [form, forms] { usm_history(*form, forms); };
     h.nameLookup = [form, forms](const QString& v1Key) { runNameLookup(*form, forms, kLookupByName, v1Key); };
     h.setMenuContext = [&runner](const QString& context) { runner.setMenuContext(context); };
     h.releaseForm = [&runner] { runner.closeManagerForm(); };

@@ -3,6 +3,7 @@
 #include "cards/card_editing.h"
 #include "infobase/transactions/data_session.h"
 #include "infobase/infobase.h"
+#include "infobase/transactions/card_erasure.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "core/session.h"
@@ -307,6 +308,22 @@ int main(int argc, char** argv) {
             if (!commitPatiently(*cards)) return 1;
             say(QStringLiteral("ACK %1").arg(cards->integer(QStringLiteral("cnt_ide"))));
         }
+    }
+    if (command == QLatin1String("eraseloop") && args.size() >= 4) {
+        // eraseloop FOLDER FIRST LAST: erases the cards numbered FIRST to LAST one by one until killed; a number is
+        // printed only after its erasure was acknowledged.
+        for (qint64 n = args[2].toLongLong(); n <= args[3].toLongLong(); ++n) {
+            DbResult erased = eraseCard(*infoBase.container(), n);
+            for (int attempt = 0; !erased && erased.kind == DbResult::Kind::Busy && attempt < 50; ++attempt)
+                erased = eraseCard(*infoBase.container(), n);
+            if (!erased) {
+                say(QStringLiteral("FAIL %1").arg(erased.text));
+                return 3;
+            }
+            say(QStringLiteral("ACK %1").arg(n));
+        }
+        say(QStringLiteral("DONE"));
+        return 0;
     }
     if (const int calls = runCallCommand(command, args, session, infoBase); calls >= 0) return calls;
     say(QStringLiteral("ERROR unknown command %1").arg(command));
