@@ -203,8 +203,8 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code.
-inline constexpr int kSchemaVersion = 4;
+// refused logins per user code. 5: the index of the search key.
+inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
 const QStringList& cardSearchFields();

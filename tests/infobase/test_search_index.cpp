@@ -1,0 +1,187 @@
+// The index of the search key on both stores: what a search finds through it is what a scan finds, it follows
+// every store, delete and rebuild, a base written before it existed gets it when opened, and on a file a damaged
+// index is found by the verification and made again with no card lost.
+#include "infobase/connection/paths.h"
+#include "infobase/error_monitor.h"
+#include "infobase/queries/card_queries.h"
+#include "infobase/safety/rebuild.h"
+#include "shell/environment.h"
+#include "infobase/tables/keys.h"
+#include "infobase/tables/schema.h"
+#include "infobase/tables/search_index.h"
+#include "support/workplace.h"
+
+#include <QTest>
+
+using namespace zev;
+
+namespace {
+
+// The cards of every case, in row-id order 1..7; the last is marked deleted.
+void addCards(test::Workplace& place) {
+    const QList<QVariantMap> cards{
+        {{"cognome", "Dellò"}, {"nome", "Anna"}, {"note", "richiamare"}},
+        {{"cognome", "D'Angelo"}, {"nome", "Mario"}, {"teluff", "06 3456 789"}},
+        {{"cognome", "Rossi"}, {"nome", "Luca"}, {"email", "l.rossi@ente.it"}},
+        {{"cognome", "ROSSINI"}, {"nome", "Gioacchino"}, {"cell", "3456"}},
+        {{"cognome", "Rosso"}, {"nome", "Sì"}, {"note", "detto \"il moro\" 50%_sconto"}},
+        {{"cognome", "Ñúñez"}, {"nome", "Çelik"}, {"ente", "Città di Lecce"}},
+        {{"cognome", "Rossi"}, {"nome", "Cancellato"}},
+    };
+    for (const QVariantMap& c : cards) QVERIFY(place.addCard(c) > 0);
+    QVERIFY(place.cards().markDeleted());
+    QVERIFY(place.cards().commit());
+}
+
+// What a scan finds: every stored card not marked deleted whose key holds the fragment, read in this test.
+QList<qint64> scanned(Database& db, const QString& key) {
+    QList<qint64> out;
+    db.select(QStringLiteral("SELECT rid, k_search FROM contatto WHERE deleted = 0 ORDER BY rid"), {},
+              [&](const Database::RowReader& row) {
+                  if (row.text(1).contains(key) && !key.contains(QChar(schema::kSearchSeparator))) out << row.integer(0);
+              });
+    return out;
+}
+
+QList<qint64> found(Database& db, const QString& fragment) {
+    const CardRids r = cardsContaining(db, keys::upperTrimmed(fragment));
+    return r.result ? r.rids : QList<qint64>{-1};
+}
+
+} // namespace
+
+class TestSearchIndex : public QObject {
+    Q_OBJECT
+private slots:
+    void indexedEqualsScan_data() {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QList<qint64>>("expected");
+        using L = QList<qint64>;
+        QTest::newRow("case") << "ross" << L{3, 4, 5};
+        QTest::newRow("whole surname") << "ROSSI" << L{3, 4};
+        QTest::newRow("accent") << "dellò" << L{1};
+        QTest::newRow("accent alone") << "llò" << L{1};
+        QTest::newRow("other letters") << "ñúñ" << L{6};
+        QTest::newRow("accented town") << "à di" << L{6};
+        QTest::newRow("apostrophe") << "d'ang" << L{2};
+        QTest::newRow("apostrophe short") << "'" << L{2};
+        QTest::newRow("digits") << "3456" << L{2, 4};
+        QTest::newRow("digits short") << "34" << L{2, 4};
+        QTest::newRow("spaces inside") << "06 34" << L{2};
+        QTest::newRow("across two fields") << "rossiluca" << L{};
+        QTest::newRow("across two fields spaced") << "rossi luca" << L{};
+        QTest::newRow("e-mail") << "@ente.it" << L{3};
+        QTest::newRow("quotes") << "\"il moro\"" << L{5};
+        QTest::newRow("percent and underscore as themselves") << "50%_s" << L{5};
+        QTest::newRow("wildcards match nothing else") << "S_I" << L{};
+        QTest::newRow("percent alone") << "%" << L{5};
+        QTest::newRow("repeated trigram") << "ssiss" << L{};
+        QTest::newRow("only on a deleted card") << "cancellato" << L{};
+        QTest::newRow("nowhere") << "zzz" << L{};
+        QTest::newRow("two letters") << "si" << L{3, 4};
+    }
+    void indexedEqualsScan() {
+        QFETCH(QString, fragment);
+        QFETCH(QList<qint64>, expected);
+        test::Workplace place;
+        QVERIFY(place.open());
+        addCards(place);
+        Database& db = *place.infoBase().container();
+        QVERIFY(search_index::present(db));
+        QCOMPARE(found(db, fragment), expected);
+        QCOMPARE(found(db, fragment), scanned(db, keys::upperTrimmed(fragment)));
+    }
+
+    // Stores, deleted marks and the rebuild's removal of deleted cards reach the index in the same commit.
+    void indexFollowsTheCards() {
+        test::Workplace place;
+        QVERIFY(place.open());
+        addCards(place);
+        Database& db = *place.infoBase().container();
+        Table& cards = place.cards();
+        QVERIFY(cards.gotoRid(3));
+        cards.setValue(QStringLiteral("cognome"), QStringLiteral("Bianchi"));
+        cards.setValue(QStringLiteral("email"), QStringLiteral("l.bianchi@ente.it"));
+        QVERIFY(cards.commit());
+        QCOMPARE(found(db, "ross"), (QList<qint64>{4, 5}));
+        QCOMPARE(found(db, "bianchi"), (QList<qint64>{3}));
+        // Another workstation's store is found by this one's next search.
+        test::Station other(place.infoFolder());
+        QVERIFY(other.valid());
+        QVERIFY(other.storeCard(4, QStringLiteral("note"), QStringLiteral("bianchi anche lui")));
+        QCOMPARE(found(db, "bianchi"), (QList<qint64>{3, 4}));
+        QVERIFY(cards.gotoRid(5));
+        QVERIFY(cards.markDeleted());
+        QVERIFY(cards.commit());
+        QCOMPARE(found(db, "ross"), (QList<qint64>{4}));
+        if (!place.onServer()) {
+            ErrorMonitor monitor;
+            QVERIFY(SetInfoBase(place.infoBase(), place.infoFolder(), false, true, monitor).copied);
+            QVERIFY2(monitor.em_number == 0, qPrintable(monitor.em_msg));
+            Database& again = *place.infoBase().container();
+            QVERIFY(search_index::present(again));
+            QVERIFY(search_index::problems(again, true).isEmpty());
+            QCOMPARE(found(again, "ross"), (QList<qint64>{4}));
+            QCOMPARE(found(again, "ñúñ"), (QList<qint64>{6}));
+        }
+    }
+
+    // A base of the previous version has no index: opening it makes one from its cards.
+    void previousVersionGetsTheIndex() {
+        test::Workplace place;
+        QVERIFY(place.open());
+        addCards(place);
+        Database* db = place.infoBase().container();
+        if (place.onServer()) {
+            QVERIFY(db->exec(QStringLiteral("DROP INDEX contatto_search")));
+        } else {
+            for (const char* trigger : {"contatto_search_ai", "contatto_search_ad", "contatto_search_au"})
+                QVERIFY(db->exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
+            QVERIFY(db->exec(QStringLiteral("DROP TABLE contatto_search")));
+        }
+        QVERIFY(db->setSchemaVersion(4));
+        QVERIFY(!search_index::present(*db));
+        // Without it the search scans and finds the same.
+        QCOMPARE(found(*db, "ross"), (QList<qint64>{3, 4, 5}));
+        place.close();
+        QVERIFY(place.open());
+        db = place.infoBase().container();
+        QCOMPARE(db->schemaVersion(), schema::kSchemaVersion);
+        QVERIFY(search_index::present(*db));
+        QCOMPARE(found(*db, "ross"), (QList<qint64>{3, 4, 5}));
+        QCOMPARE(found(*db, "3456"), (QList<qint64>{2, 4}));
+    }
+
+    // An index that lost a card's entries (a store past the triggers) is damage to an index: the verification
+    // finds it, makes the index again and loses no card.
+    void damagedIndexIsMadeAgain() {
+        test::Workplace place;
+        if (place.onServer()) QSKIP("the server's indexes are checked and made again by the server");
+        QVERIFY(place.open());
+        addCards(place);
+        Database& db = *place.infoBase().container();
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO contatto_search (contatto_search, rowid, k_search) "
+                                       "SELECT 'delete', rid, k_search FROM contatto WHERE rid = 3")));
+        QCOMPARE(found(db, "ross"), (QList<qint64>{4, 5}));
+        QVERIFY(!search_index::problems(db, false).isEmpty());
+        place.close();
+        {
+            DataSession data;
+            InfoBase ib(data);
+            QVERIFY(ib.openProgramFolder(place.programFolder()));
+            ErrorMonitor monitor;
+            const VerifyReport report = verifyInformationBase(ib, place.infoFolder(), monitor);
+            QVERIFY2(report.outcome == VerifyReport::Outcome::IndexesRebuilt ||
+                         report.outcome == VerifyReport::Outcome::Salvaged,
+                     qPrintable(report.message));
+        }
+        QVERIFY(place.open());
+        Database& again = *place.infoBase().container();
+        QVERIFY(search_index::problems(again, true).isEmpty());
+        QCOMPARE(found(again, "ross"), (QList<qint64>{3, 4, 5}));
+        QCOMPARE(place.cards().count(), 6);
+    }
+};
+
+QTEST_MAIN(TestSearchIndex)
+#include "test_search_index.moc"
