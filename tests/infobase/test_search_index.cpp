@@ -3,6 +3,7 @@
 // index is found by the verification and made again with no card lost.
 #include "infobase/connection/paths.h"
 #include "infobase/error_monitor.h"
+#include "infobase/queries/call_queries.h"
 #include "infobase/queries/card_queries.h"
 #include "infobase/safety/rebuild.h"
 #include "shell/environment.h"
@@ -33,14 +34,12 @@ void addCards(test::Workplace& place) {
     QVERIFY(place.cards().commit());
 }
 
-// What a scan finds: every stored card not marked deleted whose key holds the fragment, read in this test.
-QList<qint64> scanned(Database& db, const QString& key) {
-    QList<qint64> out;
-    db.select(QStringLiteral("SELECT rid, k_search FROM contatto WHERE deleted = 0 ORDER BY rid"), {},
-              [&](const Database::RowReader& row) {
-                  if (row.text(1).contains(key) && !key.contains(QChar(schema::kSearchSeparator))) out << row.integer(0);
-              });
-    return out;
+// The base without its index, as a base of the previous version or a server without pg_trgm: searched by a scan.
+bool dropIndex(Database& db) {
+    if (db.isPostgreSql()) return bool(db.exec(QStringLiteral("DROP INDEX contatto_search")));
+    for (const char* trigger : {"contatto_search_ai", "contatto_search_ad", "contatto_search_au"})
+        if (!db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)))) return false;
+    return bool(db.exec(QStringLiteral("DROP TABLE contatto_search")));
 }
 
 QList<qint64> found(Database& db, const QString& fragment) {
@@ -89,7 +88,42 @@ private slots:
         Database& db = *place.infoBase().container();
         QVERIFY(search_index::present(db));
         QCOMPARE(found(db, fragment), expected);
-        QCOMPARE(found(db, fragment), scanned(db, keys::upperTrimmed(fragment)));
+        QVERIFY(dropIndex(db));
+        QCOMPARE(found(db, fragment), expected);
+    }
+
+    // The duplicate search of a new contact: the first card whose surname and name hold the parts, the same
+    // through the index as by a scan.
+    void namePartsByIndexEqualScan_data() {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("both") << "ROSS" << "LUCA" << qint64(3);
+        QTest::newRow("surname only") << "ROSSINI" << "" << qint64(4);
+        QTest::newRow("name only") << "" << "GIOACCHINO" << qint64(4);
+        QTest::newRow("short name") << "ROSS" << "S" << qint64(5);
+        QTest::newRow("short surname") << "D'" << "MARIO" << qint64(2);
+        QTest::newRow("both short") << "RO" << "LU" << qint64(3);
+        QTest::newRow("part in another field") << "ENTE" << "" << qint64(0);
+        QTest::newRow("parts swapped") << "LUCA" << "ROSSI" << qint64(0);
+        QTest::newRow("deleted card only") << "ROSSI" << "CANCELLATO" << qint64(0);
+        QTest::newRow("nobody") << "NESSUNOCOSI" << "MAI" << qint64(0);
+    }
+    void namePartsByIndexEqualScan() {
+        QFETCH(QString, surname);
+        QFETCH(QString, name);
+        QFETCH(qint64, expected);
+        test::Workplace place;
+        QVERIFY(place.open());
+        addCards(place);
+        Database& db = *place.infoBase().container();
+        CardMatch match = cardWithNameParts(db, surname, name);
+        QVERIFY(match.result);
+        QCOMPARE(match.rid, expected);
+        QVERIFY(dropIndex(db));
+        match = cardWithNameParts(db, surname, name);
+        QVERIFY(match.result);
+        QCOMPARE(match.rid, expected);
     }
 
     // Stores, deleted marks and the rebuild's removal of deleted cards reach the index in the same commit.
@@ -132,13 +166,7 @@ private slots:
         QVERIFY(place.open());
         addCards(place);
         Database* db = place.infoBase().container();
-        if (place.onServer()) {
-            QVERIFY(db->exec(QStringLiteral("DROP INDEX contatto_search")));
-        } else {
-            for (const char* trigger : {"contatto_search_ai", "contatto_search_ad", "contatto_search_au"})
-                QVERIFY(db->exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
-            QVERIFY(db->exec(QStringLiteral("DROP TABLE contatto_search")));
-        }
+        QVERIFY(dropIndex(*db));
         QVERIFY(db->setSchemaVersion(4));
         QVERIFY(!search_index::present(*db));
         // Without it the search scans and finds the same.

@@ -146,25 +146,46 @@ bool usable(const QString& fragment) {
     return fragment.toUcs4().size() >= kShortestIndexed;
 }
 
-DbResult lookUp(Database& db, const QString& fragment, qint64 after, int limit, QList<qint64>& rids) {
+DbResult lookUp(Database& db, const QStringList& fragments, const QString& condition, const QVariantList& params,
+                qint64 after, int limit, QList<qint64>& rids) {
     const Dialect& d = db.dialect();
     const QString cards = d.quote(schema::contatto().name);
+    const QString key = QStringLiteral("c.") + d.quote(kKey);
+    const QString tail = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString();
     const auto onRow = [&rids](const Database::RowReader& row) { rids << row.integer(0); };
+    QVariantList bound;
+    QString sqlText;
     if (db.isPostgreSql()) {
         // LIKE is what the trigram index answers; the server checks every candidate against the key itself.
-        const QString sqlText = QStringLiteral("SELECT rid FROM %1 WHERE %2 LIKE ? AND deleted = 0 AND rid > ? "
-                                               "ORDER BY rid%3")
-                                    .arg(cards, d.quote(kKey),
-                                         limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString());
-        return db.select(sqlText, {likeAnywhere(fragment), after}, onRow);
+        QStringList likes;
+        for (const QString& f : fragments) {
+            likes << key + QStringLiteral(" LIKE ?");
+            bound << likeAnywhere(f);
+        }
+        sqlText = QStringLiteral("SELECT c.rid FROM %1 AS c WHERE %2 AND c.deleted = 0 AND c.rid > ?%3 ORDER BY c.rid%4")
+                      .arg(cards, likes.join(QStringLiteral(" AND ")),
+                           condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition, tail);
+        bound << after;
+    } else {
+        // The index walked in row-id order from `after`, each card it names read by its row id and checked.
+        QStringList trigrams, contains;
+        for (const QString& f : fragments) {
+            trigrams << trigramQuery(f);
+            contains << d.containsParam(key);
+        }
+        bound << trigrams.join(QLatin1Char(' ')) << after;
+        for (const QString& f : fragments) bound << storage::text(f);
+        sqlText = QStringLiteral("SELECT c.rid FROM %1 CROSS JOIN %2 AS c ON c.rid = %1.rowid WHERE %1 MATCH ? AND "
+                                 "%1.rowid > ? AND c.deleted = 0 AND %3%4 ORDER BY %1.rowid%5")
+                      .arg(kIndex, cards, contains.join(QStringLiteral(" AND ")),
+                           condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition, tail);
     }
-    // The index walked in row-id order from `after`, each card it names read by its row id and checked.
-    const QString sqlText = QStringLiteral("SELECT c.rid FROM %1 CROSS JOIN %2 AS c ON c.rid = %1.rowid "
-                                           "WHERE %1 MATCH ? AND %1.rowid > ? AND c.deleted = 0 AND %3 "
-                                           "ORDER BY %1.rowid%4")
-                                .arg(kIndex, cards, d.containsParam(QStringLiteral("c.") + d.quote(kKey)),
-                                     limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString());
-    return db.select(sqlText, {trigramQuery(fragment), after, storage::text(fragment)}, onRow);
+    bound << params;
+    return db.select(sqlText, bound, onRow);
+}
+
+DbResult lookUp(Database& db, const QString& fragment, qint64 after, int limit, QList<qint64>& rids) {
+    return lookUp(db, {fragment}, {}, {}, after, limit, rids);
 }
 
 } // namespace zev::search_index

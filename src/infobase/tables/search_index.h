@@ -41,6 +41,10 @@ bool usable(const QString& fragment);
 // The row ids of the cards not marked deleted whose k_search holds `fragment`, after `after`, in row-id order, at
 // most `limit` (all of them when it is 0): one short read of the index and the cards it names.
 DbResult lookUp(Database& db, const QString& fragment, qint64 after, int limit, QList<qint64>& rids);
+// The same for cards whose key holds every one of `fragments` (each usable) and that pass `condition`, an SQL
+// condition on the card file under the name c with the parameters `params`.
+DbResult lookUp(Database& db, const QStringList& fragments, const QString& condition, const QVariantList& params,
+                qint64 after, int limit, QList<qint64>& rids);
 
 } // namespace search_index
 } // namespace zev
