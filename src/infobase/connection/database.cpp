@@ -311,8 +311,25 @@ void Database::endRead() {
 }
 
 quint64 FileDatabase::changeStamp() {
-    // SQLite's data version moves when another connection stored something; this connection's own writes
-    // are counted here.
+    // Every commit to a file in rollback-journal mode moves the change counter in its header (bytes 24..27), so one
+    // read of it through SQLite's own handle of the file tells as surely as the data version, without the locks
+    // and file checks of a statement. SQLite's handle, not one of ours: closing a second descriptor of the file
+    // would drop every lock this process holds on it. This connection's own writes are counted here.
+    if (sqlite3* handle = rawHandle(m_db)) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods) {
+            unsigned char counter[4];
+            if (file->pMethods->xRead(file, counter, 4, 24) == SQLITE_OK) {
+                const quint64 value = (quint64(counter[0]) << 24) | (quint64(counter[1]) << 16) |
+                                      (quint64(counter[2]) << 8) | quint64(counter[3]);
+                const quint64 stamp = ((value << 32) ^ m_writes) | (quint64(1) << 63);
+                return stamp;
+            }
+        }
+    }
+    // A file not read yet, or whose header cannot be read: SQLite's data version moves when another connection
+    // stored something.
     qint64 version = 0;
     const DbResult r = select(QStringLiteral("PRAGMA data_version"), {}, [&](const RowReader& row) { version = row.integer(0); });
     if (!r) return 0; // unknown: no read ahead is trusted
