@@ -162,10 +162,12 @@ DbResult lookUp(Database& db, const QStringList& fragments, const QString& condi
             likes << key + QStringLiteral(" LIKE ?");
             bound << likeAnywhere(f);
         }
-        sqlText = QStringLiteral("SELECT c.rid FROM %1 AS c WHERE %2 AND c.deleted = 0 AND c.rid > ?%3 ORDER BY c.rid%4")
+        // The row id bound only when there is one: the planner would otherwise join the whole primary key's bitmap.
+        sqlText = QStringLiteral("SELECT c.rid FROM %1 AS c WHERE %2 AND c.deleted = 0%3%4 ORDER BY c.rid%5")
                       .arg(cards, likes.join(QStringLiteral(" AND ")),
+                           after > 0 ? QStringLiteral(" AND c.rid > ?") : QString(),
                            condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition, tail);
-        bound << after;
+        if (after > 0) bound << after;
     } else {
         // The index walked in row-id order from `after`, each card it names read by its row id and checked.
         QStringList trigrams, contains;
