@@ -13,6 +13,8 @@
 #include "support/workplace.h"
 
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace zev;
 
@@ -158,6 +160,31 @@ private slots:
             QCOMPARE(found(again, "ross"), (QList<qint64>{4}));
             QCOMPARE(found(again, "ñúñ"), (QList<qint64>{6}));
         }
+    }
+
+    // A workstation killed in the middle of its commits leaves an index that names exactly the stored cards: the
+    // entries of a card go with its commit, or not at all.
+    void killedWhileCommitting() {
+        test::Workplace place;
+        QVERIFY(place.open());
+        place.close();
+        test::Worker worker({QStringLiteral("commitloop"), place.infoFolder()});
+        int acknowledged = 0;
+        while (acknowledged < 100) {
+            const QString line = worker.readLine();
+            QVERIFY2(line.startsWith(QLatin1String("ACK ")), qPrintable(line));
+            ++acknowledged;
+        }
+        ::kill(pid_t(worker.process().processId()), SIGKILL);
+        worker.process().waitForFinished(10000);
+        QVERIFY(place.open());
+        Database& db = *place.infoBase().container();
+        if (!db.isPostgreSql()) QVERIFY(search_index::problems(db, true).isEmpty());
+        const QList<qint64> indexed = found(db, "loop");
+        QVERIFY(indexed.size() >= acknowledged);
+        QCOMPARE(qint64(indexed.size()), place.cards().count());
+        QVERIFY(dropIndex(db));
+        QCOMPARE(found(db, "loop"), indexed);
     }
 
     // A base of the previous version has no index: opening it makes one from its cards.
