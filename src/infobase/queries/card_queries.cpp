@@ -29,10 +29,6 @@ QString column(const Dialect& d, const QString& prefix, int event) {
     return d.quote(prefix + schema::slotNumber(event));
 }
 
-} // namespace
-
-namespace {
-
 CardRids cardsByIndex(Database& db, const QString& key) {
     CardRids out;
     if (db.isPostgreSql()) {

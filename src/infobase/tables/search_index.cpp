@@ -106,6 +106,13 @@ DbResult ensure(Database& db, QString* missing) {
                             .arg(d.quote(kIndex), d.quote(schema::contatto().name), d.quote(kKey)));
         return r;
     }
+    // An SQLite without FTS5 could not store a card into a base whose triggers write to it: such a base is scanned.
+    const bool fts5 = db.scalar(QStringLiteral("SELECT sqlite_compileoption_used('ENABLE_FTS5')")).toInt() > 0 ||
+                      db.scalar(QStringLiteral("SELECT count(*) FROM pragma_module_list WHERE name = 'fts5'")).toInt() > 0;
+    if (!fts5) {
+        if (missing) *missing = QStringLiteral("this SQLite has no FTS5, the search scans");
+        return DbResult::success();
+    }
     // The triggers and the table go together: a table left without its triggers is filled again.
     DbResult r = db.exec(createFileIndex());
     for (const QString& s : fileTriggers())
