@@ -129,4 +129,26 @@ void Raw_StoreCard_WithoutSearchIndex(benchmark::State& state) { Raw_StoreCard(s
 BENCHMARK(Raw_StoreCard_WithSearchIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_StoreCard_WithoutSearchIndex)->Unit(benchmark::kMillisecond);
 
+// The store's own commit of a new card, with the index kept in step and, on another copy, with its triggers
+// dropped behind the open workstation's back: what the index adds to a card's store.
+void StoreCard(benchmark::State& state, bool withIndex) {
+    const QString folder = freshCopy(withIndex ? QStringLiteral("storeindexed") : QStringLiteral("storeplain"));
+    Station s(folder);
+    if (!withIndex) {
+        RawDb raw(paths::infoBaseFile(folder));
+        raw.exec("DROP TRIGGER contatto_search_ai; DROP TRIGGER contatto_search_ad; DROP TRIGGER contatto_search_au");
+    }
+    for (auto _ : state) {
+        s.cards->append();
+        s.cards->setValue(QStringLiteral("cognome"), QStringLiteral("NUOVO"));
+        s.cards->setValue(QStringLiteral("nome"), QStringLiteral("Contatto"));
+        s.cards->setValue(QStringLiteral("citta"), QStringLiteral("ROMA"));
+        if (!s.cards->commit()) state.SkipWithError("commit failed");
+    }
+}
+void StoreNewCard_WithSearchIndex(benchmark::State& state) { StoreCard(state, true); }
+void StoreNewCard_WithoutSearchIndex(benchmark::State& state) { StoreCard(state, false); }
+BENCHMARK(StoreNewCard_WithSearchIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreNewCard_WithoutSearchIndex)->Unit(benchmark::kMillisecond);
+
 } // namespace
