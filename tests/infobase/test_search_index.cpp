@@ -162,6 +162,24 @@ private slots:
         }
     }
 
+    // More cards than one read of the index takes: every one found once, in row-id order, as by the scan.
+    void manyCardsAcrossReads() {
+        test::Workplace place;
+        QVERIFY(place.open());
+        Database& db = *place.infoBase().container();
+        const int cards = 10007;
+        const QString rows = db.isPostgreSql()
+                                 ? QStringLiteral("SELECT 'PAGINA', 'PAGINA' || chr(1) FROM generate_series(1, %1)")
+                                 : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+                                                  "< %1) SELECT 'PAGINA', 'PAGINA' || char(1) FROM n");
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO contatto (cognome, k_search) ") + rows.arg(cards)));
+        const QList<qint64> indexed = found(db, "pagina");
+        QCOMPARE(indexed.size(), cards);
+        for (int i = 1; i < indexed.size(); ++i) QVERIFY(indexed[i - 1] < indexed[i]);
+        QVERIFY(dropIndex(db));
+        QCOMPARE(found(db, "pagina"), indexed);
+    }
+
     // A workstation killed in the middle of its commits leaves an index that names exactly the stored cards: the
     // entries of a card go with its commit, or not at all.
     void killedWhileCommitting() {
