@@ -233,4 +233,19 @@ void Raw_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(Raw_Rebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same raw work with the search index made again too, as the rebuild makes it.
+void Raw_RebuildWithSearchIndex(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = freshCopy(QStringLiteral("rawrebuild"));
+        RawDb raw(paths::infoBaseFile(folder));
+        const std::string copy = "VACUUM INTO '" + paths::backupFile(folder).toStdString() + "'";
+        state.ResumeTiming();
+        raw.exec(copy.c_str());
+        raw.exec("BEGIN IMMEDIATE; DELETE FROM contatto WHERE deleted <> 0; REINDEX; COMMIT; VACUUM; "
+                 "INSERT INTO contatto_search (contatto_search) VALUES ('rebuild');");
+    }
+}
+BENCHMARK(Raw_RebuildWithSearchIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

@@ -261,6 +261,39 @@ void Libpq_AdvancedSearch(benchmark::State& state) {
 }
 BENCHMARK(Libpq_AdvancedSearch)->Unit(benchmark::kMillisecond);
 
+// The same through the trigram index, and a fragment with few cards, beside the same statements in raw libpq.
+void Server_SearchIndex(benchmark::State& state, const char* key) {
+    if (skipWithoutServer(state)) return;
+    Station s(serverBase(QStringLiteral("read")));
+    qint64 found = 0;
+    for (auto _ : state) found = cardsContaining(*s.infoBase.container(), QString::fromLatin1(key)).rids.size();
+    state.counters["found"] = double(found);
+}
+void Server_SearchIndex_Digits(benchmark::State& state) { Server_SearchIndex(state, "3456"); }
+void Server_SearchIndex_Letters(benchmark::State& state) { Server_SearchIndex(state, "ROSS"); }
+BENCHMARK(Server_SearchIndex_Digits)->Unit(benchmark::kMillisecond);
+BENCHMARK(Server_SearchIndex_Letters)->Unit(benchmark::kMillisecond);
+
+void Libpq_Search(benchmark::State& state, const char* sql, const char* param) {
+    if (skipWithoutServer(state)) return;
+    RawPg raw(serverBase(QStringLiteral("read")));
+    raw.prepare("search", sql);
+    for (auto _ : state) {
+        PGresult* r = raw.run("search", {param});
+        state.counters["found"] = double(PQntuples(r));
+        readAll(r);
+        PQclear(r);
+    }
+}
+const char* const kScanSql = "SELECT rid FROM contatto WHERE deleted = 0 AND strpos(k_search, $1) > 0 ORDER BY rid";
+const char* const kLikeSql = "SELECT rid FROM contatto WHERE k_search LIKE $1 AND deleted = 0 ORDER BY rid";
+void Libpq_SearchScan_Digits(benchmark::State& state) { Libpq_Search(state, kScanSql, "3456"); }
+void Libpq_SearchIndex_Digits(benchmark::State& state) { Libpq_Search(state, kLikeSql, "%3456%"); }
+void Libpq_SearchIndex_Letters(benchmark::State& state) { Libpq_Search(state, kLikeSql, "%ROSS%"); }
+BENCHMARK(Libpq_SearchScan_Digits)->Unit(benchmark::kMillisecond);
+BENCHMARK(Libpq_SearchIndex_Digits)->Unit(benchmark::kMillisecond);
+BENCHMARK(Libpq_SearchIndex_Letters)->Unit(benchmark::kMillisecond);
+
 void Server_MailList(benchmark::State& state) {
     if (skipWithoutServer(state)) return;
     Station s(serverBase(QStringLiteral("read")));

@@ -5,6 +5,7 @@
 #include "infobase/connection/paths.h"
 #include "infobase/connection/server_target.h"
 #include "infobase/tables/schema.h"
+#include "infobase/tables/search_index.h"
 
 #include <QDate>
 #include <QDir>
@@ -82,7 +83,8 @@ DbResult prepareContainer(Database& db) {
     };
     // A newer program may have changed what the rows mean: this one neither writes to it nor brings it "up to date".
     if (const int version = db.schemaVersion(); version > schema::kSchemaVersion) return newerSchema(db, version);
-    if (db.schemaVersion() == schema::kSchemaVersion && complete() && hasSettingsRow()) return DbResult::success();
+    if (db.schemaVersion() == schema::kSchemaVersion && complete() && search_index::present(db) && hasSettingsRow())
+        return DbResult::success();
     // Made or brought up to date in one write transaction, so that two workstations opening an old
     // container at the same moment do not both change it.
     DbResult r = db.beginWrite();
@@ -96,6 +98,10 @@ DbResult prepareContainer(Database& db) {
     if (r && existed && version < schema::kSchemaVersion)
         for (const TableDef* t : tables)
             if (r) r = recomputeKeys(db, *t);
+    // The search index is made from the keys as they now are.
+    QString noIndex;
+    if (r) r = search_index::ensure(db, &noIndex);
+    if (!noIndex.isEmpty()) qWarning("%s", qPrintable(noIndex));
     if (r && version < schema::kSchemaVersion) r = db.setSchemaVersion(schema::kSchemaVersion);
     if (r && !hasSettingsRow()) r = db.exec(QStringLiteral("INSERT INTO gmemory (orga) VALUES ('')"));
     if (!r) {

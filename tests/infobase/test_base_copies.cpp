@@ -60,14 +60,16 @@ qint64 tablesOn(const QString& target) {
 }
 
 // Whether any session other than the asking one is still connected to the database of `target`: a killed client's
-// server session rolls its transaction back before it goes.
+// server session rolls its transaction back before it goes. The server's own workers (autovacuum tidying a new
+// index) are no client of it.
 bool othersConnected(const QString& target) {
     DbResult r;
     auto admin = Database::openServer(test::testServerAdmin(), {}, &r);
     if (!admin) return true;
     return admin
                ->scalar(QStringLiteral(
-                            "SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"),
+                            "SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                            "AND backend_type = 'client backend'"),
                         {QUrl(target).path().mid(1)})
                .toLongLong() > 0;
 }

@@ -263,7 +263,10 @@ private slots:
         w.addCard(QStringLiteral("Dellò"), QStringLiteral("Anna"));
         const QString file = paths::infoBaseFile(w.infoFolder());
         w.close();
-        sqlite3(file, QStringLiteral("alter table contatto drop column k_search; update zev_schema set version = 1"));
+        // That version had no search index either, whose triggers read the column.
+        sqlite3(file, QStringLiteral("drop trigger contatto_search_ai; drop trigger contatto_search_ad; drop trigger "
+                                     "contatto_search_au; drop table contatto_search; "
+                                     "alter table contatto drop column k_search; update zev_schema set version = 1"));
         QVERIFY(!sqlite3(file, QStringLiteral("pragma table_info(contatto)")).contains(QLatin1String("k_search")));
         QVERIFY(w.open());
         QCOMPARE(sqlite3(file, QStringLiteral("select version from zev_schema")), QString::number(schema::kSchemaVersion));

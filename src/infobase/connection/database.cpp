@@ -3,6 +3,7 @@
 #include "infobase/tables/keys.h"
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -67,6 +68,10 @@ protected:
 
 private:
     DbResult configure();
+    // The data version, read by a statement and so under a lock; false when it cannot be read.
+    bool readDataVersion(qint64& version);
+    // When a statement last looked at the file for the change counter's sake.
+    QElapsedTimer m_lockedLook;
 };
 
 DbResult Database::classify(int code, const QString& text) {
@@ -312,12 +317,37 @@ void Database::endRead() {
     m_inRead = false;
 }
 
+bool FileDatabase::readDataVersion(qint64& version) {
+    return bool(select(QStringLiteral("PRAGMA data_version"), {}, [&](const RowReader& row) { version = row.integer(0); }));
+}
+
 quint64 FileDatabase::changeStamp() {
-    // SQLite's data version moves when another connection stored something; this connection's own writes
-    // are counted here.
+    // A network folder may answer a read from its cache until a lock makes it look at the file again: a statement
+    // takes one at least this often, so a change is never missed for longer than a person takes between two steps.
+    constexpr qint64 kLockedLookMs = 250;
     qint64 version = 0;
-    const DbResult r = select(QStringLiteral("PRAGMA data_version"), {}, [&](const RowReader& row) { version = row.integer(0); });
-    if (!r) return 0; // unknown: no read ahead is trusted
+    if (!m_lockedLook.isValid() || m_lockedLook.elapsed() >= kLockedLookMs) {
+        if (!readDataVersion(version)) return 0; // unknown: no read ahead is trusted
+        m_lockedLook.start();
+    }
+    // Every commit to a file in rollback-journal mode moves the change counter in its header (bytes 24..27), so one
+    // read of it through SQLite's own handle of the file tells as surely as the data version, without the locks
+    // and file checks of a statement. SQLite's handle, not one of ours: closing a second descriptor of the file
+    // would drop every lock this process holds on it. This connection's own writes are counted here.
+    if (sqlite3* handle = rawHandle(m_db)) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods) {
+            unsigned char counter[4];
+            if (file->pMethods->xRead(file, counter, 4, 24) == SQLITE_OK) {
+                const quint64 value = (quint64(counter[0]) << 24) | (quint64(counter[1]) << 16) |
+                                      (quint64(counter[2]) << 8) | quint64(counter[3]);
+                return ((value << 32) ^ m_writes) | (quint64(1) << 63);
+            }
+        }
+    }
+    // A header that cannot be read this way: SQLite's data version moves when another connection stored something.
+    if (!readDataVersion(version)) return 0;
     return (quint64(version) << 32) ^ m_writes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "infobase/connection/database.h"
 #include "infobase/tables/schema.h"
+#include "infobase/tables/search_index.h"
 #include "infobase/tables/storage_values.h"
 
 namespace zev {
@@ -51,6 +52,19 @@ CardMatch cardWithNameParts(Database& db, const QString& surname, const QString&
     if (!name.isEmpty()) {
         where += QStringLiteral(" AND ") + d.containsParam(d.upperTrimmed(d.quote(fields::cagenda::nome)));
         parts << name;
+    }
+    // Each part is in the card's search key when its field holds it: the index names the few cards to check.
+    QStringList indexed;
+    for (const QString& part : {surname, name})
+        if (search_index::usable(part) && !part.contains(QChar(schema::kSearchSeparator))) indexed << part;
+    if (!indexed.isEmpty() && search_index::present(db)) {
+        QStringList conditions;
+        if (!surname.isEmpty()) conditions << d.containsParam(d.upperTrimmed(QStringLiteral("c.") + d.quote(fields::cagenda::cognome)));
+        if (!name.isEmpty()) conditions << d.containsParam(d.upperTrimmed(QStringLiteral("c.") + d.quote(fields::cagenda::nome)));
+        QList<qint64> rids;
+        out.result = search_index::lookUp(db, indexed, conditions.join(QStringLiteral(" AND ")), parts, 0, 1, rids);
+        out.rid = out.result && !rids.isEmpty() ? rids.first() : 0;
+        return out;
     }
     const QString sqlText = QStringLiteral("SELECT rid FROM %1 WHERE %2 ORDER BY rid LIMIT 1").arg(cards, where);
     for (qint64 from = 0; from < lastRid && out.rid == 0; from += kScanSlice) {

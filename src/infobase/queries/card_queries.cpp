@@ -3,6 +3,7 @@
 #include "infobase/connection/database.h"
 #include "infobase/tables/keys.h"
 #include "infobase/tables/schema.h"
+#include "infobase/tables/search_index.h"
 #include "infobase/tables/storage_values.h"
 
 namespace zev {
@@ -12,6 +13,9 @@ namespace {
 // The card file is scanned in slices of row ids, each one short read: between two of them another workstation
 // that waits to commit gets the file, instead of waiting for the whole scan and giving up.
 constexpr qint64 kScanSlice = 10000;
+// The cards found by the index are read in pages of this many, each one short read of the file. A server reads
+// without holding anyone up, in one statement.
+constexpr int kIndexPage = 5000;
 
 bool isEvent(int event) {
     return event >= 1 && event <= schema::kEventCount;
@@ -25,17 +29,37 @@ QString column(const Dialect& d, const QString& prefix, int event) {
     return d.quote(prefix + schema::slotNumber(event));
 }
 
+CardRids cardsByIndex(Database& db, const QString& key) {
+    CardRids out;
+    if (db.isPostgreSql()) {
+        out.result = search_index::lookUp(db, key, 0, 0, out.rids);
+        if (!out.result) out.rids.clear();
+        return out;
+    }
+    for (qint64 after = 0;;) {
+        const qsizetype before = out.rids.size();
+        out.result = search_index::lookUp(db, key, after, kIndexPage, out.rids);
+        if (!out.result) {
+            out.rids.clear();
+            return out;
+        }
+        if (out.rids.size() - before < kIndexPage) return out;
+        after = out.rids.last();
+    }
+}
+
 } // namespace
 
 CardRids cardsContaining(Database& db, const QString& key) {
     CardRids out;
+    // A key holding the separator of the search key's fields could only match across two fields.
+    if (key.contains(QChar(schema::kSearchSeparator))) return out;
+    if (search_index::usable(key) && search_index::present(db)) return cardsByIndex(db, key);
     const Dialect& d = db.dialect();
     const QString cards = d.quote(schema::contatto().name);
     const qint64 lastRid =
         db.scalar(QStringLiteral("SELECT max(rid) FROM %1").arg(cards), {}, &out.result).toLongLong();
     if (!out.result) return out;
-    // A key holding the separator of the search key's fields could only match across two fields.
-    if (key.contains(QChar(schema::kSearchSeparator))) return out;
     // The deleted mark is tested without its index, so that each slice is read by row id.
     const QString sqlText = QStringLiteral("SELECT rid FROM %1 WHERE rid > ? AND rid <= ? AND +deleted = 0 AND %2")
                                 .arg(cards, d.containsParam(d.quote(QStringLiteral("k_search"))));

@@ -8,8 +8,10 @@
 #include "infobase/safety/verification.h"
 #include "infobase/safety/verification_server.h"
 #include "infobase/tables/schema.h"
+#include "infobase/tables/search_index.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include <QSqlQuery>
 
@@ -254,6 +256,16 @@ RebuildReport SetInfoBase(InfoBase& infoBase, const InfoBaseLocation& where, boo
             if (!(ok = step(monitor, db.exec(s), errors::IndexDamaged, QStringLiteral("indici di %1").arg(def->name)))) break;
         if (!ok) db.rollbackWrite();
         else step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("indici di %1").arg(def->name));
+    }
+    // The search index is made again from the cards that stayed; one that cannot be is made at the next opening.
+    const bool cardIndexes = std::any_of(reindex.begin(), reindex.end(),
+                                         [](const TableDef* def) { return def->name == schema::contatto().name; });
+    if (cardIndexes && step(monitor, db.beginWrite(), errors::AccessDenied, QStringLiteral("indice di ricerca"))) {
+        const DbResult made = search_index::present(db) ? search_index::refill(db) : search_index::ensure(db);
+        if (step(monitor, made, errors::IndexDamaged, QStringLiteral("indice di ricerca")))
+            step(monitor, db.commitWrite(), errors::AccessDenied, QStringLiteral("indice di ricerca"));
+        else
+            db.rollbackWrite();
     }
     return report;
 }

@@ -6,6 +6,7 @@
 #include "infobase/connection/database.h"
 #include "infobase/connection/file_safety.h"
 #include "infobase/tables/schema.h"
+#include "infobase/tables/search_index.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,9 @@ DbResult integrityMessages(Database& db, const QString& pragma, QStringList* lin
 QStringList tablesOf(Database& db) {
     QStringList out;
     db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), {},
-              [&out](const Database::RowReader& row) { out << row.text(0); });
+              [&out](const Database::RowReader& row) {
+                  if (!search_index::isIndexTable(row.text(0))) out << row.text(0);
+              });
     return out;
 }
 
@@ -81,6 +84,8 @@ bool salvageTables(Database& db, const QString& copy) {
     DbResult r = db.select(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE "
                                           "'sqlite_%' AND type IN ('table', 'index') ORDER BY type = 'index', rowid"),
                            {}, [&entries](const Database::RowReader& row) {
+                               // The search index is made again from the rows at the next opening.
+                               if (search_index::isIndexTable(row.text(1))) return;
                                entries.append({row.text(0), row.text(1), row.text(2)});
                            });
     if (!r) return false;
@@ -172,6 +177,7 @@ FileCheck checkDatabaseFile(const QString& path, const CheckOptions& options) {
         if (v != FileCheck::Verdict::Damaged) return finish(v);
     }
     check.problems << lines;
+    if (r) check.problems << search_index::problems(*db, !options.quick);
     for (const QString& t : options.tables)
         if (!db->tableExists(t)) check.missingTables << t;
     if (!check.missingTables.isEmpty())
@@ -205,8 +211,11 @@ void diagnoseDamage(const QString& path, FileCheck& check, QString* salvage) {
     if (tables.isEmpty()) return;
     // A problem the check places in the b-tree of a table (by its root page) is damage to the rows themselves.
     QSet<qint64> tableRoots;
-    db->select(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table'"), {},
-               [&tableRoots](const Database::RowReader& row) { tableRoots.insert(row.integer(0)); });
+    // The search index's own tables hold no data of their own: damage there is damage to an index.
+    db->select(QStringLiteral("SELECT rootpage, name FROM sqlite_master WHERE type = 'table'"), {},
+               [&tableRoots](const Database::RowReader& row) {
+                   if (!search_index::isIndexTable(row.text(1))) tableRoots.insert(row.integer(0));
+               });
     static const QRegularExpression tree(QStringLiteral("\\bTree (\\d+) page"));
     for (const QString& line : std::as_const(check.problems)) {
         const QRegularExpressionMatch m = tree.match(line);
@@ -291,7 +300,17 @@ DbResult rebuildIndexes(const QString& path) {
     DbResult r;
     auto db = Database::openSqlite(path, options, &r);
     if (!db) return r;
-    return db->exec(QStringLiteral("REINDEX"));
+    r = db->exec(QStringLiteral("REINDEX"));
+    if (!r || !db->tableExists(search_index::name())) return r;
+    // The search index is no b-tree index of SQLite's: it is filled again from the cards, with its triggers.
+    if (r = db->beginWrite(); !r) return r;
+    r = db->exec(QStringLiteral("DROP TABLE %1").arg(search_index::name()));
+    if (r) r = search_index::ensure(*db);
+    if (!r) {
+        db->rollbackWrite();
+        return r;
+    }
+    return db->commitWrite();
 }
 
 DbResult restoreFromCopy(const QString& path, const QString& source, QString* keptAs, const QStringList& tables) {

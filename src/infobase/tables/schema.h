@@ -234,8 +234,8 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code. 5: the change history, the register of erased cards and the years the history
-// keeps its rows.
+// refused logins per user code. 5: the change history, the register of erased cards, the years the history
+// keeps its rows, and the index of the search key.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
