@@ -7,6 +7,7 @@
 #include "infobase/tables/table.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
@@ -111,6 +112,7 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     const std::pair<const char*, QWidget*> boxes[] = {{"Cosa", m_forwhat}, {"Note", m_fordesc}};
     for (const auto& [caption, widget] : boxes) {
         auto* label = new QLabel(QString::fromLatin1(caption), frame);
+        nameByLabel(label, widget);
         fields->addWidget(label, row, 0, Qt::AlignTop);
         fields->addWidget(widget, row, 1);
         fields->setRowStretch(row, 1);

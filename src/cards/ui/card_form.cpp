@@ -15,6 +15,7 @@
 #include "infobase/tables/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "core/decision_result.h"
 #include "core/session.h"
 
@@ -95,6 +96,7 @@ CardForm::CardForm(QWidget* parent, FormContext context, DataSession& dataSessio
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("CardScroll"));
+    nameControl(scroll, QStringLiteral("Scheda contatto"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);

@@ -3,6 +3,7 @@
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
@@ -54,6 +55,8 @@ PrintDialogFrame::PrintDialogFrame(QWidget* parent, PrintContext& context, const
         pick->setObjectName(QStringLiteral("SelectCA"));
         pick->setIcon(imagoIcon(imago, QStringLiteral("folder.bmp"), QStyle::SP_DirOpenIcon));
         connect(pick, &QToolButton::clicked, this, &PrintDialogFrame::pickDestination);
+        nameByLabel(heading, m_cache);
+        nameControl(pick, QStringLiteral("Scegli la cartella di destinazione"));
         auto* note = new QLabel(QStringLiteral("Il documento esportato verrà aperto automaticamente in Excel."), this);
         note->setObjectName(QStringLiteral("LExcel"));
         auto* folderRow = new QHBoxLayout;
