@@ -15,6 +15,7 @@
 #include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 #include "utilities/dates.h"
 
 #include <QHBoxLayout>
@@ -88,7 +89,7 @@ QWidget* AgendaForm::buildHeader() {
     auto* header = new QWidget(this);
     auto* title = new QLabel(QString::fromUtf8(call_texts::kAgendaTitle), header);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #0d2b52;"));
+    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: %1;").arg(QLatin1String(colours::kTitle)));
     auto* version = new QLabel(QString::fromLatin1(call_texts::kAgendaVersion), header);
     version->setObjectName(QStringLiteral("version"));
     QFont small = version->font();

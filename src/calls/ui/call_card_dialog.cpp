@@ -10,6 +10,7 @@
 #include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 #include "utilities/dates.h"
 
 #include <QCheckBox>
@@ -69,10 +70,11 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
 
     auto* title = new QLabel(QString::fromUtf8(call_texts::kCardTitle), frame);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #0d2b52;"));
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: %1;").arg(QLatin1String(colours::kTitle)));
     m_status = new QLabel(frame);
     m_status->setObjectName(QStringLiteral("LabelStatus"));
-    m_status->setStyleSheet(QStringLiteral("background: #0d2b52; color: white; font-weight: bold; padding: 2px;"));
+    m_status->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: bold; padding: 2px;")
+                                .arg(QLatin1String(colours::kBand), QLatin1String(colours::kBandText)));
     auto* header = new QHBoxLayout;
     header->addWidget(title, 1);
     header->addWidget(m_status);
@@ -130,7 +132,8 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     m_close->setIcon(imagoIcon(imago, QStringLiteral("exit.bmp"), QStyle::SP_DialogCloseButton));
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     // Read-only fields look it, so that the state shows in the fields too.
-    frame->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: #eef1f5; }"));
+    frame->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: %1; }")
+                             .arg(QLatin1String(colours::kReadOnlyBox)));
     m_previous = makeButton(QStringLiteral("PreviousEntity"), QStringLiteral("Alt+P"), QStringLiteral("Precedente"));
     m_next = makeButton(QStringLiteral("NextEntity"), QStringLiteral("Alt+S"), QStringLiteral("Successivo"));
     auto* buttons = new QHBoxLayout;

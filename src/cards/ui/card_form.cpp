@@ -18,6 +18,7 @@
 #include "platform/ui/accessible_names.h"
 #include "core/decision_result.h"
 #include "core/session.h"
+#include "platform/ui/program_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -314,8 +315,8 @@ void CardForm::applyControls() {
     if (m_controlsApplied && m_appliedState == now) return;
     const CardControls c = cardControls(now, m_session);
     m_status->setText(c.statusLabel);
-    m_status->setStyleSheet(now == CardFormState::Looking ? QStringLiteral("color: #1f4e99;")
-                                                          : QStringLiteral("color: #b00000;"));
+    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(now == CardFormState::Looking ? QLatin1String(colours::kLooking)
+                                                                                 : QLatin1String(colours::kEditing)));
     m_buttons->apply(c);
     m_slots->setStatusButtonsShown(c.statusButtons);
     m_slots->setDateButtonsShown(c.dateButtons);

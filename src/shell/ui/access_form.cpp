@@ -2,6 +2,7 @@
 
 #include "platform/ui/placement.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,7 +49,8 @@ AccessForm::AccessForm(const QString& imagoFolder, const QString& organisation, 
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("access"));
     setModal(true);
-    setStyleSheet(QStringLiteral("#access { background: #f4f6f9; border: 1px solid #0d2b52; }"));
+    setStyleSheet(QStringLiteral("#access { background: %1; border: 1px solid %2; }")
+                      .arg(QLatin1String(colours::kAccessBackground), QLatin1String(colours::kTitle)));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 12, 12);
     outer->addWidget(new VerticalLabel(organisation, this));
@@ -65,10 +67,10 @@ AccessForm::AccessForm(const QString& imagoFolder, const QString& organisation, 
 
     auto* title = new QLabel(QStringLiteral("Zevaria"), this);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: #0d2b52;"));
+    title->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: %1;").arg(QLatin1String(colours::kTitle)));
     auto* subtitle = new QLabel(QStringLiteral("Management"), this);
     subtitle->setObjectName(QStringLiteral("subtitle"));
-    subtitle->setStyleSheet(QStringLiteral("font-size: 14pt; font-style: italic; color: #3f7cc4;"));
+    subtitle->setStyleSheet(QStringLiteral("font-size: 14pt; font-style: italic; color: %1;").arg(QLatin1String(colours::kSubtitle)));
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addSpacing(12);
