@@ -47,8 +47,6 @@ private slots:
         QTest::newRow("access form subtitle") << c(colours::kSubtitle) << c(colours::kAccessBackground) << false;
         QTest::newRow("titles on the window") << c(colours::kTitle) << window << false;
         QTest::newRow("call card status band") << c(colours::kBandText) << c(colours::kBand) << false;
-        QTest::newRow("call card read-only box")
-            << QApplication::palette().color(QPalette::Text) << c(colours::kReadOnlyBox) << false;
         QTest::newRow("start-up title") << c(colours::kTopgateTitle) << c(colours::kTopgateBackground) << true;
         QTest::newRow("start-up release") << c(colours::kTopgateRelease) << c(colours::kTopgateBackground) << false;
         QTest::newRow("card form looking") << c(colours::kLooking) << window << false;

@@ -22,25 +22,32 @@ def fail(reason):
     sys.exit(1)
 
 
-def start_display():
-    read_end, write_end = os.pipe()
-    try:
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except OSError as e:
-        fail("the virtual display could not start: %s" % e)
-    os.close(write_end)
-    sel = selectors.DefaultSelector()
-    sel.register(read_end, selectors.EVENT_READ)
-    if not sel.select(START_PATIENCE):
+def start_display(geometry="1920x1080", attempts=3):
+    """A private virtual display, once its socket takes connections: (process, display name)."""
+    reason = ""
+    for _ in range(attempts):
+        read_end, write_end = os.pipe()
+        try:
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry + "x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except OSError as e:
+            fail("the virtual display could not start: %s" % e)
+        os.close(write_end)
+        sel = selectors.DefaultSelector()
+        sel.register(read_end, selectors.EVENT_READ)
+        number = os.read(read_end, 64).decode().strip() if sel.select(START_PATIENCE) else ""
+        os.close(read_end)
+        socket = "/tmp/.X11-unix/X" + number
+        deadline = time.monotonic() + START_PATIENCE
+        while number and xvfb.poll() is None and not os.path.exists(socket) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if number and xvfb.poll() is None and os.path.exists(socket):
+            return xvfb, ":" + number
+        # Another display may have taken the same number at the same moment: start again.
         xvfb.kill()
-        fail("the virtual display gave no display number")
-    number = os.read(read_end, 64).decode().strip()
-    os.close(read_end)
-    if not number:
-        fail("the virtual display ended at once (exit %s)" % xvfb.poll())
-    return xvfb, ":" + number
+        reason = (xvfb.stderr.read() or b"").decode(errors="replace").strip()[-300:]
+    fail("the virtual display did not start: " + reason)
 
 
 def start_bus(env):
@@ -82,6 +89,8 @@ class Helper:
         return text.strip()
 
     def ask(self, command):
+        if os.environ.get("ZEV_LOOK_TRACE"):
+            print("> " + command, file=sys.stderr, flush=True)
         self.proc.stdin.write(command + "\n")
         self.proc.stdin.flush()
         answer = self.line()

@@ -132,8 +132,9 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     m_close->setIcon(imagoIcon(imago, QStringLiteral("exit.bmp"), QStyle::SP_DialogCloseButton));
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     // Read-only fields look it, so that the state shows in the fields too.
-    frame->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: %1; }")
-                             .arg(QLatin1String(colours::kReadOnlyBox)));
+    // Read-only boxes take the window's colour: the system's text colour stays readable on it, high contrast too.
+    frame->setStyleSheet(
+        QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }"));
     m_previous = makeButton(QStringLiteral("PreviousEntity"), QStringLiteral("Alt+P"), QStringLiteral("Precedente"));
     m_next = makeButton(QStringLiteral("NextEntity"), QStringLiteral("Alt+S"), QStringLiteral("Successivo"));
     auto* buttons = new QHBoxLayout;

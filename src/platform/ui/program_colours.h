@@ -12,8 +12,6 @@ inline constexpr char kAccessBackground[] = "#f4f6f9";
 // The call card's status band: white text on the title's colour.
 inline constexpr char kBandText[] = "#ffffff";
 inline constexpr char kBand[] = "#0d2b52";
-// The call card's read-only boxes (the system's text colour on them).
-inline constexpr char kReadOnlyBox[] = "#eef1f5";
 // The start-up window: white title and a light release line on deep blue.
 inline constexpr char kTopgateBackground[] = "#0b2a4a";
 inline constexpr char kTopgateTitle[] = "#ffffff";

@@ -33,7 +33,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setPen(QColor(0x0d, 0x2b, 0x52));
+        p.setPen(QColor(QLatin1String(colours::kTitle)));
         p.translate(width() / 2 + fontMetrics().ascent() / 2 - 2, height() - 8);
         p.rotate(-90);
         p.drawText(0, 0, m_text);

@@ -6,6 +6,10 @@
 //   print         the print dialog of the contact lists
 //   users         the user administration, in a work session of an administrator
 //   close         closes the dialog on the screen
+//   commands      the menu commands of the bar now shown ("commands ID ...")
+//   command ID    runs a menu command ("shown <window>" once its dialog is up, "done" when it opened none)
+//   shot FILE     saves a picture of the screen
+//   clipped       the controls squeezed below the size they need, and windows beyond the screen
 //   quit
 // and answers "shown <what>" once the window is on the screen, or "error <why>".
 #include "infobase/infobase.h"
@@ -18,7 +22,16 @@
 #include "platform/prompter.h"
 #include "support/workplace.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QPixmap>
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
@@ -57,18 +70,27 @@ public:
     }
 };
 
-// Says "shown <what>" once a dialog with this object name is the modal window and has been painted.
-void sayWhenModal(const QString& name, const QString& what) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, what] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        say(QStringLiteral("shown ") + what);
-    });
-    timer->start();
+// What does not fit: a shown control smaller than the least size it needs, a window beyond the screen.
+QStringList clippedControls() {
+    QStringList out;
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || qobject_cast<QMenu*>(window)) continue;
+        if (!screen.contains(window->frameGeometry()))
+            out << window->objectName() + QStringLiteral("(window beyond the screen)");
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->isWindow()) continue;
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+                !qobject_cast<QComboBox*>(w))
+                continue;
+            const QSize need = w->minimumSizeHint();
+            if (w->width() + 1 < need.width() || w->height() + 1 < need.height())
+                out << QStringLiteral("%1/%2(%3x%4<%5x%6)")
+                           .arg(window->objectName(), w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                           .arg(w->width()).arg(w->height()).arg(need.width()).arg(need.height());
+        }
+    }
+    return out;
 }
 
 class Shows {
@@ -113,14 +135,37 @@ public:
             if (!m_runner && !startSession()) return say(QStringLiteral("error the session did not start"));
             const QString id = command == QLatin1String("print") ? QStringLiteral("print04_lista_contatti")
                                                                  : QStringLiteral("users");
-            QAction* action = test::menuCommand(*m_runner, id);
-            if (!action) return say(QStringLiteral("error no command ") + id);
-            sayWhenModal(id, command);
-            // The dialog runs its own loop: the command is triggered from the event loop, not from here.
-            QTimer::singleShot(0, qApp, [action] { action->trigger(); });
+            runCommand(id, command);
         } else if (command == QLatin1String("close")) {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(QDialog::Rejected);
-            say(QStringLiteral("closed"));
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (m_running && dialog) {
+                // Answered once the command that opened the dialog has returned.
+                m_closing = true;
+                dialog->done(QDialog::Rejected);
+            } else {
+                if (dialog) dialog->done(QDialog::Rejected);
+                say(QStringLiteral("closed"));
+            }
+        } else if (command == QLatin1String("commands")) {
+            if (!m_runner && !startSession()) return say(QStringLiteral("error the session did not start"));
+            QStringList ids;
+            for (QAction* a : m_runner->window()->menuBar()->findChildren<QAction*>())
+                if (!a->objectName().isEmpty() && !a->menu() && !a->isSeparator() && a->isVisible() &&
+                    !ids.contains(a->objectName()))
+                    ids << a->objectName();
+            say(QStringLiteral("commands ") + ids.join(QLatin1Char(' ')));
+        } else if (command.startsWith(QLatin1String("command "))) {
+            if (!m_runner && !startSession()) return say(QStringLiteral("error the session did not start"));
+            runCommand(command.mid(8), QString());
+        } else if (command.startsWith(QLatin1String("shot "))) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+            const QString file = command.mid(5);
+            QScreen* screen = QApplication::primaryScreen();
+            const bool saved = screen && screen->grabWindow(0).save(file);
+            say(saved ? QStringLiteral("shot ") + file : QStringLiteral("error the screen could not be saved"));
+        } else if (command == QLatin1String("clipped")) {
+            say(QStringLiteral("clipped ") + clippedControls().join(QLatin1Char(' ')));
         } else if (command == QLatin1String("quit")) {
             say(QStringLiteral("bye"));
             std::fflush(stdout);
@@ -131,6 +176,43 @@ public:
     }
 
 private:
+    // Runs a menu command from the event loop; answers once: "shown <what>" when its dialog is up (what: the
+    // dialog's object name unless given), "done" when it returned without one. "close" ends the dialog.
+    void runCommand(const QString& id, const QString& what) {
+        QAction* action = test::menuCommand(*m_runner, id);
+        if (!action) return say(QStringLiteral("error no command ") + id);
+        m_running = true;
+        m_answered = false;
+        auto* watch = new QTimer(qApp);
+        watch->setInterval(20);
+        QObject::connect(watch, &QTimer::timeout, [this, watch, what] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (m_answered || !m_running) {
+                watch->stop();
+                watch->deleteLater();
+                return;
+            }
+            if (!modal || !modal->isVisible()) return;
+            // Seen twice in a row: the dialog has been laid out and painted.
+            if (m_seen != modal) {
+                m_seen = modal;
+                return;
+            }
+            m_answered = true;
+            say(QStringLiteral("shown ") + (what.isEmpty() ? modal->objectName() : what));
+        });
+        watch->start();
+        QTimer::singleShot(0, qApp, [this, action] {
+            action->trigger();
+            m_running = false;
+            m_seen = nullptr;
+            if (!m_answered) say(QStringLiteral("done"));
+            m_answered = true;
+            if (m_closing) say(QStringLiteral("closed"));
+            m_closing = false;
+        });
+    }
+
     bool startSession() {
         m_runner = std::make_unique<SessionRunner>(m_dialogs, m_prompter, m_clock);
         m_wiring = wireSubsystems(*m_runner, &m_shell);
@@ -158,6 +240,10 @@ private:
     FakeClock m_clock{QDateTime(QDate(2026, 12, 22), QTime(9, 0))};
     FakeShell m_shell;
     std::unique_ptr<AccessForm> m_access;
+    bool m_running = false;
+    bool m_answered = true;
+    bool m_closing = false;
+    QPointer<QWidget> m_seen;
     std::unique_ptr<SessionRunner> m_runner;
     Wiring m_wiring;
 };
