@@ -8,7 +8,9 @@ does. Fails on every focusable control without a name, and on anything that keep
 being there: never passes over them in silence.
 """
 import os
+import random
 import selectors
+import socket
 import subprocess
 import sys
 import time
@@ -22,29 +24,36 @@ def fail(reason):
     sys.exit(1)
 
 
-def start_display(geometry="1920x1080", attempts=3):
-    """A private virtual display, once its socket takes connections: (process, display name)."""
+def accepts(path):
+    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        probe.connect(path)
+        return True
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
+def start_display(geometry="1920x1080", attempts=5):
+    """A private virtual display, once it takes connections: (process, display name). The number is drawn at
+    random far above the displays of the machine's own desktops, and another is tried when it is taken."""
     reason = ""
     for _ in range(attempts):
-        read_end, write_end = os.pipe()
+        number = str(random.randint(200, 5000))
+        if os.path.exists("/tmp/.X%s-lock" % number) or os.path.exists("/tmp/.X11-unix/X" + number):
+            continue
         try:
-            xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry + "x24", "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            xvfb = subprocess.Popen(["Xvfb", ":" + number, "-screen", "0", geometry + "x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         except OSError as e:
             fail("the virtual display could not start: %s" % e)
-        os.close(write_end)
-        sel = selectors.DefaultSelector()
-        sel.register(read_end, selectors.EVENT_READ)
-        number = os.read(read_end, 64).decode().strip() if sel.select(START_PATIENCE) else ""
-        os.close(read_end)
-        socket = "/tmp/.X11-unix/X" + number
+        path = "/tmp/.X11-unix/X" + number
         deadline = time.monotonic() + START_PATIENCE
-        while number and xvfb.poll() is None and not os.path.exists(socket) and time.monotonic() < deadline:
+        while xvfb.poll() is None and time.monotonic() < deadline:
+            if os.path.exists(path) and accepts(path):
+                return xvfb, ":" + number
             time.sleep(0.05)
-        if number and xvfb.poll() is None and os.path.exists(socket):
-            return xvfb, ":" + number
-        # Another display may have taken the same number at the same moment: start again.
         xvfb.kill()
         reason = (xvfb.stderr.read() or b"").decode(errors="replace").strip()[-300:]
     fail("the virtual display did not start: " + reason)

@@ -29,6 +29,11 @@ public:
         setFixedWidth(fontMetrics().height() + 12);
     }
     QString text() const { return m_text; }
+    // Tall enough for the whole name at any text size (the desktop's scaling enlarges it).
+    QSize minimumSizeHint() const override {
+        return {width(), fontMetrics().horizontalAdvance(m_text) + 16};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
