@@ -127,6 +127,7 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     m_note->setTabChangesFocus(true);
     // The caption stands on its side beside the box, not as its buddy.
     nameControl(m_note, QStringLiteral("Note"));
+    keepFocusVisible(m_note);
     m_note->setMinimumHeight(m_note->fontMetrics().lineSpacing() * 3 + 12);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading && !m_note->isReadOnly()) emit fieldEdited(fields::contatto::note, m_note->toPlainText());

@@ -59,4 +59,10 @@ void nameEmptyCells(QTableWidget* grid) {
         }
 }
 
+void keepFocusVisible(QWidget* box) {
+    const QString type = QString::fromLatin1(box->metaObject()->className());
+    box->setStyleSheet(box->styleSheet() +
+                       QStringLiteral(" %1:focus { border: 2px solid palette(highlight); }").arg(type));
+}
+
 } // namespace zev

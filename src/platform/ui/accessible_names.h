@@ -23,5 +23,7 @@ void nameEventField(QWidget* field, int event, const QString& column);
 QString emptyCellName(const QString& column);
 // Every empty cell of `grid` says its column (a cell with a text is read by its text, its column by the header).
 void nameEmptyCells(QTableWidget* grid);
+// A box whose style draws no focus while it is read-only gets a frame in the highlight colour while it has it.
+void keepFocusVisible(QWidget* box);
 
 } // namespace zev
