@@ -24,4 +24,8 @@ double contrastRatio(const QColor& text, const QColor& background) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+QColor readableOn(const QColor& own, const QColor& background, const QColor& systemText) {
+    return contrastRatio(own, background) >= kBodyTextContrast ? own : systemText;
+}
+
 } // namespace zev

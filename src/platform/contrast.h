@@ -10,5 +10,8 @@ inline constexpr double kLargeTextContrast = 3.0;
 
 double relativeLuminance(const QColor& colour);
 double contrastRatio(const QColor& text, const QColor& background);
+// The program's own text colour where it reads on the background (as on the usual light windows), else the
+// system's text colour: a high-contrast or dark palette keeps its own.
+QColor readableOn(const QColor& own, const QColor& background, const QColor& systemText);
 
 } // namespace zev

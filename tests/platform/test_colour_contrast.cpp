@@ -38,6 +38,13 @@ private slots:
         QVERIFY2(qAbs(contrastRatio(text, background) - ratio) < 0.01, qPrintable(QString::number(contrastRatio(text, background))));
     }
 
+    // A dark or high-contrast palette keeps its own text colour where the program's would not read on it.
+    void ownColourGivesWayToTheSystemsWhereItWouldNotRead() {
+        const QColor systemText(Qt::white);
+        QCOMPARE(readableOn(c(colours::kTitle), QColor(Qt::black), systemText), systemText);
+        QCOMPARE(readableOn(c(colours::kTitle), QColor(0xef, 0xef, 0xef), systemText), c(colours::kTitle));
+    }
+
     void everyOwnColourIsReadable_data() {
         QTest::addColumn<QColor>("text");
         QTest::addColumn<QColor>("background"); // invalid: the window's background

@@ -89,7 +89,7 @@ QWidget* AgendaForm::buildHeader() {
     auto* header = new QWidget(this);
     auto* title = new QLabel(QString::fromUtf8(call_texts::kAgendaTitle), header);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: %1;").arg(QLatin1String(colours::kTitle)));
+    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: %1;").arg(colours::textOnWindow(colours::kTitle, this)));
     auto* version = new QLabel(QString::fromLatin1(call_texts::kAgendaVersion), header);
     version->setObjectName(QStringLiteral("version"));
     QFont small = version->font();

@@ -70,7 +70,7 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
 
     auto* title = new QLabel(QString::fromUtf8(call_texts::kCardTitle), frame);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: %1;").arg(QLatin1String(colours::kTitle)));
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: %1;").arg(colours::textOnWindow(colours::kTitle, this)));
     m_status = new QLabel(frame);
     m_status->setObjectName(QStringLiteral("LabelStatus"));
     m_status->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: bold; padding: 2px;")

@@ -315,8 +315,8 @@ void CardForm::applyControls() {
     if (m_controlsApplied && m_appliedState == now) return;
     const CardControls c = cardControls(now, m_session);
     m_status->setText(c.statusLabel);
-    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(now == CardFormState::Looking ? QLatin1String(colours::kLooking)
-                                                                                 : QLatin1String(colours::kEditing)));
+    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(
+        colours::textOnWindow(now == CardFormState::Looking ? colours::kLooking : colours::kEditing, this)));
     m_buttons->apply(c);
     m_slots->setStatusButtonsShown(c.statusButtons);
     m_slots->setDateButtonsShown(c.dateButtons);

@@ -62,6 +62,8 @@ CardSearchDialog::CardSearchDialog(CardSearch& search, Prompter& prompter, WaitI
     // The current row in light green, the others white.
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    // The rows are white whatever the system's palette: their text is black on them, high contrast too.
+    palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, QColor(128, 255, 128));
     palette.setColor(QPalette::HighlightedText, Qt::black);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(128, 255, 128));

@@ -2,7 +2,15 @@
 // The program's own colours for texts and their backgrounds, in one place so that their contrast is measured
 // (at least 4.5:1 for body text). Where a form sets no colour, the system's palette, high contrast included, is
 // followed.
+#include <QString>
+
+class QWidget;
+
 namespace zev::colours {
+
+// `own` for a text on the window's background of `widget` where it reads there, else the system's window text
+// colour (a high-contrast or dark palette), as a style sheet colour.
+QString textOnWindow(const char* own, const QWidget* widget);
 
 // Titles: the access form, the call register, the call card, the empty manager window.
 inline constexpr char kTitle[] = "#0d2b52";

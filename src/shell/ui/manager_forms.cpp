@@ -20,7 +20,7 @@ QWidget* ManagerForms::create(const QString& context, QWidget* parent) const {
                              form);
     label->setObjectName(QStringLiteral("placeholder"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font-size: 16pt; color: %1;").arg(QLatin1String(colours::kTitle)));
+    label->setStyleSheet(QStringLiteral("font-size: 16pt; color: %1;").arg(colours::textOnWindow(colours::kTitle, label)));
     layout->addWidget(label);
     return form;
 }
