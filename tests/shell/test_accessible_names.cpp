@@ -74,6 +74,8 @@ public:
             if (window == m_main || !window->isVisible() || qobject_cast<QMenu*>(window)) continue;
             if (window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup) continue;
             if (m_shown.contains(window)) {
+                // A window under another's run (a print dialog under its preview) waits for it to end.
+                if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window) continue;
                 // A window that would not go by Escape (a decision must be answered) ends all the same.
                 if (auto* dialog = qobject_cast<QDialog*>(window))
                     dialog->done(QDialog::Rejected);
@@ -89,6 +91,13 @@ public:
             m_walked.insert(name);
             for (const QString& control : test::unnamedFocusableControls(window))
                 m_unnamed.insert(control);
+            // The first print dialog shows its preview, which the watch then walks as well.
+            if (!m_previewed && window->objectName().startsWith(QLatin1String("print")))
+                if (auto* preview = window->findChild<QAbstractButton*>(QStringLiteral("PreviewInfo"))) {
+                    m_previewed = true;
+                    QTimer::singleShot(0, preview, [preview] { preview->click(); });
+                    continue;
+                }
             if (auto* dialog = qobject_cast<QDialog*>(window))
                 dialog->reject();
             else
@@ -130,6 +139,7 @@ private:
     QSet<QString> m_walked;
     QSet<QString> m_unnamed;
     QMap<QString, QString> m_unnamedMain;
+    bool m_previewed = false;
 };
 
 // The start-up's access form and login dialog are the real ones, shown and walked; the person is then admitted.
@@ -247,7 +257,9 @@ void TestAccessibleNames::everyWindowOfTheSessionNamesItsControls() {
     // What the walk must have met, so that a change that hides a window from it does not pass unnoticed.
     QSet<QString> walked = watch.walked() + session.walked();
     for (const char* expected : {"access", "login", "UCM_ZEV", "UCM_AGENDA", "users", "sets", "gsets",
-                                 "print03_lista_etichette", "print04_lista_contatti", "print05_lista_telefonate"})
+                                 "print03_lista_etichette", "print04_lista_contatti", "print05_lista_telefonate",
+                                 "decision", "cal", "fis_anagrafico", "ucm_scheda_evento", "usm_zev_note",
+                                 "usm_exchange_data", "usm_get_event_status", "preview"})
         QVERIFY2(walked.contains(QString::fromLatin1(expected)),
                  qPrintable(QStringLiteral("not reached: ") + QString::fromLatin1(expected) +
                             QStringLiteral("; reached: ") + QStringList(walked.begin(), walked.end()).join(u' ')));
