@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,11 +92,13 @@ public:
             m_walked.insert(name);
             for (const QString& control : test::unnamedFocusableControls(window))
                 m_unnamed.insert(control);
-            // The first print dialog shows its preview, which the watch then walks as well.
-            if (!m_previewed && window->objectName().startsWith(QLatin1String("print")))
-                if (auto* preview = window->findChild<QAbstractButton*>(QStringLiteral("PreviewInfo"))) {
-                    m_previewed = true;
-                    QTimer::singleShot(0, preview, [preview] { preview->click(); });
+            // Once, a button of the window opens the window behind it, which the watch then walks as well: the
+            // first print dialog's preview, the user administration's user editor.
+            const QString opener = m_opensOnce.value(name.startsWith(QLatin1String("print")) ? QStringLiteral("print") : name);
+            if (!opener.isEmpty())
+                if (auto* button = window->findChild<QAbstractButton*>(opener)) {
+                    m_opensOnce.remove(name.startsWith(QLatin1String("print")) ? QStringLiteral("print") : name);
+                    QTimer::singleShot(0, button, [button] { button->click(); });
                     continue;
                 }
             if (auto* dialog = qobject_cast<QDialog*>(window))
@@ -139,7 +142,8 @@ private:
     QSet<QString> m_walked;
     QSet<QString> m_unnamed;
     QMap<QString, QString> m_unnamedMain;
-    bool m_previewed = false;
+    QHash<QString, QString> m_opensOnce{{QStringLiteral("print"), QStringLiteral("PreviewInfo")},
+                                        {QStringLiteral("users"), QStringLiteral("AddUser")}};
 };
 
 // The start-up's access form and login dialog are the real ones, shown and walked; the person is then admitted.
@@ -240,17 +244,28 @@ void TestAccessibleNames::everyWindowOfTheSessionNamesItsControls() {
         QStringList buttons;
         for (QAbstractButton* b : window->managerForm()->findChildren<QAbstractButton*>())
             if (!b->objectName().isEmpty() && !buttons.contains(b->objectName())) buttons << b->objectName();
+        // The buttons that change the form's state or leave it come last, so that the others are met first.
+        for (const char* last : {"Seeker", "CloneEntity", "ModifyEntity", "NewEntity"})
+            if (buttons.removeAll(QString::fromLatin1(last))) buttons << QString::fromLatin1(last);
         for (const QString& what : buttons) {
             auto* b = window->managerForm()->findChild<QAbstractButton*>(what);
             if (!b || !b->isVisible() || !b->isEnabled()) continue;
             b->click();
-            // A form that closed itself goes once its command has returned, as under the program's own loop.
+            // A form that closed itself goes once its command has returned, as under the program's own loop; the
+            // next pass of the manager loop (the card search) comes then.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QTRY_VERIFY2(session.quiet(), qPrintable(what));
+            QTRY_VERIFY2(session.quiet() && window->managerForm() && window->managerForm()->isVisible(),
+                         qPrintable(what));
             if (runner.currentContext() != context || !window->managerForm())
                 QVERIFY2(toContext(runner, context), qPrintable(what));
             session.walkMain(context + QLatin1Char(' ') + what);
         }
+        // A new card left open is given up ("Annulla", where "Successiva" stands while browsing).
+        if (!test::menuCommand(runner, QStringLiteral("manager_ucm_agenda")))
+            if (auto* giveUp = window->managerForm()->findChild<QAbstractButton*>(QStringLiteral("NextEntity"))) {
+                giveUp->click();
+                QTRY_VERIFY(session.quiet());
+            }
     }
 
     QStringList unnamed = watch.unnamed() + session.unnamed();
@@ -259,7 +274,8 @@ void TestAccessibleNames::everyWindowOfTheSessionNamesItsControls() {
     for (const char* expected : {"access", "login", "UCM_ZEV", "UCM_AGENDA", "users", "sets", "gsets",
                                  "print03_lista_etichette", "print04_lista_contatti", "print05_lista_telefonate",
                                  "decision", "cal", "fis_anagrafico", "ucm_scheda_evento", "usm_zev_note",
-                                 "usm_exchange_data", "usm_get_event_status", "preview"})
+                                 "usm_exchange_data", "usm_get_event_status", "preview", "logauth",
+                                 "usm_ricercacard", "print06_schedacorrente"})
         QVERIFY2(walked.contains(QString::fromLatin1(expected)),
                  qPrintable(QStringLiteral("not reached: ") + QString::fromLatin1(expected) +
                             QStringLiteral("; reached: ") + QStringList(walked.begin(), walked.end()).join(u' ')));

@@ -1,5 +1,7 @@
 #include "platform/ui/accessible_names.h"
 
+#include "platform/accessible_text.h"
+
 #include <QLabel>
 #include <QTableWidget>
 
@@ -41,7 +43,7 @@ void nameEventField(QWidget* field, int event, const QString& column) {
     nameControl(field, eventFieldName(event, column));
 }
 
-QString emptyCellName(const QString& column) { return nameFromCaption(column) + QStringLiteral(" (vuoto)"); }
+QString emptyCellName(const QString& column) { return emptyCellText(nameFromCaption(column)); }
 
 void nameEmptyCells(QTableWidget* grid) {
     for (int r = 0; r < grid->rowCount(); ++r)
