@@ -1,6 +1,7 @@
 #include "calls/agenda_model.h"
 
 #include "calls/call_register.h"
+#include "platform/accessible_text.h"
 #include "infobase/tables/table.h"
 #include "infobase/tables/schema.h"
 #include "utilities/dates.h"
@@ -35,6 +36,8 @@ int AgendaModel::rowCount(const QModelIndex& parent) const { return parent.isVal
 int AgendaModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant AgendaModel::data(const QModelIndex& index, int role) const {
+    // A screen reader reads a cell by its text; an empty one says its column and that it holds nothing.
+    if (role == Qt::AccessibleTextRole) return accessibleCellText(*this, index);
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
     const Row* call = callAt(index.row());
     if (!call) return {};

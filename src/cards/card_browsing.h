@@ -22,10 +22,11 @@ inline constexpr char kCountingText[] = "...";
 QString totalCountMessage(qint64 cards);
 QString categoryCountMessage(qint64 cards);
 
-// The label of the view filter box and its colour.
+// The label of the view filter box and its colour: green when on, red when off, each dark enough to read on the
+// window's background; the words say the same.
 QString viewFilterLabel(bool on);
-inline constexpr char kFilterOnColour[] = "#008000";
-inline constexpr char kFilterOffColour[] = "#ff0000";
+inline constexpr char kFilterOnColour[] = "#006400";
+inline constexpr char kFilterOffColour[] = "#c00000";
 
 // The card file as the form opens it: order v1 (the current card stays), no view filter, gs_filter empty.
 // A table that stands on no card yet shows the first one. Answers the opening count message, taken from the

@@ -1,5 +1,7 @@
 #include "cards/card_search_model.h"
 
+#include "platform/accessible_text.h"
+
 namespace zev {
 
 namespace {
@@ -34,6 +36,8 @@ const SearchResultLine* CardSearchModel::line(int row) const {
 }
 
 QVariant CardSearchModel::data(const QModelIndex& index, int role) const {
+    // A screen reader reads a cell by its text; an empty one says its column and that it holds nothing.
+    if (role == Qt::AccessibleTextRole) return accessibleCellText(*this, index);
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const SearchResultLine* l = line(index.row());
     if (!l) return {};

@@ -5,6 +5,7 @@
 #include "core/decision_result.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
@@ -75,6 +76,7 @@ UsersForm::UsersForm(FormContext context, const Clock& clock, UsersFormHooks hoo
 
     m_grid = new QTableWidget(0, int(kColumnFields.size()));
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    nameControl(m_grid, QStringLiteral("Utenti"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral(" Profile"), QStringLiteral(" Codice Utente"),
                                        QStringLiteral(" Sigla"), QStringLiteral(" Val. Dal"),
                                        QStringLiteral(" Val. Al"), QStringLiteral(" Nome Utente")});
@@ -181,6 +183,7 @@ void UsersForm::refresh() {
         }
         if (rows[i].rid == current) currentRow = i;
     }
+    nameEmptyCells(m_grid);
     if (currentRow >= 0) m_grid->setCurrentCell(currentRow, 0);
     // Every column but the full name fits its contents; the full name keeps what is left.
     for (int c = 0; c + 1 < kColumnFields.size(); ++c)

@@ -12,8 +12,10 @@
 #include "infobase/transactions/save_pattern.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 #include "utilities/dates.h"
 
 #include <QHBoxLayout>
@@ -36,6 +38,7 @@ AgendaForm::AgendaForm(QWidget* parent, FormContext context, DataSession& data, 
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    nameControl(m_grid, QStringLiteral("Telefonate"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,7 +89,7 @@ QWidget* AgendaForm::buildHeader() {
     auto* header = new QWidget(this);
     auto* title = new QLabel(QString::fromUtf8(call_texts::kAgendaTitle), header);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #0d2b52;"));
+    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: %1;").arg(colours::textOnWindow(colours::kTitle, this)));
     auto* version = new QLabel(QString::fromLatin1(call_texts::kAgendaVersion), header);
     version->setObjectName(QStringLiteral("version"));
     QFont small = version->font();
@@ -106,10 +109,11 @@ QWidget* AgendaForm::buildHeader() {
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 14);
         edit->setPlaceholderText(QStringLiteral("gg-mm-aaaa"));
         auto* label = new QLabel(QString::fromLatin1(caption), header);
-        label->setBuddy(edit);
+        nameByLabel(label, edit);
         auto* button = new QToolButton(header);
         button->setObjectName(QString::fromLatin1(picker));
         button->setToolTip(QStringLiteral(" Seleziona Data"));
+        nameControl(button, QStringLiteral("Seleziona la data ") + (first ? QStringLiteral("dal") : QStringLiteral("al")));
         button->setIcon(imagoIcon(imago, QStringLiteral("timer.bmp"), QStyle::SP_ArrowDown));
         const bool isFirst = first;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, isFirst] { boundTyped(edit, isFirst); });

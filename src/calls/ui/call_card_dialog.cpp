@@ -7,8 +7,10 @@
 #include "infobase/tables/table.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 #include "utilities/dates.h"
 
 #include <QCheckBox>
@@ -68,10 +70,11 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
 
     auto* title = new QLabel(QString::fromUtf8(call_texts::kCardTitle), frame);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #0d2b52;"));
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: %1;").arg(colours::textOnWindow(colours::kTitle, this)));
     m_status = new QLabel(frame);
     m_status->setObjectName(QStringLiteral("LabelStatus"));
-    m_status->setStyleSheet(QStringLiteral("background: #0d2b52; color: white; font-weight: bold; padding: 2px;"));
+    m_status->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: bold; padding: 2px;")
+                                .arg(QLatin1String(colours::kBand), QLatin1String(colours::kBandText)));
     auto* header = new QHBoxLayout;
     header->addWidget(title, 1);
     header->addWidget(m_status);
@@ -111,6 +114,7 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     const std::pair<const char*, QWidget*> boxes[] = {{"Cosa", m_forwhat}, {"Note", m_fordesc}};
     for (const auto& [caption, widget] : boxes) {
         auto* label = new QLabel(QString::fromLatin1(caption), frame);
+        nameByLabel(label, widget);
         fields->addWidget(label, row, 0, Qt::AlignTop);
         fields->addWidget(widget, row, 1);
         fields->setRowStretch(row, 1);
@@ -128,7 +132,9 @@ CallCardDialog::CallCardDialog(QWidget* parent, CallCard& card, const Session& s
     m_close->setIcon(imagoIcon(imago, QStringLiteral("exit.bmp"), QStyle::SP_DialogCloseButton));
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     // Read-only fields look it, so that the state shows in the fields too.
-    frame->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: #eef1f5; }"));
+    // Read-only boxes take the window's colour: the system's text colour stays readable on it, high contrast too.
+    frame->setStyleSheet(
+        QStringLiteral("QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }"));
     m_previous = makeButton(QStringLiteral("PreviousEntity"), QStringLiteral("Alt+P"), QStringLiteral("Precedente"));
     m_next = makeButton(QStringLiteral("NextEntity"), QStringLiteral("Alt+S"), QStringLiteral("Successivo"));
     auto* buttons = new QHBoxLayout;

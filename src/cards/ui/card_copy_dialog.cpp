@@ -8,6 +8,7 @@
 #include "infobase/tables/table.h"
 #include "infobase/tables/schema.h"
 #include "platform/line_breaks.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
@@ -53,6 +54,8 @@ CardCopyDialog::CardCopyDialog(FormContext context, Clipboard& clipboard, QWidge
         copy->setIcon(copyIcon);
         if (copyIcon.isNull()) copy->setText(QStringLiteral("Copia"));
         copy->setToolTip(kCopyToolTip);
+        nameControl(box, QStringLiteral("Testo da copiare %1").arg(i + 1));
+        nameControl(copy, QStringLiteral("Copia il testo %1 negli appunti").arg(i + 1));
         connect(copy, &QToolButton::clicked, this,
                 [this, box] { copyCardText(box->toPlainText(), m_clipboard, m_prompter); });
         grid->addWidget(box, i, 0);

@@ -15,8 +15,10 @@
 #include "infobase/tables/schema.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "core/decision_result.h"
 #include "core/session.h"
+#include "platform/ui/program_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +97,7 @@ CardForm::CardForm(QWidget* parent, FormContext context, DataSession& dataSessio
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("CardScroll"));
+    nameControl(scroll, QStringLiteral("Scheda contatto"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
@@ -313,8 +316,8 @@ void CardForm::applyControls() {
     if (m_controlsApplied && m_appliedState == now) return;
     const CardControls c = cardControls(now, m_session);
     m_status->setText(c.statusLabel);
-    m_status->setStyleSheet(now == CardFormState::Looking ? QStringLiteral("color: #1f4e99;")
-                                                          : QStringLiteral("color: #b00000;"));
+    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(
+        colours::textOnWindow(now == CardFormState::Looking ? colours::kLooking : colours::kEditing, this)));
     m_buttons->apply(c);
     m_slots->setStatusButtonsShown(c.statusButtons);
     m_slots->setDateButtonsShown(c.dateButtons);

@@ -4,6 +4,7 @@
 #include "infobase/tables/row.h"
 #include "infobase/tables/schema.h"
 #include "platform/line_breaks.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/pictures.h"
 
 #include <QComboBox>
@@ -83,6 +84,7 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     classes->addWidget(classea, 1);
     classes->addWidget(classeb, 1);
     grid->addLayout(classes, row++, 1, 1, 3);
+    nameControl(classeb, QStringLiteral("Seconda classe"));
 
     wide(QStringLiteral("Indirizzo"), fields::contatto::indirizzo);
     pair(QStringLiteral("CAP"), fields::contatto::cap, QStringLiteral("Città"), fields::contatto::citta);
@@ -123,18 +125,21 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(fields::contatto::note);
     m_note->setTabChangesFocus(true);
+    // The caption stands on its side beside the box, not as its buddy.
+    nameControl(m_note, QStringLiteral("Note"));
+    keepFocusVisible(m_note);
     m_note->setMinimumHeight(m_note->fontMetrics().lineSpacing() * 3 + 12);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading && !m_note->isReadOnly()) emit fieldEdited(fields::contatto::note, m_note->toPlainText());
     });
     m_notes = pictureButton(QStringLiteral("NotesEntity"), QStringLiteral("pagina.bmp"), QStyle::SP_FileIcon,
-                            QStringLiteral("Annotazioni"));
+                            QStringLiteral("Annotazioni"), QStringLiteral("Annotazioni"));
     m_copy = pictureButton(QStringLiteral("CopyEntity"), QStringLiteral("form.bmp"), QStyle::SP_FileDialogDetailedView,
-                           QStringLiteral("Copia i dati della Scheda negli appunti."));
+                           QStringLiteral("Copia i dati della Scheda negli appunti."),
+                           QStringLiteral("Copia la scheda negli appunti"));
     m_history = pictureButton(QStringLiteral("HistoryEntity"), QStringLiteral("storia.bmp"), QStyle::SP_FileDialogInfoView,
-                              QStringLiteral("Storia delle modifiche della Scheda."));
+                              QStringLiteral("Storia delle modifiche della Scheda."), QStringLiteral("Storia"));
     m_history->setText(QStringLiteral("Storia"));
-    m_history->setAccessibleName(QStringLiteral("Storia"));
     auto* noteButtons = new QVBoxLayout;
     noteButtons->addWidget(m_notes);
     noteButtons->addWidget(m_copy);
@@ -150,13 +155,15 @@ CardFields::CardFields(const QString& imagoFolder, QWidget* parent) : QWidget(pa
 
 QToolButton* CardFields::makeAddToCart() {
     m_addToCart = pictureButton(QStringLiteral("AddToCart"), QStringLiteral("wznewg.bmp"), QStyle::SP_ArrowDown,
-                                QStringLiteral("AGGIUNGI email al carrello."));
+                                QStringLiteral("AGGIUNGI email al carrello."),
+                                QStringLiteral("Aggiungi l'e-mail al carrello"));
     return m_addToCart;
 }
 
 QToolButton* CardFields::makeWeb() {
     m_web = pictureButton(QStringLiteral("GoToWeb"), QString(), QStyle::SP_DriveNetIcon,
-                          QStringLiteral("VAI al sito web mediante il Browser predefinito."));
+                          QStringLiteral("VAI al sito web mediante il Browser predefinito."),
+                          QStringLiteral("Vai al sito web"));
     return m_web;
 }
 
@@ -208,16 +215,17 @@ void CardFields::placeLabel(QGridLayout* grid, int row, int column, const QStrin
                             const QString& field) {
     auto* label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("label_") + field);
-    label->setBuddy(buddy);
+    nameByLabel(label, buddy);
     grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QToolButton* CardFields::pictureButton(const QString& name, const QString& picture, int fallback,
-                                       const QString& toolTip) {
+                                       const QString& toolTip, const QString& what) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setIcon(imagoIcon(m_imago, picture, QStyle::StandardPixmap(fallback)));
     button->setToolTip(toolTip);
+    nameControl(button, what);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::TabFocus);
     return button;

@@ -47,7 +47,8 @@ private:
                     const QString& field);
     QToolButton* makeAddToCart();
     QToolButton* makeWeb();
-    QToolButton* pictureButton(const QString& name, const QString& picture, int fallback, const QString& toolTip);
+    QToolButton* pictureButton(const QString& name, const QString& picture, int fallback, const QString& toolTip,
+                               const QString& what);
 
     QString m_imago;
     bool m_loading = false;

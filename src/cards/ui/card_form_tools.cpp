@@ -3,6 +3,7 @@
 #include "cards/card_browsing.h"
 #include "cards/ui/card_form_widgets.h"
 #include "cards/ui/email_cart_box.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/pictures.h"
 
 #include <QCheckBox>
@@ -23,11 +24,13 @@ CardFormTools::CardFormTools(const QString& imagoFolder, QWidget* parent) : QWid
     cartGroup->setObjectName(QStringLiteral("CartGroup"));
     m_cart = createEmailCartBox(cartGroup);
     m_empty = pictureButton(QStringLiteral("EmptyCart"), QStringLiteral("_cancel.bmp"), QStyle::SP_DialogResetButton,
-                            QStringLiteral("SVUOTA carrello lista email."));
+                            QStringLiteral("SVUOTA carrello lista email."), QStringLiteral("Svuota il carrello"));
     m_copy = pictureButton(QStringLiteral("CopyCart"), QStringLiteral("form.bmp"), QStyle::SP_DialogSaveButton,
-                           QStringLiteral("Copia negli APPUNTI la lista delle e-mail."));
+                           QStringLiteral("Copia negli APPUNTI la lista delle e-mail."),
+                           QStringLiteral("Copia la lista delle e-mail negli appunti"));
     m_mail = pictureButton(QStringLiteral("SendMail"), QStringLiteral("email.bmp"), QStyle::SP_DialogApplyButton,
-                           QStringLiteral("Apri il cliente di POSTA ELETTRONICA predefinito."));
+                           QStringLiteral("Apri il cliente di POSTA ELETTRONICA predefinito."),
+                           QStringLiteral("Apri la posta elettronica"));
     auto* cartButtons = new QVBoxLayout;
     cartButtons->addWidget(m_mail);
     cartButtons->addWidget(m_copy);
@@ -47,6 +50,7 @@ CardFormTools::CardFormTools(const QString& imagoFolder, QWidget* parent) : QWid
     m_list->setEditable(false);
     m_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_list->setMinimumContentsLength(20);
+    nameControl(m_list, QStringLiteral("Categoria del filtro di visualizzazione"));
     auto* filterLine = new QHBoxLayout;
     filterLine->addWidget(m_filter);
     filterLine->addWidget(m_label);
@@ -60,11 +64,12 @@ CardFormTools::CardFormTools(const QString& imagoFolder, QWidget* parent) : QWid
 }
 
 QToolButton* CardFormTools::pictureButton(const QString& name, const QString& picture, int fallback,
-                                          const QString& toolTip) {
+                                          const QString& toolTip, const QString& what) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setIcon(imagoIcon(m_imago, picture, QStyle::StandardPixmap(fallback)));
     button->setToolTip(toolTip);
+    nameControl(button, what);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }

@@ -33,7 +33,8 @@ public:
     QComboBox* filterList() const { return m_list; }
 
 private:
-    QToolButton* pictureButton(const QString& name, const QString& picture, int fallback, const QString& toolTip);
+    QToolButton* pictureButton(const QString& name, const QString& picture, int fallback, const QString& toolTip,
+                               const QString& what);
 
     QString m_imago;
     QPlainTextEdit* m_cart = nullptr;

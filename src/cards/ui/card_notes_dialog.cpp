@@ -5,6 +5,7 @@
 #include "infobase/tables/schema.h"
 #include "platform/line_breaks.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
@@ -30,6 +31,7 @@ CardNotesDialog::CardNotesDialog(FormContext context, QWidget* parent)
     m_box->setPlainText(m_shown);
     m_box->setReadOnly(m_notes.readOnly());
     m_box->setTabChangesFocus(true);
+    nameControl(m_box, QStringLiteral("Annotazioni"));
 
     m_exit = new QPushButton(imagoIcon(context.session.gs_imago, QStringLiteral("a_exit1.bmp")),
                              QStringLiteral("Alt+&X"), this);

@@ -2,6 +2,7 @@
 
 #include "platform/wait_indicator.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/placement.h"
 
 #include <QGridLayout>
@@ -43,6 +44,7 @@ CardSearchDialog::CardSearchDialog(CardSearch& search, Prompter& prompter, WaitI
     m_key = new QLineEdit(m_search.rlink, this);
     m_key->setObjectName(QStringLiteral("rlink"));
     m_key->setMaxLength(254);
+    nameControl(m_key, QStringLiteral("Testo da cercare"));
     auto* searchButton =
         button(this, QStringLiteral("Ricerca"), QStringLiteral("Ricerca"), QStringLiteral("Procedi per la Ricerca "));
 
@@ -50,6 +52,7 @@ CardSearchDialog::CardSearchDialog(CardSearch& search, Prompter& prompter, WaitI
     m_list->setObjectName(QStringLiteral("ResultList"));
     m_list->setToolTip(QStringLiteral("Doppio Clic sulla Scheda che si vuole vedere"));
     m_list->setModel(&m_model);
+    nameControl(m_list, QStringLiteral("Schede trovate"));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -62,6 +65,8 @@ CardSearchDialog::CardSearchDialog(CardSearch& search, Prompter& prompter, WaitI
     // The current row in light green, the others white.
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    // The rows are white whatever the system's palette: their text is black on them, high contrast too.
+    palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, QColor(128, 255, 128));
     palette.setColor(QPalette::HighlightedText, Qt::black);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(128, 255, 128));

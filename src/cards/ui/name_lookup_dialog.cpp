@@ -2,6 +2,7 @@
 
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
+#include "platform/ui/accessible_names.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -70,6 +71,9 @@ NameLookupDialog::NameLookupDialog(InfoBase& infoBase, Table& cards, int mode, c
 
     m_names = searchBox(this, QStringLiteral("SearchNames"));
     m_organisation = searchBox(this, QStringLiteral("SearchOrganisation"));
+    // The boxes stand over the columns they search, without captions of their own.
+    nameControl(m_names, QStringLiteral("Cerca per Cognome e Nome"));
+    nameControl(m_organisation, QStringLiteral("Cerca per Ente"));
     m_orderLabel = new QLabel(this);
     m_orderLabel->setObjectName(QStringLiteral("OrderLabel"));
     m_currentCard = new QLineEdit(this);
@@ -80,6 +84,7 @@ NameLookupDialog::NameLookupDialog(InfoBase& infoBase, Table& cards, int mode, c
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("CardList"));
     m_list->setModel(&m_model);
+    nameControl(m_list, QStringLiteral("Contatti trovati"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setTabKeyNavigation(false);

@@ -3,6 +3,7 @@
 #include "cards/ui/card_form_widgets.h"
 #include "infobase/tables/row.h"
 #include "infobase/tables/schema.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/pictures.h"
 #include "utilities/dates.h"
 
@@ -135,6 +136,18 @@ void SlotGrid::buildRow(int event, QGridLayout* grid, const QString& imagoFolder
     if (event == 1 || event == 6) r.mailList->setToolTip(QStringLiteral("Crea la Mail List relativa all'evento "));
     connect(r.mailList, &QToolButton::clicked, this, [this, event] { emit mailListRequested(event); });
 
+    // The cells of the row have no caption of their own: a screen reader says their event and column.
+    r.invited->setAccessibleName(eventFieldName(event, QStringLiteral("Invitato")));
+    nameEventField(r.yes, event, QStringLiteral("Conferma SI"));
+    nameEventField(r.no, event, QStringLiteral("Conferma NO"));
+    nameEventField(r.persons, event, QStringLiteral("Persone"));
+    nameEventField(r.date, event, QStringLiteral("Data"));
+    nameEventField(r.pickDate, event, QStringLiteral("Seleziona data"));
+    nameEventField(r.note, event, QStringLiteral("Note"));
+    nameEventField(r.present, event, QStringLiteral("Presente"));
+    nameEventField(r.status, event, QStringLiteral("Stato dell'evento"));
+    nameEventField(r.mailList, event, QStringLiteral("Crea la Mail List"));
+
     grid->addWidget(r.invited, row, Name);
     grid->addWidget(r.yes, row, Yes, Qt::AlignCenter);
     grid->addWidget(r.no, row, No, Qt::AlignCenter);
@@ -152,6 +165,9 @@ void SlotGrid::setEventNames(const QStringList& names) {
         if (m_rows[i].invited->text() != name) {
             m_rows[i].invited->setText(name);
             m_rows[i].invited->setToolTip(name);
+            // The event's name is the box's caption; the name says the event's number too, also while it has none.
+            m_rows[i].invited->setAccessibleName(
+                eventFieldName(i + 1, name.isEmpty() ? QStringLiteral("Invitato") : QStringLiteral("Invitato: ") + name));
             // The column follows the longest name.
             m_rows[i].invited->updateGeometry();
         }

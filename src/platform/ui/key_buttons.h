@@ -5,8 +5,8 @@ class QString;
 
 namespace zev {
 
-// `words` becomes the button's tool tip, for the mouse, and its accessible description, for a screen reader; the
-// caption stays the key.
+// `words` becomes the button's tool tip, for the mouse, and its accessible name and description, for a screen
+// reader; the caption stays the key.
 void sayInWords(QAbstractButton* button, const QString& words);
 
 } // namespace zev

@@ -2,6 +2,7 @@
 
 #include "platform/paged_document.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,6 +47,8 @@ QToolButton* toolButton(const QString& name, const QString& caption, const QStri
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setText(caption);
+    // The caption is a sign ("<", "+"): a screen reader says what the button does.
+    nameControl(b, tip);
     b->setAutoRaise(true);
     return b;
 }
@@ -85,6 +88,7 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
     m_number = new QSpinBox(this);
     m_number->setObjectName(QStringLiteral("pageNumber"));
     m_number->setToolTip(QStringLiteral("Pagina"));
+    nameControl(m_number, QStringLiteral("Pagina"));
     m_of = new QLabel(this);
     m_of->setObjectName(QStringLiteral("pageCount"));
     m_next = toolButton(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Pagina seguente"),
@@ -94,6 +98,7 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
     m_zoomOut = toolButton(QStringLiteral("zoomOut"), QStringLiteral(" - "), QStringLiteral("Riduci"), this);
     m_zoomChoice = new QComboBox(this);
     m_zoomChoice->setObjectName(QStringLiteral("zoom"));
+    nameControl(m_zoomChoice, QStringLiteral("Ingrandimento"));
     m_zoomChoice->addItem(QStringLiteral("Adatta alla larghezza"), 0.0);
     m_zoomChoice->addItem(QStringLiteral("Pagina intera"), -1.0);
     for (int percent : {50, 75, 100, 150, 200})
@@ -121,6 +126,7 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
     m_view->setAlignment(Qt::AlignCenter);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pageArea"));
+    nameControl(m_scroll, QStringLiteral("Pagina dell'anteprima"));
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignCenter);

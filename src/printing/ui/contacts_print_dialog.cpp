@@ -1,6 +1,7 @@
 #include "printing/ui/contacts_print_dialog.h"
 
 #include "printing/ui/option_group.h"
+#include "platform/ui/accessible_names.h"
 #include "printing/ui/print_choices.h"
 #include "printing/ui/print_layout_helpers.h"
 
@@ -27,6 +28,7 @@ ContactsPrintDialog::ContactsPrintDialog(QWidget* parent, PrintContext& context)
     auto* category = headedGroup(QStringLiteral("LCategoria"), QStringLiteral(" Categoria "), this);
     m_categoryFilter = namedCheckBox(QStringLiteral("CategoryFilter"), QStringLiteral("Considera Filtro "), category);
     m_category = makeCategoryList(context.infoBase, category);
+    nameControl(m_category, QStringLiteral("Categoria"));
     auto* categoryRow = new QHBoxLayout(category);
     categoryRow->addWidget(m_categoryFilter);
     categoryRow->addWidget(m_category, 1);
@@ -34,6 +36,7 @@ ContactsPrintDialog::ContactsPrintDialog(QWidget* parent, PrintContext& context)
     auto* classe = headedGroup(QStringLiteral("LClasse"), QStringLiteral(" Classe  "), this);
     m_classFilter = namedCheckBox(QStringLiteral("ClassFilter"), QStringLiteral("Considera Filtro "), classe);
     m_class = makeClassList(context.infoBase, classe);
+    nameControl(m_class, QStringLiteral("Classe"));
     auto* classRow = new QHBoxLayout(classe);
     classRow->addWidget(m_classFilter);
     classRow->addWidget(m_class, 1);

@@ -2,6 +2,7 @@
 
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
+#include "platform/ui/accessible_names.h"
 #include "printing/report_lists.h"
 #include "printing/ui/event_cards_print_dialog.h"
 #include "printing/ui/label_sheet_chooser.h"
@@ -50,8 +51,10 @@ LabelsPrintDialog::LabelsPrintDialog(QWidget* parent, PrintContext& context)
     auto* categoryBox = new QWidget(this);
     auto* categoryRow = new QHBoxLayout(categoryBox);
     categoryRow->setContentsMargins(0, 0, 0, 0);
-    categoryRow->addWidget(namedLabel(QStringLiteral("LCategoria"), QStringLiteral("Categoria"), categoryBox));
+    QLabel* categoryLabel = namedLabel(QStringLiteral("LCategoria"), QStringLiteral("Categoria"), categoryBox);
+    categoryRow->addWidget(categoryLabel);
     m_category = makeCategoryList(context.infoBase, categoryBox);
+    nameByLabel(categoryLabel, m_category);
     categoryRow->addWidget(m_category, 1);
     m_useCategory = namedCheckBox(QStringLiteral("UseFilterCateg"), QStringLiteral("Considera Categoria"), categoryBox);
     categoryRow->addWidget(m_useCategory);

@@ -3,6 +3,8 @@
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
+#include "platform/ui/fitting_scroll_area.h"
 #include "platform/ui/key_buttons.h"
 #include "platform/ui/pictures.h"
 #include "platform/ui/placement.h"
@@ -43,7 +45,14 @@ PrintDialogFrame::PrintDialogFrame(QWidget* parent, PrintContext& context, const
     const QString imago = context.session.gs_imago;
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_options);
+    // The options scroll when the screen has no room for them all; the buttons below stay in view.
+    auto* options = new FittingScrollArea(this);
+    options->setObjectName(QStringLiteral("OptionsArea"));
+    auto* optionsBody = new QWidget(options);
+    m_options->setContentsMargins(0, 0, 0, 0);
+    optionsBody->setLayout(m_options);
+    options->setWidget(optionsBody);
+    layout->addWidget(options, 1);
 
     if (frame.exportChannel) {
         auto* heading = new QLabel(QStringLiteral("Cartella Destinazione Exporting"), this);
@@ -54,6 +63,8 @@ PrintDialogFrame::PrintDialogFrame(QWidget* parent, PrintContext& context, const
         pick->setObjectName(QStringLiteral("SelectCA"));
         pick->setIcon(imagoIcon(imago, QStringLiteral("folder.bmp"), QStyle::SP_DirOpenIcon));
         connect(pick, &QToolButton::clicked, this, &PrintDialogFrame::pickDestination);
+        nameByLabel(heading, m_cache);
+        nameControl(pick, QStringLiteral("Scegli la cartella di destinazione"));
         auto* note = new QLabel(QStringLiteral("Il documento esportato verrà aperto automaticamente in Excel."), this);
         note->setObjectName(QStringLiteral("LExcel"));
         auto* folderRow = new QHBoxLayout;

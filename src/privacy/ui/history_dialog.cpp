@@ -1,5 +1,7 @@
 #include "privacy/ui/history_dialog.h"
 
+#include "platform/accessible_text.h"
+
 #include "access/rights.h"
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
@@ -29,6 +31,8 @@ int HistoryModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 int HistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
 
 QVariant HistoryModel::data(const QModelIndex& index, int role) const {
+    // An empty cell (a field that was blank before or after) says its column to a screen reader.
+    if (index.isValid() && role == Qt::AccessibleTextRole) return accessibleCellText(*this, index);
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
     const HistoryLine& l = m_lines[size_t(index.row())];
     switch (index.column()) {

@@ -4,6 +4,7 @@
 #include "infobase/tables/table.h"
 #include "infobase/tables/schema.h"
 #include "platform/prompter.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/placement.h"
 
 #include <QCheckBox>
@@ -74,6 +75,7 @@ void RefListDialog::build() {
     m_grid = new QTableWidget(0, 2);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setHorizontalHeaderLabels({t.codeHeading, QStringLiteral(" Descrizione")});
+    nameControl(m_grid, nameFromCaption(t.titleLabel));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,9 +92,13 @@ void RefListDialog::build() {
     m_description->setMaxLength(40);
     typeInCapitals(m_description);
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Codice")), 0, 0);
+    auto* codeLabel = new QLabel(QStringLiteral("Codice"));
+    auto* descriptionLabel = new QLabel(QStringLiteral(" Descrizione"));
+    nameByLabel(codeLabel, m_code);
+    nameByLabel(descriptionLabel, m_description);
+    fields->addWidget(codeLabel, 0, 0);
     fields->addWidget(m_code, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral(" Descrizione")), 1, 0);
+    fields->addWidget(descriptionLabel, 1, 0);
     fields->addWidget(m_description, 1, 1);
 
     m_preview = new QCheckBox(QStringLiteral("Preview"));
@@ -200,6 +206,7 @@ void RefListDialog::fillGrid() {
         m_grid->setItem(i, 1, new QTableWidgetItem(rows[i].text(fields::reflist::hdesc)));
         if (rows[i].rid == current) currentRow = i;
     }
+    nameEmptyCells(m_grid);
     if (currentRow >= 0)
         m_grid->setCurrentCell(currentRow, 0);
     else

@@ -2,6 +2,7 @@
 
 #include "platform/ui/placement.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,11 +29,16 @@ public:
         setFixedWidth(fontMetrics().height() + 12);
     }
     QString text() const { return m_text; }
+    // Tall enough for the whole name at any text size (the desktop's scaling enlarges it).
+    QSize minimumSizeHint() const override {
+        return {width(), fontMetrics().horizontalAdvance(m_text) + 16};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setPen(QColor(0x0d, 0x2b, 0x52));
+        p.setPen(QColor(QLatin1String(colours::kTitle)));
         p.translate(width() / 2 + fontMetrics().ascent() / 2 - 2, height() - 8);
         p.rotate(-90);
         p.drawText(0, 0, m_text);
@@ -48,7 +54,8 @@ AccessForm::AccessForm(const QString& imagoFolder, const QString& organisation, 
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("access"));
     setModal(true);
-    setStyleSheet(QStringLiteral("#access { background: #f4f6f9; border: 1px solid #0d2b52; }"));
+    setStyleSheet(QStringLiteral("#access { background: %1; border: 1px solid %2; }")
+                      .arg(QLatin1String(colours::kAccessBackground), QLatin1String(colours::kTitle)));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 12, 12);
     outer->addWidget(new VerticalLabel(organisation, this));
@@ -65,10 +72,10 @@ AccessForm::AccessForm(const QString& imagoFolder, const QString& organisation, 
 
     auto* title = new QLabel(QStringLiteral("Zevaria"), this);
     title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: #0d2b52;"));
+    title->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: %1;").arg(QLatin1String(colours::kTitle)));
     auto* subtitle = new QLabel(QStringLiteral("Management"), this);
     subtitle->setObjectName(QStringLiteral("subtitle"));
-    subtitle->setStyleSheet(QStringLiteral("font-size: 14pt; font-style: italic; color: #3f7cc4;"));
+    subtitle->setStyleSheet(QStringLiteral("font-size: 14pt; font-style: italic; color: %1;").arg(QLatin1String(colours::kSubtitle)));
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addWidget(subtitle, 0, Qt::AlignHCenter);
     column->addSpacing(12);

@@ -1,4 +1,5 @@
 #include "shell/ui/manager_forms.h"
+#include "platform/ui/program_colours.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ QWidget* ManagerForms::create(const QString& context, QWidget* parent) const {
                              form);
     label->setObjectName(QStringLiteral("placeholder"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font-size: 16pt; color: #0d2b52;"));
+    label->setStyleSheet(QStringLiteral("font-size: 16pt; color: %1;").arg(colours::textOnWindow(colours::kTitle, label)));
     layout->addWidget(label);
     return form;
 }

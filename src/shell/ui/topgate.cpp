@@ -1,6 +1,7 @@
 #include "shell/ui/topgate.h"
 
 #include "platform/ui/pictures.h"
+#include "platform/ui/program_colours.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,9 @@ Topgate::Topgate(const QString& imagoFolder, const QString& vrelease, QWidget* p
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("topgate"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#topgate { background: #0b2a4a; } QLabel#label { color: white; font-size: 22pt; font-weight: bold; }"
-                                 " QLineEdit#vrelease { background: transparent; color: #cfe6ff; border: none; font-size: 11pt; }"));
+    setStyleSheet(QStringLiteral("#topgate { background: %1; } QLabel#label { color: %2; font-size: 22pt; font-weight: bold; }"
+                                 " QLineEdit#vrelease { background: transparent; color: %3; border: none; font-size: 11pt; }")
+                      .arg(QLatin1String(colours::kTopgateBackground), QLatin1String(colours::kTopgateTitle), QLatin1String(colours::kTopgateRelease)));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     auto* picture = new QLabel(this);

@@ -37,6 +37,10 @@ DatePicker::DatePicker(QWidget* parent, const QDate& start, const Clock& clock)
     auto* previous = pictureButton(this, QStringLiteral("MP"), QStyle::SP_ArrowLeft);
     auto* next = pictureButton(this, QStringLiteral("MS"), QStyle::SP_ArrowRight);
     auto* closing = pictureButton(this, QStringLiteral("Closing"), QStyle::SP_DialogCloseButton);
+    // Picture buttons: a screen reader says what they do.
+    previous->setAccessibleName(QStringLiteral("Mese precedente"));
+    next->setAccessibleName(QStringLiteral("Mese successivo"));
+    closing->setAccessibleName(QStringLiteral("Chiude"));
     // The close buttons of the system answer Alt+X, which the F12 hot key sends. A button's own shortcut
     // would only animate a click and close a moment later; the action closes at once.
     auto* closeKey = new QAction(this);
