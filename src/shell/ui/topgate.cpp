@@ -31,6 +31,7 @@ Topgate::Topgate(const QString& imagoFolder, const QString& vrelease, QWidget* p
     layout->addWidget(label);
     auto* release = new QLineEdit(vrelease, this);
     release->setObjectName(QStringLiteral("vrelease"));
+    release->setAccessibleName(QStringLiteral("Versione del programma"));
     release->setReadOnly(true);
     release->setAlignment(Qt::AlignCenter);
     release->setFocusPolicy(Qt::NoFocus);

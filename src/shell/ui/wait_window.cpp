@@ -37,6 +37,7 @@ WaitWindow::WaitWindow(const QString& text, const QString& vrelease, QWidget* pa
 
     auto* version = new QLineEdit(vrelease, frame);
     version->setObjectName(QStringLiteral("vrelease"));
+    version->setAccessibleName(QStringLiteral("Versione del programma"));
     version->setReadOnly(true);
     version->setEnabled(false);
     version->setAlignment(Qt::AlignCenter);
