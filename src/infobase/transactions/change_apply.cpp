@@ -2,6 +2,7 @@
 // version check that keeps one workstation from silently overwriting another's change.
 #include "infobase/transactions/change_set.h"
 #include "infobase/connection/database.h"
+#include "infobase/queries/checkin_log.h"
 #include "infobase/tables/filter_sql.h"
 #include "infobase/tables/storage_values.h"
 
@@ -211,6 +212,8 @@ DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>
         stored.push_back(out);
         leftOut << rid;
     }
+    // The door's present marks follow the check-in log: an edit that cleared one of them does not undo an entry.
+    if (DbResult r = keepDoorMarks(db, tc); !r) return r;
     // Then the new rows in the order they were added (-1, -2, ...).
     for (auto it = tc.rows.rbegin(); it != tc.rows.rend(); ++it) {
         if (!it->second.inserted) continue;
