@@ -45,5 +45,7 @@ const Command& seedCommand();
 const Command& verifyCommand();
 const Command& rebuildCommand();
 const Command& reportCommand();
+const Command& checkinCommand();
+const Command& checkinExportCommand();
 
 } // namespace zev::admin
