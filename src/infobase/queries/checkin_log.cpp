@@ -158,7 +158,7 @@ ScanOutcome recordScan(Database& db, const ScanRecord& scan) {
     if (!r) return failed(db, out, r);
     out.card = state.card;
     out.card.card = scan.card;
-    if (!state.found || state.deleted || !state.invited) {
+    if (!state.found || state.deleted || (!state.invited && !scan.walkIn)) {
         out.verdict = !state.found ? V::NotFound : state.deleted ? V::Deleted : V::NotInvited;
         db.rollbackWrite();
         return out;

@@ -27,6 +27,8 @@ struct ScanRecord {
     QDateTime when;     // by the station's clock
     QString entrance;   // "B", "Principale", ...
     QString user;
+    // A walk-in the office lets in: the card need not be invited (it must still be a card not deleted).
+    bool walkIn = false;
 };
 
 // What the store found about the card scanned.
