@@ -337,6 +337,11 @@ void DoorScreen::refresh() {
     if (!r) return;
     const QList<CheckinRow> rows = m_station->recent(20, &r);
     if (!r) return;
+    // The table is made again only when its rows changed, so a button is never swapped under a click.
+    QString shown;
+    for (const CheckinRow& row : rows) shown += row.scanId + (row.annulled ? QLatin1Char('-') : QLatin1Char('+'));
+    if (shown == m_recentShown) return;
+    m_recentShown = shown;
     m_recent->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const CheckinRow& row = rows[i];

@@ -75,6 +75,7 @@ private:
     QTableWidget* m_recent = nullptr;
     QTimer* m_refresh = nullptr;
     bool m_inDialog = false;
+    QString m_recentShown; // the scans the table of the last ones shows
 };
 
 // Opens the door screen of event 1..10 (0: the first page chooses it) modally over `parent`.
