@@ -323,6 +323,49 @@ private slots:
         scanKeys(d.scan(), codes.first(), Qt::Key_unknown);
         QTRY_COMPARE(d.label("DoorResult"), QStringLiteral("Benvenuto"));
     }
+
+    // The real main window: the card form's event status button, the summary's "Ingressi ...", the door.
+    void openedFromTheEventStatusSummary() {
+        test::Workplace place;
+        test::AdmittedSession dialogs;
+        TestPrompter prompter;
+        FakeClock clock{kEvening};
+        QVERIFY(place.openAsWorkstationOf(QStringLiteral("ROSSI")));
+        const qint64 card = place.addCard({{"cognome", "AMATO"}, {"nome", "Lia"}, {"e03", 1}, {"np03", 3}});
+        QVERIFY(card);
+        place.close();
+        auto runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);
+        Wiring wiring = wireSubsystems(*runner);
+        QCOMPARE(runner->start(place.programFolder()), SessionRunner::Start::Running);
+        runner->window()->show();
+        QWidget* form = runner->window()->managerForm();
+        QVERIFY(form);
+        QString shown;
+        whenModal(QStringLiteral("usm_get_event_status"), [&](QWidget* summary) {
+            whenModal(QStringLiteral("DoorScreen"), [&](QWidget* door) {
+                door->findChild<QLineEdit*>(QStringLiteral("DoorEntrance"))->setText(QStringLiteral("Nord"));
+                door->findChild<QAbstractButton*>(QStringLiteral("DoorOpen"))->click();
+                scanKeys(door->findChild<QLineEdit*>(QStringLiteral("DoorScan")), QString::number(card));
+                QTest::qWaitFor([door] {
+                    return door->findChild<QLabel*>(QStringLiteral("DoorResult"))->text() == QLatin1String("Benvenuto");
+                });
+                shown = door->findChild<QLabel*>(QStringLiteral("DoorDetail"))->text();
+                door->findChild<QAbstractButton*>(QStringLiteral("DoorClose"))->click();
+            });
+            auto* open = summary->findChild<QAbstractButton*>(QStringLiteral("door"));
+            QVERIFY(open);
+            open->click();
+        });
+        auto* es = form->findChild<QAbstractButton*>(QStringLiteral("es03"));
+        QVERIFY(es);
+        es->click();
+        QCOMPARE(shown, QStringLiteral("Lia AMATO – 3 persone"));
+        QVERIFY(prompter.verifyDone());
+        Database& db = *runner->infoBase().container();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT entrance FROM checkin WHERE cnt_ide = ?"), {card}).toString(),
+                 QStringLiteral("Nord"));
+        runner.reset();
+    }
 };
 
 QTEST_MAIN(TestDoorScreen)
