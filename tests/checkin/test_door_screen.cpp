@@ -346,12 +346,13 @@ private slots:
                 door->findChild<QLineEdit*>(QStringLiteral("DoorEntrance"))->setText(QStringLiteral("Nord"));
                 door->findChild<QAbstractButton*>(QStringLiteral("DoorOpen"))->click();
                 scanKeys(door->findChild<QLineEdit*>(QStringLiteral("DoorScan")), QString::number(card));
-                QTest::qWaitFor([door] {
+                (void)QTest::qWaitFor([door] {
                     return door->findChild<QLabel*>(QStringLiteral("DoorResult"))->text() == QLatin1String("Benvenuto");
                 });
                 shown = door->findChild<QLabel*>(QStringLiteral("DoorDetail"))->text();
                 door->findChild<QAbstractButton*>(QStringLiteral("DoorClose"))->click();
             });
+            QVERIFY(summary->findChild<QWidget*>(QStringLiteral("EventChartPanel")));
             auto* open = summary->findChild<QAbstractButton*>(QStringLiteral("door"));
             QVERIFY(open);
             open->click();

@@ -342,14 +342,16 @@ DoorCounts doorCounts(Database& db, int slot, DbResult* result) {
         return out;
     }
     DbResult r = db.select(
-        QStringLiteral("SELECT count(*), COALESCE(SUM(%1), 0), COALESCE(SUM(CASE WHEN %1 = 1 THEN %2 ELSE 0 END), 0) "
+        QStringLiteral("SELECT count(*), COALESCE(SUM(%1), 0), COALESCE(SUM(CASE WHEN %1 = 1 THEN %2 ELSE 0 END), 0), "
+                       "COALESCE(SUM(CASE WHEN %1 = 1 OR %5 = 1 THEN 1 ELSE 0 END), 0) "
                        "FROM %3 WHERE deleted = 0 AND %4 = 1")
             .arg(slotColumn(db, fields::contatto::ce, slot), slotColumn(db, fields::contatto::np, slot), cardTable(db),
-                 slotColumn(db, fields::contatto::e, slot)),
+                 slotColumn(db, fields::contatto::e, slot), slotColumn(db, fields::contatto::cn, slot)),
         {}, [&](const Database::RowReader& row) {
             out.invited = row.integer(0);
             out.confirmed = row.integer(1);
             out.confirmedPersons = row.integer(2);
+            out.answered = row.integer(3);
         });
     if (r && db.tableExists(schema::checkinLog().name))
         r = db.select(QStringLiteral("SELECT count(*), COALESCE(SUM(persons), 0) FROM %1 l WHERE l.slot = ? AND "

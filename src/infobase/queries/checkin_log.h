@@ -90,6 +90,7 @@ QList<CheckinRow> lastScans(Database& db, int slot, int station, int count, DbRe
 
 struct DoorCounts {
     qint64 invited = 0;          // cards not marked deleted with eNN = 1
+    qint64 answered = 0;         // among them, those with ceNN or cnNN
     qint64 confirmed = 0;        // the sum of ceNN over them
     qint64 confirmedPersons = 0; // the sum of npNN over the confirmed ones
     qint64 present = 0;          // live entries of the event

@@ -2,6 +2,7 @@
 
 #include "calls/ui/agenda_form.h"
 #include "checkin/ui/door_screen.h"
+#include "checkin/ui/event_chart_panel.h"
 #include "cards/email_cart.h"
 #include "cards/mail_handover.h"
 #include "access/rights.h"
@@ -131,6 +132,7 @@ EventStatusExtras eventStatusExtras(SessionRunner& runner, const FormContext& fo
         };
         runDoorScreen(parent, forms, runner.clock(), std::move(hooks), event);
     };
+    extras.chart = [forms](QWidget* parent, int event) -> QWidget* { return new EventChartPanel(forms, event, parent); };
     return extras;
 }
 
