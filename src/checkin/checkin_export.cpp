@@ -14,6 +14,7 @@ QString kindText(QChar kind) {
     case 'E': return QStringLiteral("Ingresso");
     case 'R': return QStringLiteral("Ripetuto");
     case 'A': return QStringLiteral("Annullamento");
+    case 'X': return QStringLiteral("Chiusura evento");
     }
     return QString(kind);
 }

@@ -4,6 +4,7 @@
 // killed inside a scan's write leaving the log and the card as they were.
 #include "infobase/queries/checkin_log.h"
 #include "infobase/connection/database.h"
+#include "infobase/tables/filter.h"
 #include "infobase/tables/schema.h"
 #include "support/workplace.h"
 
@@ -155,6 +156,25 @@ private slots:
         QVERIFY(cards.markDeleted());
         QVERIFY(cards.commit());
         QCOMPARE(recordScan(db, scanOf(card)).verdict, V::Deleted);
+    }
+
+    // A reset of the event's invitations closes its entries at the door: the next event in the slot starts empty.
+    void eventResetClosesTheDoor() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        Database& db = *w.infoBase().container();
+        const qint64 card = invitedCard(w, QStringLiteral("Gallo"));
+        const ScanRecord before = scanOf(card);
+        QCOMPARE(recordScan(db, before).verdict, ScanOutcome::Verdict::Entered);
+        QVERIFY(w.cards().updateAll(Filter(), {{QStringLiteral("e03"), 0}, {QStringLiteral("ce03"), 0}}));
+        QCOMPARE(doorCounts(db, 3).present, 0);
+        QCOMPARE(annulEntry(db, before.scanId, scanOf(card)).verdict, AnnulOutcome::Verdict::NotLive);
+        QVERIFY(test::Station(w.infoFolder()).storeCard(card, QStringLiteral("e03"), 1));
+        QCOMPARE(recordScan(db, scanOf(card)).verdict, ScanOutcome::Verdict::Entered);
+        QCOMPARE(doorCounts(db, 3).present, 1);
+        // Another event's reset, or a reset of one card, closes nothing of event 3.
+        QVERIFY(w.cards().updateAll(Filter(), {{QStringLiteral("e04"), 0}}));
+        QCOMPARE(recordScan(db, scanOf(card)).verdict, ScanOutcome::Verdict::Repeat);
     }
 
     // A card open in an edit on another workstation: the door lets it in at once, the edit stores without a

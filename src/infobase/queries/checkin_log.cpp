@@ -76,11 +76,22 @@ LiveEntry liveEntry(Database& db, qint64 card, int slot, qint64 round, DbResult&
     return out;
 }
 
+// The round the card's next entry belongs to: each annulment of its entry opens a new one, and so does each
+// reset of the event's invitations, after which the event's earlier entries are history.
 qint64 annulments(Database& db, qint64 card, int slot, DbResult& r) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE cnt_ide = ? AND slot = ? AND kind = 'A'")
+    return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE cnt_ide = ? AND slot = ? AND kind = 'A') + "
+                                    "(SELECT count(*) FROM %1 WHERE slot = ? AND kind = 'X')")
                          .arg(logTable(db)),
-                     {card, slot}, &r)
+                     {card, slot, slot}, &r)
         .toLongLong();
+}
+
+// "Entry l is live": the one of its card's present round.
+QString liveCondition(const Database& db) {
+    return QStringLiteral("l.kind = 'E' AND l.round = (SELECT count(*) FROM %1 a WHERE a.kind = 'A' AND a.cnt_ide = "
+                          "l.cnt_ide AND a.slot = l.slot) + (SELECT count(*) FROM %1 x WHERE x.kind = 'X' AND "
+                          "x.slot = l.slot)")
+        .arg(logTable(db));
 }
 
 DbResult insertRow(Database& db, const ScanRecord& s, QChar kind, qint64 round, int persons, const QString& cancels) {
@@ -261,11 +272,12 @@ AnnulOutcome annulEntry(Database& db, const QString& entryScanId, const ScanReco
 
 namespace {
 
+// An entry is shown as annulled when an annulment cancels it or a reset of the event closed its round.
 const QString kRowColumns = QStringLiteral(
     "l.rid, l.cnt_ide, l.slot, l.station, l.scanid, l.stamp, l.kind, l.cancels, l.persons, l.entrance, l.uname, "
-    "(SELECT count(*) FROM %1 a WHERE a.kind = 'A' AND a.cancels = l.scanid AND l.kind = 'E'), "
-    "(SELECT c.cognome FROM %2 c WHERE c.cnt_ide = l.cnt_ide ORDER BY c.deleted LIMIT 1), "
-    "(SELECT c.nome FROM %2 c WHERE c.cnt_ide = l.cnt_ide ORDER BY c.deleted LIMIT 1)");
+    "CASE WHEN l.kind = 'E' AND NOT (%2) THEN 1 ELSE 0 END, "
+    "(SELECT c.cognome FROM %1 c WHERE c.cnt_ide = l.cnt_ide ORDER BY c.deleted LIMIT 1), "
+    "(SELECT c.nome FROM %1 c WHERE c.cnt_ide = l.cnt_ide ORDER BY c.deleted LIMIT 1)");
 
 CheckinRow readRow(const Database::RowReader& row) {
     CheckinRow c;
@@ -303,7 +315,7 @@ DbResult readCheckinLog(Database& db, int slot, const std::function<void(const C
         p << after;
         const DbResult r = db.select(
             QStringLiteral("SELECT %1 FROM %2 l%3%4 l.rid > ? ORDER BY l.rid LIMIT 500")
-                .arg(kRowColumns.arg(logTable(db), cardTable(db)), logTable(db), where,
+                .arg(kRowColumns.arg(cardTable(db), liveCondition(db)), logTable(db), where,
                      where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")),
             p, [&](const Database::RowReader& row) { rows << readRow(row); });
         if (!r) return r;
@@ -329,7 +341,8 @@ QList<CheckinRow> lastScans(Database& db, int slot, int station, int count, DbRe
     }
     params << count;
     const DbResult r = db.select(QStringLiteral("SELECT %1 FROM %2 l WHERE %3 ORDER BY l.rid DESC LIMIT ?")
-                                     .arg(kRowColumns.arg(logTable(db), cardTable(db)), logTable(db), where),
+                                     .arg(kRowColumns.arg(cardTable(db), liveCondition(db)),
+                                          logTable(db), where),
                                  params, [&](const Database::RowReader& row) { out << readRow(row); });
     if (result) *result = r;
     return out;
@@ -354,10 +367,8 @@ DoorCounts doorCounts(Database& db, int slot, DbResult* result) {
             out.answered = row.integer(3);
         });
     if (r && db.tableExists(schema::checkinLog().name))
-        r = db.select(QStringLiteral("SELECT count(*), COALESCE(SUM(persons), 0) FROM %1 l WHERE l.slot = ? AND "
-                                     "l.kind = 'E' AND NOT EXISTS (SELECT 1 FROM %1 a WHERE a.kind = 'A' AND "
-                                     "a.cancels = l.scanid)")
-                          .arg(logTable(db)),
+        r = db.select(QStringLiteral("SELECT count(*), COALESCE(SUM(l.persons), 0) FROM %1 l WHERE l.slot = ? AND %2")
+                          .arg(logTable(db), liveCondition(db)),
                       {slot}, [&](const Database::RowReader& row) {
                           out.present = row.integer(0);
                           out.presentPersons = row.integer(1);
@@ -375,9 +386,8 @@ QList<QPair<QDateTime, int>> liveEntryMoments(Database& db, int slot, DbResult* 
     }
     if (!db.tableExists(schema::checkinLog().name)) return out;
     const DbResult r = db.select(
-        QStringLiteral("SELECT l.stamp, l.persons FROM %1 l WHERE l.slot = ? AND l.kind = 'E' AND NOT EXISTS "
-                       "(SELECT 1 FROM %1 a WHERE a.kind = 'A' AND a.cancels = l.scanid) ORDER BY l.stamp")
-            .arg(logTable(db)),
+        QStringLiteral("SELECT l.stamp, l.persons FROM %1 l WHERE l.slot = ? AND %2 ORDER BY l.stamp")
+            .arg(logTable(db), liveCondition(db)),
         {slot}, [&](const Database::RowReader& row) {
             out.append({storage::fromStorage(stampField(), row.text(0)).toDateTime(), int(row.integer(1))});
         });
@@ -399,14 +409,33 @@ DbResult keepDoorMarks(Database& db, const TableChanges& cards) {
             const qint64 card = c.image.at(number).toLongLong();
             DbResult r;
             const qint64 live =
-                db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE l.cnt_ide = ? AND l.slot = ? AND l.kind = "
-                                         "'E' AND NOT EXISTS (SELECT 1 FROM %1 a WHERE a.kind = 'A' AND a.cancels = "
-                                         "l.scanid)")
-                              .arg(logTable(db)),
+                db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE l.cnt_ide = ? AND l.slot = ? AND %2")
+                              .arg(logTable(db), liveCondition(db)),
                           {card, slot}, &r)
                     .toLongLong();
             if (!r) return r;
             if (live > 0 && !(r = markCard(db, card, slot, 1))) return r;
+        }
+    }
+    return DbResult::success();
+}
+
+DbResult closeDoorRounds(Database& db, const TableChanges& cards, const QDateTime& when) {
+    if (!cards.def || cards.def->name != schema::contatto().name) return DbResult::success();
+    if (!db.tableExists(schema::checkinLog().name)) return DbResult::success();
+    for (const SetChange& s : cards.sets) {
+        if (!s.filter.isEmpty()) continue;
+        for (const auto& [index, value] : s.assignments) {
+            const QString name = cards.def->field(index).name;
+            if (!name.startsWith(fields::contatto::e) || value.toInt() != 0) continue;
+            bool isNumber = false;
+            const int slot = name.mid(fields::contatto::e.size()).toInt(&isNumber);
+            if (!isNumber || !isSlot(slot) || name != fields::contatto::e + schema::slotNumber(slot)) continue;
+            ScanRecord closing;
+            closing.slot = slot;
+            closing.scanId = newScanId();
+            closing.when = when;
+            if (DbResult r = insertRow(db, closing, QLatin1Char('X'), 0, 0, {}); !r) return r;
         }
     }
     return DbResult::success();

@@ -74,7 +74,7 @@ struct CheckinRow {
     int station = 0;
     QString scanId;
     QDateTime when;
-    QChar kind;        // 'E', 'R', 'A'
+    QChar kind;        // 'E', 'R', 'A', 'X' (the event's invitations were reset)
     QString cancels;
     int persons = 0;
     QString entrance;
@@ -104,6 +104,11 @@ QList<QPair<QDateTime, int>> liveEntryMoments(Database& db, int slot, DbResult* 
 // Inside the write that stores a change set: the cards whose present mark the change set cleared get it back
 // where the log holds their live entry.
 DbResult keepDoorMarks(Database& db, const TableChanges& cards);
+
+// Inside the write that stores a change set: the reset of an event's invitations over the whole card file (its
+// eNN set to 0 everywhere) closes the event's entries at the door, by a row of the log, so the event held next
+// in the same slot starts with nobody inside. The present marks stay as the reset leaves them.
+DbResult closeDoorRounds(Database& db, const TableChanges& cards, const QDateTime& when);
 
 // A new scan id, unique across stations.
 QString newScanId();

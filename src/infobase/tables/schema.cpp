@@ -182,7 +182,7 @@ TableDef makeCheckinLog() {
                  {QStringLiteral("entry"), {f::cnt_ide, f::slot, f::round}, QStringLiteral("\"kind\" = 'E'"), true},
                  {QStringLiteral("annulment"), {f::cancels}, QStringLiteral("\"kind\" = 'A'"), true},
                  {QStringLiteral("card"), {f::cnt_ide, f::slot}, {}, false},
-                 {QStringLiteral("event"), {f::slot, f::stamp}, {}, false}};
+                 {QStringLiteral("event"), {f::slot, f::kind, f::stamp}, {}, false}};
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include "infobase/tables/filter_sql.h"
 #include "infobase/tables/storage_values.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace zev {
@@ -227,6 +228,7 @@ DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>
         DbResult r = applySet(t, s, leftOut, setRows);
         if (!r) return r;
     }
+    if (DbResult r = closeDoorRounds(db, tc, QDateTime::currentDateTime()); !r) return r;
     return DbResult::success();
 }
 
