@@ -202,6 +202,8 @@ QWidget* DoorScreen::makeDoorPage() {
     m_recent->setHorizontalHeaderLabels(
         {QStringLiteral("Ora"), QStringLiteral("Scheda"), QStringLiteral("Nominativo"), QStringLiteral("Esito"), QString()});
     m_recent->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_recent->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Fixed);
+    m_recent->setColumnWidth(4, 190);
     m_recent->verticalHeader()->hide();
     m_recent->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_recent->setSelectionMode(QAbstractItemView::NoSelection);
