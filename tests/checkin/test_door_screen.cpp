@@ -158,6 +158,22 @@ private slots:
         QCOMPARE(d.rows(QStringLiteral("E")), 0);
     }
 
+    // A session that may not change cards does not open the door.
+    void doorNeedsTheChangeRight() {
+        test::Workplace place;
+        QVERIFY(place.open());
+        Session session;
+        session.gs_modify = false;
+        TestPrompter prompter;
+        FakeClock clock{kEvening};
+        DoorScreen screen(FormContext{session, place.infoBase(), prompter}, clock, {}, 3);
+        prompter.expect(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                        QStringLiteral("Gli ingressi richiedono il diritto \"Variazione Dati\"."));
+        screen.openDoor();
+        QVERIFY(prompter.verifyDone());
+        QVERIFY(!screen.findChild<QLineEdit*>(QStringLiteral("DoorScan"))->isVisibleTo(&screen));
+    }
+
     // Whatever is clicked, and a dialog opened over the door, the scan field has the focus again.
     void focusComesBack() {
         Door d;

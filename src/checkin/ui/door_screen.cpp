@@ -246,6 +246,14 @@ QWidget* DoorScreen::makeDoorPage() {
 }
 
 void DoorScreen::openDoor() {
+    // The door changes the base: it asks for the right the card form asks for a change.
+    const Session& session = m_context.session;
+    if (session.gs_viewonly || !session.gs_modify) {
+        m_context.prompter.message(PromptIcon::Exclamation, QStringLiteral("Messaggio per l'Utente"),
+                                   QStringLiteral("Gli ingressi richiedono il diritto \"Variazione Dati\"."));
+        return;
+    }
+    if (auto* newGuest = findChild<QPushButton*>(QStringLiteral("DoorNewGuest"))) newGuest->setEnabled(session.gs_new);
     checkin::DoorPlace place;
     place.slot = m_event->currentData().toInt();
     const Table* memory = m_context.infoBase.memory();
