@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <thread>
@@ -115,7 +116,11 @@ void DoorFourStations(benchmark::State& state) {
                     latencies[s].push_back(t.nsecsElapsed() / 1e6);
                     if (r.tone == checkin::DoorResult::Tone::Welcome) ++entries;
                     else if (r.tone == checkin::DoorResult::Tone::Repeat) ++repeats;
-                    else ++failed;
+                    else {
+                        ++failed;
+                        std::fprintf(stderr, "scan of %lld failed: %s\n", static_cast<long long>(card),
+                                     qPrintable(r.outcome.result.text));
+                    }
                 }
             });
         for (auto& t : stations) t.join();

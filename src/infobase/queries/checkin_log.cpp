@@ -5,6 +5,8 @@
 #include "infobase/tables/storage_values.h"
 #include "infobase/transactions/change_set.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QUuid>
 
@@ -29,11 +31,15 @@ bool isSlot(int slot) { return slot >= 1 && slot <= schema::kEventCount; }
 DbResult noLog() { return DbResult::error(QStringLiteral("the information base keeps no check-in log")); }
 DbResult noSlot(int slot) { return DbResult::error(QStringLiteral("there is no event %1").arg(slot)); }
 
-// Several entrances write at the same moment: a write that finds the base held by another is tried again.
+// Several entrances write at the same moment: a write that finds the base held by another is tried again, for
+// some seconds, at random short intervals so that no entrance is always the one that loses.
 DbResult beginDoorWrite(Database& db) {
+    constexpr qint64 kPatienceMs = 8000;
+    QElapsedTimer waited;
+    waited.start();
     DbResult r = db.beginWrite();
-    for (int attempt = 0; !r && r.kind == DbResult::Kind::Busy && attempt < 200; ++attempt) {
-        QThread::msleep(1 + attempt % 7);
+    while (!r && r.kind == DbResult::Kind::Busy && waited.elapsed() < kPatienceMs) {
+        QThread::msleep(QRandomGenerator::global()->bounded(2, 15));
         r = db.beginWrite();
     }
     return r;
