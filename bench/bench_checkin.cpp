@@ -1,15 +1,20 @@
 // The door: one scan from the code to the result, on the benchmark base (1,000,000 cards with
 // ZEV_BENCH_CARDS=1000000), beside the raw SQL of the same look-up and write; and four entrances, each a
-// connection of its own in a thread of its own, scanning the same 500 cards at once: every scan recorded,
-// no card entered twice, and the per-scan latency's median and 99th percentile.
+// connection of its own in a thread of its own, scanning the same 500 cards at once as fast as they can: every
+// scan recorded (those the base could not take at once kept in the station's file and merged, as the door
+// screen does), no card entered twice, and the per-scan latency's median and 99th percentile.
 #include "bench_fixture.h"
 #include "checkin/door_scan.h"
+#include "checkin/door_station.h"
+#include "platform/clock.h"
 #include "infobase/connection/database.h"
 #include "infobase/connection/paths.h"
 #include "infobase/infobase.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -100,28 +105,32 @@ void DoorFourStations(benchmark::State& state) {
         std::vector<std::vector<double>> latencies(kStations);
         std::atomic<int> failed{0}, entries{0}, repeats{0};
         state.ResumeTiming();
+        std::atomic<int> keptAside{0};
         std::vector<std::thread> stations;
         for (int s = 0; s < kStations; ++s)
             stations.emplace_back([&, s] {
                 auto db = openDoorBase();
-                checkin::DoorPlace place{7, s + 1, QStringLiteral("%1").arg(QChar(u'A' + s)), QStringLiteral("PORTA")};
+                SystemClock clock;
+                // As the door screen does: a scan the base cannot take at once is kept in the station's file and
+                // merged as soon as the base takes writes again.
+                const QString kept = doorBase() + QStringLiteral("station-%1.jsonl").arg(s + 1);
+                QFile::remove(kept);
+                checkin::DoorStation station([&db] { return db.get(); }, clock, kept);
+                station.setPlace({7, s + 1, QStringLiteral("%1").arg(QChar(u'A' + s)), QStringLiteral("PORTA")});
                 std::vector<qint64> order(kScans);
                 for (int i = 0; i < kScans; ++i) order[i] = firstCard + i;
                 std::shuffle(order.begin(), order.end(), std::mt19937(unsigned(s + 1)));
                 for (const qint64 card : order) {
                     QElapsedTimer t;
                     t.start();
-                    const checkin::DoorResult r =
-                        checkin::scanAtDoor(*db, place, QString::number(card), QDateTime::currentDateTime());
+                    const checkin::DoorResult r = station.scan(QString::number(card));
                     latencies[s].push_back(t.nsecsElapsed() / 1e6);
                     if (r.tone == checkin::DoorResult::Tone::Welcome) ++entries;
                     else if (r.tone == checkin::DoorResult::Tone::Repeat) ++repeats;
-                    else {
-                        ++failed;
-                        std::fprintf(stderr, "scan of %lld failed: %s\n", static_cast<long long>(card),
-                                     qPrintable(r.outcome.result.text));
-                    }
+                    else if (r.tone == checkin::DoorResult::Tone::Stored) ++keptAside;
+                    else ++failed;
                 }
+                while (station.keptScans() > 0 && !station.tryReconnect()) QThread::msleep(20);
             });
         for (auto& t : stations) t.join();
         state.PauseTiming();
@@ -141,6 +150,7 @@ void DoorFourStations(benchmark::State& state) {
         state.counters["failed"] = double(failed.load());
         state.counters["entries"] = double(entries.load());
         state.counters["repeats"] = double(repeats.load());
+        state.counters["kept_then_merged"] = double(keptAside.load());
         state.counters["median_ms"] = all[all.size() / 2];
         state.counters["p99_ms"] = all[size_t(double(all.size()) * 0.99)];
         db->exec(QStringLiteral("DELETE FROM checkin WHERE cnt_ide BETWEEN ? AND ?"), {firstCard, firstCard + kScans - 1});

@@ -50,6 +50,7 @@ inline constexpr char kNotInvited[] = "Non invitato";
 inline constexpr char kWelcome[] = "Benvenuto";
 inline constexpr char kAlreadyRecorded[] = "Ingresso già registrato";
 inline constexpr char kOffline[] = "NON COLLEGATO – gli ingressi sono conservati";
+inline constexpr char kKeptWhileBusy[] = "Ingresso conservato: sarà registrato tra un istante";
 
 } // namespace checkin
 } // namespace zev

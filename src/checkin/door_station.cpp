@@ -30,8 +30,10 @@ DoorResult DoorStation::decided(const ScanRecord& scan) {
         out.scanId = scan.scanId;
         if (out.tone != DoorResult::Tone::Failure) return out;
     }
-    // The base cannot take it: the scan is kept, never lost, and merged when the base is back.
-    m_offline = true;
+    // The base cannot take it: the scan is kept, never lost, and merged when the base is back. A base held by
+    // the other entrances is no lost connection: the scan is recorded at the next scan or refresh.
+    const bool busy = db && out.outcome.result.kind == DbResult::Kind::Busy;
+    if (!busy) m_offline = true;
     if (!m_offlineScans.keep(scan)) {
         out.tone = DoorResult::Tone::Failure;
         out.headline = QStringLiteral("Ingresso non registrato");
@@ -41,7 +43,7 @@ DoorResult DoorStation::decided(const ScanRecord& scan) {
     }
     out = DoorResult{};
     out.tone = DoorResult::Tone::Stored;
-    out.headline = QString::fromUtf8(kOffline);
+    out.headline = busy ? QString::fromUtf8(kKeptWhileBusy) : QString::fromUtf8(kOffline);
     out.detail = QStringLiteral("Scheda n. %1").arg(scan.card);
     out.scanId = scan.scanId;
     return out;

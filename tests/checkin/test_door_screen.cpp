@@ -308,6 +308,25 @@ private slots:
         QCOMPARE(d.presentMark(verdi), 1);
     }
 
+    // A base held for writing by another workstation longer than a guest should wait: the scan is kept and
+    // recorded at the next refresh once the base is free, and the screen does not call it a lost connection.
+    void busyBaseKeepsTheScan() {
+        Door d;
+        QVERIFY(d.open());
+        {
+            test::WriteLock lock(d.place.infoFolder());
+            QVERIFY(lock.held());
+            scanKeys(d.scan(), QString::number(d.rossi));
+            QTRY_COMPARE_WITH_TIMEOUT(d.label("DoorResult"),
+                                      QStringLiteral("Ingresso conservato: sarà registrato tra un istante"), 20000);
+            QVERIFY(!d.screen->findChild<QLabel*>(QStringLiteral("DoorOffline"))->isVisible());
+            QCOMPARE(d.screen->station().keptScans(), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(d.screen->station().keptScans(), 0, 20000);
+        QCOMPARE(d.rows(QStringLiteral("E")), 1);
+        QCOMPARE(d.presentMark(d.rossi), 1);
+    }
+
     // The invitation labels' PDF, its barcode read by zbarimg, fed to the door as the scanner would.
     void barcodeFromTheInvitationLabels() {
         QTemporaryDir folder;

@@ -32,9 +32,10 @@ DbResult noLog() { return DbResult::error(QStringLiteral("the information base k
 DbResult noSlot(int slot) { return DbResult::error(QStringLiteral("there is no event %1").arg(slot)); }
 
 // Several entrances write at the same moment: a write that finds the base held by another is tried again, for
-// some seconds, at random short intervals so that no entrance is always the one that loses.
+// two seconds, at random short intervals so that no entrance is always the one that loses; a guest is not kept
+// waiting longer (the door keeps the scan aside and records it a moment later).
 DbResult beginDoorWrite(Database& db) {
-    constexpr qint64 kPatienceMs = 8000;
+    constexpr qint64 kPatienceMs = 2000;
     QElapsedTimer waited;
     waited.start();
     DbResult r = db.beginWrite();
