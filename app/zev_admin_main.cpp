@@ -26,16 +26,17 @@ const char* const kAccessUsage =
     "\n"
     "On a base that has users, every command but init and create-admin takes --user CODE and reads that user's\n"
     "password from standard input (or asks for it on a terminal), never from the command line. It needs the\n"
-    "right the desktop program needs: \"Stampa Reports\" for report, \"Inserimento Dati\" and \"Variazione\n"
-    "Dati\" for seed, the administrator's role for migrate, restore, rebuild, the users list, person,\n"
-    "erase and retention; any user may verify and read a card's history. After three wrong passwords of a\n"
-    "user code every attempt waits longer, up to 30 seconds, as at the login.\n";
+    "right the desktop program needs: \"Stampa Reports\" for report and checkin-export, \"Inserimento Dati\" and\n"
+    "\"Variazione Dati\" for seed and checkin, the administrator's role for migrate, restore, rebuild, the users\n"
+    "list, person, erase and retention; any user may verify and read a card's history. After three wrong\n"
+    "passwords of a user code every attempt waits longer, up to 30 seconds, as at the login.\n";
 
 const QList<const Command*>& commands() {
     static const QList<const Command*> all{&initCommand(),  &migrateCommand(), &restoreCommand(),
                                            &createAdminCommand(), &seedCommand(), &verifyCommand(),
                                            &rebuildCommand(), &reportCommand(), &historyCommand(),
-                                           &personCommand(), &eraseCommand(), &retentionCommand()};
+                                           &personCommand(), &eraseCommand(), &retentionCommand(), &checkinCommand(),
+                                           &checkinExportCommand()};
     return all;
 }
 

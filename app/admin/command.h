@@ -49,5 +49,7 @@ const Command& historyCommand();
 const Command& personCommand();
 const Command& eraseCommand();
 const Command& retentionCommand();
+const Command& checkinCommand();
+const Command& checkinExportCommand();
 
 } // namespace zev::admin

@@ -16,7 +16,8 @@
 namespace zev {
 
 EventStatusDialog::EventStatusDialog(InfoBase& infoBase, Prompter& prompter, int event, const QString& imagoFolder,
-                                     std::function<void()> closingCheck, QWidget* parent)
+                                     std::function<void()> closingCheck, QWidget* parent,
+                                     const EventStatusExtras& extras)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_closingCheck(std::move(closingCheck)) {
@@ -53,11 +54,23 @@ EventStatusDialog::EventStatusDialog(InfoBase& infoBase, Prompter& prompter, int
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(version, 0, Qt::AlignBottom);
     bottom->addStretch();
+    if (extras.openDoor) {
+        auto* door = new QPushButton(QStringLiteral("&Ingressi ..."), this);
+        door->setObjectName(QStringLiteral("door"));
+        door->setAccessibleName(QStringLiteral("Ingressi"));
+        connect(door, &QPushButton::clicked, this, [this] {
+            m_doorAsked = true;
+            accept();
+        });
+        bottom->addWidget(door);
+    }
     bottom->addWidget(exit);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addLayout(grid);
+    if (extras.chart)
+        if (QWidget* chart = extras.chart(this, event)) layout->addWidget(chart, 1);
     layout->addLayout(bottom);
 
     DbResult r;
@@ -102,11 +115,12 @@ void EventStatusDialog::closeWithButton() {
 }
 
 void runEventStatus(QWidget* parent, InfoBase& infoBase, Prompter& prompter, int event, const QString& imagoFolder,
-                    const std::function<void()>& closingCheck) {
-    EventStatusDialog dialog(infoBase, prompter, event, imagoFolder, closingCheck, parent);
+                    const std::function<void()>& closingCheck, const EventStatusExtras& extras) {
+    EventStatusDialog dialog(infoBase, prompter, event, imagoFolder, closingCheck, parent, extras);
     dialog.adjustSize();
     centreOver(&dialog, parent);
     dialog.exec();
+    if (dialog.doorAsked() && extras.openDoor) extras.openDoor(parent, event);
 }
 
 } // namespace zev

@@ -53,9 +53,10 @@ QStringList Dialect::createIndexes(const TableDef& table) const {
     for (const auto& x : table.indexes) {
         QStringList columns;
         for (const QString& c : x.columns) columns << quote(c);
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+        out << QStringLiteral("CREATE %5INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
                    .arg(quote(table.name + QLatin1Char('_') + x.name), quote(table.name), columns.join(QStringLiteral(", ")),
-                        x.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + x.where);
+                        x.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + x.where,
+                        x.unique ? QStringLiteral("UNIQUE ") : QString());
     }
     if (!table.autoNumberField.isEmpty())
         // No two stored rows that are not marked deleted may ever share a number.

@@ -195,6 +195,24 @@ TableDef makeErasures() {
     return t;
 }
 
+TableDef makeCheckinLog() {
+    namespace f = fields::checkin;
+    TableDef t;
+    t.name = tables::checkin;
+    t.fields = {integer(f::cnt_ide, 10), integer(f::slot, 2),    integer(f::station, 2), text(f::scanid, 40),
+                moment(f::stamp),        text(f::kind, 1),       text(f::cancels, 40),   integer(f::round, 6),
+                integer(f::persons, 3),  text(f::entrance, 20), text(f::uname, 20)};
+    // The store decides inside the commit, by these rules, what two entrances at the same moment would both
+    // believe: a scan is recorded once, a card enters an event once until its entry is annulled, and an
+    // entry is annulled once.
+    t.indexes = {{QStringLiteral("scan"), {f::scanid}, {}, true},
+                 {QStringLiteral("entry"), {f::cnt_ide, f::slot, f::round}, QStringLiteral("\"kind\" = 'E'"), true},
+                 {QStringLiteral("annulment"), {f::cancels}, QStringLiteral("\"kind\" = 'A'"), true},
+                 {QStringLiteral("card"), {f::cnt_ide, f::slot}, {}, false},
+                 {QStringLiteral("event"), {f::slot, f::kind, f::stamp}, {}, false}};
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = tables::gmemory;
@@ -242,13 +260,15 @@ const TableDef& users() { static const TableDef t = finished(makeUsers()); retur
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+const TableDef& checkinLog() { static const TableDef t = finished(makeCheckinLog()); return t; }
 const TableDef& history() { static const TableDef t = finished(makeHistory()); return t; }
 const TableDef& erasures() { static const TableDef t = finished(makeErasures()); return t; }
 
 const QList<CardReference>& cardReferences() {
     static const QList<CardReference> references{{tables::contatto, fields::contatto::cnt_ide},
                                                  {tables::cagenda, fields::cagenda::cnt_rif},
-                                                 {tables::history, fields::history::hcard}};
+                                                 {tables::history, fields::history::hcard},
+                                                 {tables::checkin, fields::checkin::cnt_ide}};
     return references;
 }
 
@@ -258,7 +278,7 @@ QString cardColumnOf(const QString& table) {
     return {};
 }
 
-QList<const TableDef*> companionTables() { return {&loginFailures(), &history(), &erasures()}; }
+QList<const TableDef*> companionTables() { return {&loginFailures(), &history(), &erasures(), &checkinLog()}; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

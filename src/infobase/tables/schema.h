@@ -42,6 +42,7 @@ struct ExtraIndex {
     QString name;
     QStringList columns;
     QString where;
+    bool unique = false; // no two rows it covers may hold the same values
 };
 
 struct TableDef {
@@ -85,6 +86,7 @@ inline const QString memory = QStringLiteral("MEMORY");
 inline const QString loginFailures = QStringLiteral("loginfail");
 inline const QString history = QStringLiteral("history");
 inline const QString erasures = QStringLiteral("erasures");
+inline const QString checkin = QStringLiteral("checkin");
 } // namespace tables
 
 namespace fields {
@@ -190,6 +192,20 @@ inline const QString euser = QStringLiteral("euser");
 inline const QString ews = QStringLiteral("ews");
 inline const QString ecard = QStringLiteral("ecard");
 } // namespace erasures
+// The log of the door: one row a scan, never changed once written.
+namespace checkin {
+inline const QString cnt_ide = QStringLiteral("cnt_ide");   // the card scanned
+inline const QString slot = QStringLiteral("slot");         // the event, 1 .. 10
+inline const QString station = QStringLiteral("station");   // the workstation number that scanned
+inline const QString scanid = QStringLiteral("scanid");     // unique id of the scan, made by the station
+inline const QString stamp = QStringLiteral("stamp");       // when it was scanned, by the station's clock
+inline const QString kind = QStringLiteral("kind");         // E entry, R repeat, A annulment
+inline const QString cancels = QStringLiteral("cancels");   // the scan id of the entry an annulment cancels
+inline const QString round = QStringLiteral("round");       // how many entries of the card and event came before
+inline const QString persons = QStringLiteral("persons");   // the persons an entry lets in
+inline const QString entrance = QStringLiteral("entrance"); // the entrance's name, as its station calls it
+inline const QString uname = QStringLiteral("uname");       // the user at the station
+} // namespace checkin
 
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
@@ -235,7 +251,7 @@ inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
 // refused logins per user code. 5: the change history, the register of erased cards, the years the history
-// keeps its rows, and the index of the search key.
+// keeps its rows, the index of the search key, and the check-in log of the door.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
@@ -259,6 +275,11 @@ const TableDef& loginFailures();
 // they describe; no table slot or form opens them. A base written before them is not damaged.
 const TableDef& history();
 const TableDef& erasures();
+
+// The check-in log of the door: append-only, written by the store with the present mark it gives the card in the
+// same commit. Like the refused logins, no table slot opens it, and a base written before it existed is not
+// damaged.
+const TableDef& checkinLog();
 
 // Every table that names a card, with the column that holds its number. Erasing a card removes the rows of each
 // of them that name it: a table that names a card joins the erasure by being listed here.

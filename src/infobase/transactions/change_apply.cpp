@@ -3,9 +3,11 @@
 #include "infobase/transactions/change_set.h"
 #include "infobase/transactions/change_history.h"
 #include "infobase/connection/database.h"
+#include "infobase/queries/checkin_log.h"
 #include "infobase/tables/filter_sql.h"
 #include "infobase/tables/storage_values.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace zev {
@@ -217,6 +219,8 @@ DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>
         stored.push_back(out);
         leftOut << rid;
     }
+    // The door's present marks follow the check-in log: an edit that cleared one of them does not undo an entry.
+    if (DbResult r = keepDoorMarks(db, tc); !r) return r;
     // Then the new rows in the order they were added (-1, -2, ...).
     for (auto it = tc.rows.rbegin(); it != tc.rows.rend(); ++it) {
         if (!it->second.inserted) continue;
@@ -231,6 +235,7 @@ DbResult applyTable(Database& db, const TableChanges& tc, std::vector<StoredRow>
         DbResult r = applySet(t, s, leftOut, setRows);
         if (!r) return r;
     }
+    if (DbResult r = closeDoorRounds(db, tc, QDateTime::currentDateTime()); !r) return r;
     return DbResult::success();
 }
 

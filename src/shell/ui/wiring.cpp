@@ -1,6 +1,8 @@
 #include "shell/ui/wiring.h"
 
 #include "calls/ui/agenda_form.h"
+#include "checkin/ui/door_screen.h"
+#include "checkin/ui/event_chart_panel.h"
 #include "cards/email_cart.h"
 #include "cards/mail_handover.h"
 #include "access/rights.h"
@@ -120,6 +122,21 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
     });
 }
 
+// The door of an event and its chart, offered by the event status summary.
+EventStatusExtras eventStatusExtras(SessionRunner& runner, const FormContext& forms) {
+    EventStatusExtras extras;
+    extras.openDoor = [&runner, forms](QWidget* parent, int event) {
+        DoorHooks hooks;
+        hooks.findByName = [forms](QWidget* lookupParent) -> qint64 {
+            const LookupResult found = runNameLookup(lookupParent, forms, kLookupByName, QString());
+            return found.result == SUCCESS ? found.cardId : 0;
+        };
+        runDoorScreen(parent, forms, runner.clock(), std::move(hooks), event);
+    };
+    extras.chart = [forms](QWidget* parent, int event) -> QWidget* { return new EventChartPanel(forms, event, parent); };
+    return extras;
+}
+
 CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPointer<QWidget>* form) {
     CardFormHooks h;
     Session& session = runner.session();
@@ -147,10 +164,13 @@ CardFormHooks cardFormHooks(SessionRunner& runner, WiredServices& services, QPoi
         if (services.printing) print06_schedacorrente(*form, services.printing->context());
     };
     h.pickDate = [form, &runner](const QDate& start) { return runDatePicker(*form, start, runner.clock()); };
-    h.eventStatus = [form, &session, &infoBase, &prompter](int event) {
-        runEventStatus(*form, infoBase, prompter, event, session.gs_imago, [&infoBase] {
-            if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
-        });
+    h.eventStatus = [form, &session, &infoBase, &prompter, &runner, forms](int event) {
+        runEventStatus(
+            *form, infoBase, prompter, event, session.gs_imago,
+            [&infoBase] {
+                if (Table* memory = infoBase.memory()) applyClosingCheck(*memory);
+            },
+            eventStatusExtras(runner, forms));
     };
     return h;
 }

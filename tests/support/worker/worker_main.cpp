@@ -244,6 +244,25 @@ int main(int argc, char** argv) {
         waitForLine();
         return 0;
     }
+    if (command == QLatin1String("midscan") && args.size() >= 3) {
+        // midscan FOLDER CARD: as midcount, inside the write of door scans: many log rows and the card's present
+        // mark of event 3, WRITING, then wait to be killed.
+        Database& db = *infoBase.container();
+        db.exec(QStringLiteral("PRAGMA cache_size=10"));
+        r = db.beginWrite();
+        for (int i = 0; r && i < 2000; ++i)
+            r = db.exec(QStringLiteral("INSERT INTO checkin (cnt_ide, slot, station, scanid, kind, round, entrance) "
+                                       "VALUES (?, 3, 9, ?, 'R', 0, ?)"),
+                        {args[2].toLongLong(), QStringLiteral("mezzo-%1").arg(i), QString(20, QLatin1Char('m'))});
+        if (r) r = db.exec(QStringLiteral("UPDATE contatto SET pr03 = 1 WHERE cnt_ide = ?"), {args[2].toLongLong()});
+        if (!r) {
+            say(QStringLiteral("ERROR %1").arg(r.text));
+            return 1;
+        }
+        say(QStringLiteral("WRITING"));
+        waitForLine();
+        return 0;
+    }
     if (command == QLatin1String("show") && args.size() >= 4) {
         // show FOLDER NUMBER FIELD: the stored value of one field of a card, as this workstation reads it.
         if (!cards->seek(args[2].toLongLong())) {
