@@ -303,6 +303,11 @@ private slots:
         QVERIFY(o.w.open());
         QVERIFY(o.w.cards().seek(o.person));
         QCOMPARE(o.w.infoBase().container()->scalar(QStringLiteral("SELECT count(*) FROM erasures")).toInt(), 0);
+        // The person came in at the door of an event: the log names the card too.
+        QVERIFY(o.w.infoBase().container()->exec(
+            QStringLiteral("INSERT INTO checkin (cnt_ide, slot, station, scanid, kind, round, persons, entrance, uname) "
+                           "VALUES (?, 1, 1, 'scan-of-the-person', 'E', 0, 1, 'INGRESSO A', 'ADMIN')"),
+            {o.person}));
         o.w.close();
 
         const Run erased = o.admin(erase + QStringList{QStringLiteral("ADMIN")}, QStringLiteral("ADMINPW"));
@@ -321,6 +326,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM contatto WHERE cnt_ide = ?"), {o.person}).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM cagenda WHERE cnt_rif = ?"), {o.person}).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM history WHERE hcard = ?"), {o.person}).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM checkin WHERE cnt_ide = ?"), {o.person}).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM erasures")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT ecard FROM erasures")).toLongLong(), o.person);
         QCOMPARE(db.scalar(QStringLiteral("SELECT euser FROM erasures")).toString(), QStringLiteral("ADMIN"));
