@@ -111,6 +111,8 @@ DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refu
     // The refused logins go with the base; a source written before they were counted has none to give.
     QList<const TableDef*> tables = schema::sharedTables();
     if (from.tableExists(schema::loginFailures().name)) tables << &schema::loginFailures();
+    for (const TableDef* t : schema::importTables())
+        if (from.tableExists(t->name)) tables << t;
     if (makeSchema) {
         // Asked again inside the transaction: another copy into the same place may have ended a moment ago.
         for (const TableDef* t : schema::sharedTables())
@@ -122,7 +124,7 @@ DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refu
                                     kRefusal));
         // A new base is made whole, of this version, whatever the source's version had.
         QList<const TableDef*> made = schema::sharedTables();
-        made << &schema::loginFailures();
+        made << &schema::loginFailures() << schema::importTables();
         for (const TableDef* t : made)
             if (r = to.ensureTable(*t); !r) return fail(r);
         if (r = to.setSchemaVersion(schema::kSchemaVersion); !r) return fail(r);

@@ -84,6 +84,7 @@ TableDef makeContatto() {
                  << date(fields::contatto::de + nn) << text(fields::contatto::nt + nn, 40)
                  << flag(fields::contatto::pr + nn);
     }
+    t.fields << integer(fields::contatto::impid, 10);
     t.keys = {{QStringLiteral("k_v1"),
                [](const Row& r) {
                    return keys::nameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
@@ -112,6 +113,9 @@ TableDef makeContatto() {
                            fields::contatto::np + nn},
                           QStringLiteral("\"%1\" = 1").arg(fields::contatto::e + nn)});
     }
+    // The cards of one import, for its undo.
+    t.indexes.append({QStringLiteral("imported"), {fields::contatto::impid},
+                      QStringLiteral("\"%1\" > 0").arg(fields::contatto::impid)});
     t.autoNumberField = fields::contatto::cnt_ide;
     // A call keeps the number of its card after the card is deleted or purged: no new card may take it.
     t.numberReferences = {{tables::cagenda, fields::cagenda::cnt_rif}};
@@ -168,6 +172,28 @@ TableDef makeLoginFailures() {
     return t;
 }
 
+TableDef makeImports() {
+    TableDef t;
+    t.name = tables::imports;
+    // iundo holds what the undo needs: the earlier values of the cards the import changed, as JSON.
+    t.fields = {integer(fields::imports::impid, 10),    moment(fields::imports::iwhen),
+                text(fields::imports::iuser, 20),       text(fields::imports::ifile, 254),
+                integer(fields::imports::icreated, 10), integer(fields::imports::iupdated, 10),
+                moment(fields::imports::iundone),       memo(fields::imports::iundo)};
+    t.tags = {{QStringLiteral("impid"), fields::imports::impid, true}};
+    t.autoNumberField = fields::imports::impid;
+    return t;
+}
+
+TableDef makeImportMaps() {
+    TableDef t;
+    t.name = tables::importMaps;
+    t.fields = {text(fields::importMaps::mname, 40), memo(fields::importMaps::mdef)};
+    t.keys = {upperKey("k_mname", fields::importMaps::mname)};
+    t.tags = {{QStringLiteral("mname"), QStringLiteral("k_mname"), false}};
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = tables::gmemory;
@@ -215,6 +241,9 @@ const TableDef& users() { static const TableDef t = finished(makeUsers()); retur
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+const TableDef& imports() { static const TableDef t = finished(makeImports()); return t; }
+const TableDef& importMaps() { static const TableDef t = finished(makeImportMaps()); return t; }
+QList<const TableDef*> importTables() { return {&imports(), &importMaps()}; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

@@ -78,6 +78,8 @@ inline const QString users = QStringLiteral("users");
 inline const QString gmemory = QStringLiteral("gmemory");
 inline const QString memory = QStringLiteral("MEMORY");
 inline const QString loginFailures = QStringLiteral("loginfail");
+inline const QString imports = QStringLiteral("imports");
+inline const QString importMaps = QStringLiteral("impmaps");
 } // namespace tables
 
 namespace fields {
@@ -114,6 +116,8 @@ inline const QString createdby = QStringLiteral("createdby");
 inline const QString modify = QStringLiteral("modify");
 inline const QString modifyby = QStringLiteral("modifyby");
 inline const QString howmany = QStringLiteral("howmany");
+// The number of the import that made or last changed the card by a file read in; 0 for none.
+inline const QString impid = QStringLiteral("impid");
 // The fields of an event slot are a prefix followed by the slot number ("e01", "np10").
 inline const QString e = QStringLiteral("e");   // invited
 inline const QString ce = QStringLiteral("ce"); // confirmed
@@ -162,6 +166,23 @@ inline const QString failures = QStringLiteral("failures");
 inline const QString lastfail = QStringLiteral("lastfail");
 } // namespace loginFailures
 
+// The imports of cards from files, one row each, and the column mappings saved by name for them.
+namespace imports {
+inline const QString impid = QStringLiteral("impid");
+inline const QString iwhen = QStringLiteral("iwhen");
+inline const QString iuser = QStringLiteral("iuser");
+inline const QString ifile = QStringLiteral("ifile");
+inline const QString icreated = QStringLiteral("icreated");
+inline const QString iupdated = QStringLiteral("iupdated");
+inline const QString iundone = QStringLiteral("iundone");
+inline const QString iundo = QStringLiteral("iundo");
+} // namespace imports
+
+namespace importMaps {
+inline const QString mname = QStringLiteral("mname");
+inline const QString mdef = QStringLiteral("mdef");
+} // namespace importMaps
+
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
 inline const QString orga = QStringLiteral("orga");
@@ -203,8 +224,8 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code.
-inline constexpr int kSchemaVersion = 4;
+// refused logins per user code. 5: the import number of each card, the imports and their saved mappings.
+inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
 const QStringList& cardSearchFields();
@@ -222,6 +243,12 @@ const TableDef& memory();
 // them and across restarts. No table slot, cursor or form opens it: the store counts in it in short commits of
 // its own, apart from every edit. A base that lacks it (written before it existed) is not damaged.
 const TableDef& loginFailures();
+
+// The imports of cards from files and the saved column mappings. Like the refused logins they sit beside the six
+// tables, opened by no table slot; a base that lacks them (written before they existed) is not damaged.
+const TableDef& imports();
+const TableDef& importMaps();
+QList<const TableDef*> importTables();
 
 // The six shared tables in the order the rebuild treats them.
 QList<const TableDef*> sharedTables();
