@@ -91,13 +91,15 @@ ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, 
                     p.reason = QStringLiteral("lo stesso valore chiave della riga %1").arg(*seen);
                 } else {
                     keysSeen.insert(key, row.line);
-                    const qint64 rid = existing.value(key, 0);
+                    const CardAtValue card = existing.value(key);
+                    const qint64 rid = card.rid;
                     if (rid < 0) {
                         p.refused = true;
                         p.reason = QStringLiteral("più schede hanno il valore chiave \"%1\"").arg(key);
                     } else if (rid > 0) {
                         p.action = RowAction::Update;
                         p.rid = rid;
+                        p.version = card.version;
                     }
                 }
             }

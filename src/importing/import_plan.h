@@ -5,6 +5,7 @@
 // field holds, no control character), so that the import itself stores every planned card whole.
 #include "importing/field_mapping.h"
 #include "importing/import_source.h"
+#include "infobase/queries/import_queries.h"
 
 #include <QHash>
 #include <QList>
@@ -22,6 +23,7 @@ struct PlannedRow {
     QString reason;        // why it is left out
     QList<QPair<QString, QString>> values; // field and value, as the card will hold them
     qint64 rid = 0;        // the card an update changes
+    qint64 version = 0;    // its version when the plan was made: the import changes it only as it was then
 };
 
 struct ImportPlan {
@@ -37,8 +39,9 @@ struct ImportPlan {
     QStringList skippedLines() const;
 };
 
-// The cards by their key value (upper-trimmed), as the store gives them: a row id, -1 where several cards share it.
-using CardsByKey = QHash<QString, qint64>;
+// The cards by their key value (upper-trimmed), as the store gives them: a row id (-1 where several cards share
+// the value) and the card's version.
+using CardsByKey = QHash<QString, CardAtValue>;
 
 ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, const CardsByKey& existing);
 

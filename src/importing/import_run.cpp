@@ -79,6 +79,14 @@ ImportOutcome runImport(InfoBase& infoBase, const ImportPlan& plan, const Import
             if (!cards->gotoRid(row.rid))
                 return failed(infoBase, cards->lastError(),
                               QStringLiteral("La scheda della riga %1 non c'è più: nessuna scheda importata.").arg(row.line));
+            // The user saw the plan of the cards as they were: one changed since by another workstation is not
+            // overwritten with what the file says.
+            if (cards->row().version != row.version)
+                return failed(infoBase, DbResult::success(),
+                              QStringLiteral("La scheda %1 (riga %2) è stata modificata da un'altra stazione dopo la "
+                                             "prova: nessuna scheda importata.")
+                                  .arg(cards->integer(c::cnt_ide))
+                                  .arg(row.line));
             QJsonObject old;
             for (const auto& [field, value] : row.values)
                 if (cards->text(field) != value) old.insert(field, cards->text(field));

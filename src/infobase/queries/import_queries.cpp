@@ -23,7 +23,7 @@ CardsByValue cardsByValue(Database& db, const QString& field) {
     const QString cards = d.quote(def.name);
     const qint64 lastRid = db.scalar(QStringLiteral("SELECT max(rid) FROM %1").arg(cards), {}, &out.result).toLongLong();
     if (!out.result) return out;
-    const QString sqlText = QStringLiteral("SELECT rid, %1 FROM %2 WHERE rid > ? AND rid <= ? AND +deleted = 0")
+    const QString sqlText = QStringLiteral("SELECT rid, %1, ver FROM %2 WHERE rid > ? AND rid <= ? AND +deleted = 0")
                                 .arg(d.quote(def.field(index).name), cards);
     for (qint64 from = 0; from < lastRid; from += kSlice) {
         out.result = db.select(sqlText, {from, from + kSlice}, [&](const Database::RowReader& row) {
@@ -31,9 +31,9 @@ CardsByValue cardsByValue(Database& db, const QString& field) {
             if (key.isEmpty()) return;
             auto it = out.rids.find(key);
             if (it == out.rids.end())
-                out.rids.insert(key, row.integer(0));
+                out.rids.insert(key, {row.integer(0), row.integer(2)});
             else
-                *it = -1;
+                it->rid = -1;
         });
         if (!out.result) {
             out.rids.clear();

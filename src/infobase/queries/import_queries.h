@@ -11,10 +11,14 @@ namespace zev {
 
 class Database;
 
-// The cards not marked deleted by the upper-trimmed value of one text field of contatto: the row id of the one
-// card that holds it, or -1 where several cards hold the same value. Blank values are left out.
+// The cards not marked deleted by the upper-trimmed value of one text field of contatto: the row id and version of
+// the one card that holds it, or a row id of -1 where several cards hold the same value. Blank values are left out.
+struct CardAtValue {
+    qint64 rid = 0;
+    qint64 version = 0;
+};
 struct CardsByValue {
-    QHash<QString, qint64> rids;
+    QHash<QString, CardAtValue> rids;
     DbResult result;
 };
 CardsByValue cardsByValue(Database& db, const QString& field);
