@@ -27,14 +27,14 @@ const char* const kAccessUsage =
     "On a base that has users, every command but init and create-admin takes --user CODE and reads that user's\n"
     "password from standard input (or asks for it on a terminal), never from the command line. It needs the\n"
     "right the desktop program needs: \"Stampa Reports\" for report, \"Inserimento Dati\" and \"Variazione\n"
-    "Dati\" for seed, the administrator's role for migrate, restore, rebuild and the users list; any user\n"
+    "Dati\" for seed and import, the administrator's role for migrate, restore, rebuild and the users list; any user\n"
     "may verify. After three wrong passwords of a user code every attempt waits longer, up to 30 seconds,\n"
     "as at the login.\n";
 
 const QList<const Command*>& commands() {
     static const QList<const Command*> all{&initCommand(),  &migrateCommand(), &restoreCommand(),
                                            &createAdminCommand(), &seedCommand(), &verifyCommand(),
-                                           &rebuildCommand(), &reportCommand()};
+                                           &rebuildCommand(), &reportCommand(), &importCommand()};
     return all;
 }
 

@@ -45,5 +45,6 @@ const Command& seedCommand();
 const Command& verifyCommand();
 const Command& rebuildCommand();
 const Command& reportCommand();
+const Command& importCommand();
 
 } // namespace zev::admin
