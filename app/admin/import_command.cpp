@@ -71,7 +71,7 @@ int importCards(const Invocation& in) {
     importing::ImportRequest request{QDir::toNativeSeparators(path), s.infoBase.table(QStringLiteral("users")) ? access.user.trimmed().toUpper() : QString(),
                                      QDateTime::currentDateTime(), parser.isSet(strictOption)};
     const importing::ImportOutcome out = importing::runImport(s.infoBase, plan, request);
-    if (!out.stored()) return fail(out.message + (out.why ? QString() : QStringLiteral(" ") + out.why.text));
+    if (!out.stored()) return fail(out.message);
     say(importing::planSummary(plan, false) + QStringLiteral(" Importazione numero %1.").arg(out.number));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "importing/import_run.h"
 
+#include "core/save_messages.h"
+
 #include "infobase/infobase.h"
 #include "infobase/queries/import_queries.h"
 #include "infobase/tables/schema.h"
@@ -34,7 +36,8 @@ ImportOutcome failed(InfoBase& infoBase, const DbResult& why, const QString& mes
     ImportOutcome out;
     out.status = ImportOutcome::Status::Failed;
     out.why = why;
-    out.message = message;
+    const QString reason = why.ok() ? QString() : failureReason(why);
+    out.message = reason.isEmpty() ? message : message + QLatin1Char(' ') + reason;
     return out;
 }
 
@@ -196,7 +199,9 @@ UndoOutcome undoImport(InfoBase& infoBase, qint64 number, const QString& user, c
     const auto fail = [&](const DbResult& why) {
         session.rollback();
         out.why = why;
-        out.message = QStringLiteral("L'importazione %1 non è stata annullata.").arg(number);
+        const QString reason = why.ok() ? QString() : failureReason(why);
+        out.message = QStringLiteral("L'importazione %1 non è stata annullata.").arg(number) +
+                      (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
         return out;
     };
     for (const ImportedCard& card : created) {
