@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace zev {
@@ -34,5 +35,33 @@ struct ImportedCards {
     DbResult result;
 };
 ImportedCards importedCards(Database& db, qint64 importNumber);
+
+} // namespace zev
+
+namespace zev {
+
+// A card as the duplicate finder weighs it: its number, the fields it compares and its match keys.
+struct MatchCard {
+    qint64 rid = 0;
+    qint64 number = 0;
+    QString cognome, nome, email, ente, citta, teluff, cell;
+    QString nameKey, emailKey, phoneKey;
+};
+// The cards not marked deleted that share a match key with another card, one group per key value (of the name,
+// the e-mail and the telephone keys); a group of more than `largestGroup` cards (a switchboard, a shared mailbox)
+// is counted in `tooLarge` and left out.
+struct MatchGroups {
+    QList<QList<MatchCard>> groups;
+    int tooLarge = 0;
+    DbResult result;
+};
+MatchGroups cardsSharingMatchKeys(Database& db, int largestGroup);
+
+// The pairs of card numbers marked as no duplicates, the lower number first.
+struct NumberPairs {
+    QList<QPair<qint64, qint64>> pairs;
+    DbResult result;
+};
+NumberPairs notDuplicatePairs(Database& db);
 
 } // namespace zev

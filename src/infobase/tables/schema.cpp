@@ -100,7 +100,21 @@ TableDef makeContatto() {
                    for (const QString& f : cardSearchFields()) key += keys::upperTrimmed(r.text(f)) + QChar(kSearchSeparator);
                    return key;
                },
-               cardSearchFields(), false}};
+               cardSearchFields(), false},
+              // The match keys of the duplicate finder, each indexed: candidates come only from equal keys.
+              {QStringLiteral("k_mname"),
+               [](const Row& r) {
+                   return keys::matchNameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
+               },
+               {fields::contatto::cognome, fields::contatto::nome}},
+              {QStringLiteral("k_memail"), [](const Row& r) { return keys::matchEmailKey(r.text(fields::contatto::email)); },
+               {fields::contatto::email}},
+              {QStringLiteral("k_mtel"),
+               [](const Row& r) {
+                   return keys::matchPhoneKey({r.text(fields::contatto::cell), r.text(fields::contatto::teluff),
+                                               r.text(fields::contatto::telcasa)});
+               },
+               {fields::contatto::cell, fields::contatto::teluff, fields::contatto::telcasa}}};
     t.tags = {{QStringLiteral("v0"), fields::contatto::cnt_ide, true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
@@ -185,6 +199,14 @@ TableDef makeImports() {
     return t;
 }
 
+TableDef makeNotDuplicates() {
+    TableDef t;
+    t.name = tables::notDuplicates;
+    t.fields = {integer(fields::notDuplicates::cnt_a, 10), integer(fields::notDuplicates::cnt_b, 10),
+                moment(fields::notDuplicates::nwhen), text(fields::notDuplicates::nuser, 20)};
+    return t;
+}
+
 TableDef makeImportMaps() {
     TableDef t;
     t.name = tables::importMaps;
@@ -243,7 +265,8 @@ const TableDef& memory() { static const TableDef t = finished(makeMemory()); ret
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
 const TableDef& imports() { static const TableDef t = finished(makeImports()); return t; }
 const TableDef& importMaps() { static const TableDef t = finished(makeImportMaps()); return t; }
-QList<const TableDef*> importTables() { return {&imports(), &importMaps()}; }
+const TableDef& notDuplicates() { static const TableDef t = finished(makeNotDuplicates()); return t; }
+QList<const TableDef*> importTables() { return {&imports(), &importMaps(), &notDuplicates()}; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

@@ -80,6 +80,7 @@ inline const QString memory = QStringLiteral("MEMORY");
 inline const QString loginFailures = QStringLiteral("loginfail");
 inline const QString imports = QStringLiteral("imports");
 inline const QString importMaps = QStringLiteral("impmaps");
+inline const QString notDuplicates = QStringLiteral("nodups");
 } // namespace tables
 
 namespace fields {
@@ -183,6 +184,14 @@ inline const QString mname = QStringLiteral("mname");
 inline const QString mdef = QStringLiteral("mdef");
 } // namespace importMaps
 
+// Two cards a user said are not the same person, by their numbers, the lower first.
+namespace notDuplicates {
+inline const QString cnt_a = QStringLiteral("cnt_a");
+inline const QString cnt_b = QStringLiteral("cnt_b");
+inline const QString nwhen = QStringLiteral("nwhen");
+inline const QString nuser = QStringLiteral("nuser");
+} // namespace notDuplicates
+
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
 inline const QString orga = QStringLiteral("orga");
@@ -224,7 +233,8 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code. 5: the import number of each card, the imports and their saved mappings.
+// refused logins per user code. 5: the import number of each card, the imports and their saved mappings, the
+// match keys of the duplicate finder and the pairs marked as no duplicates.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
@@ -244,10 +254,12 @@ const TableDef& memory();
 // its own, apart from every edit. A base that lacks it (written before it existed) is not damaged.
 const TableDef& loginFailures();
 
-// The imports of cards from files and the saved column mappings. Like the refused logins they sit beside the six
+// The imports of cards from files, the saved column mappings and the pairs of cards marked as no duplicates.
+// Like the refused logins they sit beside the six
 // tables, opened by no table slot; a base that lacks them (written before they existed) is not damaged.
 const TableDef& imports();
 const TableDef& importMaps();
+const TableDef& notDuplicates();
 QList<const TableDef*> importTables();
 
 // The six shared tables in the order the rebuild treats them.
