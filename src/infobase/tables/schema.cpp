@@ -207,6 +207,18 @@ TableDef makeNotDuplicates() {
     return t;
 }
 
+TableDef makeMerges() {
+    TableDef t;
+    t.name = tables::merges;
+    t.fields = {integer(fields::merges::mergeid, 10), moment(fields::merges::mwhen),  text(fields::merges::muser, 20),
+                integer(fields::merges::cnt_kept, 10), integer(fields::merges::cnt_gone, 10),
+                moment(fields::merges::mundone),       memo(fields::merges::mundo)};
+    t.tags = {{QStringLiteral("mergeid"), fields::merges::mergeid, true},
+              {QStringLiteral("cnt_gone"), fields::merges::cnt_gone, true}};
+    t.autoNumberField = fields::merges::mergeid;
+    return t;
+}
+
 TableDef makeImportMaps() {
     TableDef t;
     t.name = tables::importMaps;
@@ -266,7 +278,8 @@ const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFa
 const TableDef& imports() { static const TableDef t = finished(makeImports()); return t; }
 const TableDef& importMaps() { static const TableDef t = finished(makeImportMaps()); return t; }
 const TableDef& notDuplicates() { static const TableDef t = finished(makeNotDuplicates()); return t; }
-QList<const TableDef*> importTables() { return {&imports(), &importMaps(), &notDuplicates()}; }
+const TableDef& merges() { static const TableDef t = finished(makeMerges()); return t; }
+QList<const TableDef*> importTables() { return {&imports(), &importMaps(), &notDuplicates(), &merges()}; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

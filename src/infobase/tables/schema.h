@@ -81,6 +81,7 @@ inline const QString loginFailures = QStringLiteral("loginfail");
 inline const QString imports = QStringLiteral("imports");
 inline const QString importMaps = QStringLiteral("impmaps");
 inline const QString notDuplicates = QStringLiteral("nodups");
+inline const QString merges = QStringLiteral("merges");
 } // namespace tables
 
 namespace fields {
@@ -192,6 +193,18 @@ inline const QString nwhen = QStringLiteral("nwhen");
 inline const QString nuser = QStringLiteral("nuser");
 } // namespace notDuplicates
 
+// The merges of two cards into the one of the lower number; the other card is marked deleted, and the record says
+// which card it went into and holds what the undo needs.
+namespace merges {
+inline const QString mergeid = QStringLiteral("mergeid");
+inline const QString mwhen = QStringLiteral("mwhen");
+inline const QString muser = QStringLiteral("muser");
+inline const QString cnt_kept = QStringLiteral("cnt_kept");
+inline const QString cnt_gone = QStringLiteral("cnt_gone");
+inline const QString mundone = QStringLiteral("mundone");
+inline const QString mundo = QStringLiteral("mundo");
+} // namespace merges
+
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
 inline const QString orga = QStringLiteral("orga");
@@ -234,7 +247,7 @@ inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
 // refused logins per user code. 5: the import number of each card, the imports and their saved mappings, the
-// match keys of the duplicate finder and the pairs marked as no duplicates.
+// match keys of the duplicate finder, the pairs marked as no duplicates and the merges of cards.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
@@ -254,12 +267,14 @@ const TableDef& memory();
 // its own, apart from every edit. A base that lacks it (written before it existed) is not damaged.
 const TableDef& loginFailures();
 
-// The imports of cards from files, the saved column mappings and the pairs of cards marked as no duplicates.
+// The imports of cards from files, the saved column mappings, the pairs of cards marked as no duplicates and the
+// merges of cards.
 // Like the refused logins they sit beside the six
 // tables, opened by no table slot; a base that lacks them (written before they existed) is not damaged.
 const TableDef& imports();
 const TableDef& importMaps();
 const TableDef& notDuplicates();
+const TableDef& merges();
 QList<const TableDef*> importTables();
 
 // The six shared tables in the order the rebuild treats them.
