@@ -97,6 +97,10 @@ MenuPad archiviPad(const Session& session) {
         pad.entries.push_back(separator());
         pad.entries.push_back(hidingBar(QStringLiteral("Importazione Schede ..."), command_id::usm_import, QString(),
                                         CommandKind::CloseThenOpen));
+        // Merging marks a card deleted: the deletion right too.
+        if (session.gs_kill)
+            pad.entries.push_back(hidingBar(QStringLiteral("Schede Doppie ..."), command_id::usm_duplicates, QString(),
+                                            CommandKind::CloseThenOpen));
     }
     return pad;
 }

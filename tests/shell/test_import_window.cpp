@@ -1,7 +1,8 @@
 // Through the real main window: "Importazione Schede ..." in "Archivi di Base" opens the wizard for a user who may
 // add and change cards; a CSV chosen through the file dialog is previewed and mapped by its headings, the dry run
 // names the refused row, the import stores the rest after the question, the card form comes back with the new
-// cards, and the import is undone from the same wizard. A user without the rights is not offered it.
+// cards, and the import is undone from the same wizard; "Schede Doppie ..." shows a pair side by side, merges it
+// and undoes the merge. A user without the rights is offered neither.
 #include "importing/ui/import_dialog.h"
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
@@ -157,10 +158,55 @@ private slots:
         QCOMPARE(cards->text(fields::contatto::createdby), QStringLiteral("CAPO"));
     }
 
+    void duplicatesMergedAndUndoneThroughTheWindow() {
+        Desk d;
+        QVERIFY(d.start(QStringLiteral("111111")));
+        Table* cards = d.runner->infoBase().table(tables::contatto);
+        for (const char* surname : {"D'ALÒ", "DALO"}) {
+            cards->append();
+            cards->setValue(fields::contatto::cognome, QString::fromUtf8(surname));
+            cards->setValue(fields::contatto::nome, QStringLiteral("Nicolò"));
+            cards->setValue(fields::contatto::citta, QStringLiteral("Forlì"));
+            if (surname[0] == 'D' && surname[1] == 'A') cards->setValue(fields::contatto::email, QStringLiteral("n@example.it"));
+            QVERIFY(cards->commit());
+        }
+        QAction* bar = test::menuCommand(*d.runner, QStringLiteral("usm_duplicates"));
+        QVERIFY(bar);
+        QString pairShown, emailKept;
+        qint64 afterMerge = -1, afterUndo = -1;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window) return;
+            auto* pairs = window->findChild<QTableWidget*>(QStringLiteral("DuplicatePairs"));
+            if (pairs->rowCount() != 1) return;
+            pairShown = pairs->item(0, 2)->text() + QLatin1Char('|') + pairs->item(0, 4)->text();
+            auto* keep = window->findChild<QComboBox*>(QStringLiteral("Keep_email"));
+            emailKept = keep ? keep->currentText() : QString();
+            d.prompter.expect(PromptIcon::Question, QStringLiteral("Schede Doppie"),
+                              QStringLiteral("Conferma l'unione della scheda 2 nella scheda 1 ?\nLa scheda 2 sarà eliminata."),
+                              PromptAnswer::Yes);
+            d.prompter.expectAny();
+            press(window, "MergePair");
+            afterMerge = d.cards();
+            d.prompter.expectAny(PromptAnswer::Yes);
+            d.prompter.expectAny();
+            press(window, "UndoMerge");
+            afterUndo = d.cards();
+            press(window, "CloseDuplicates");
+        });
+        bar->trigger();
+        QCOMPARE(pairShown, QStringLiteral("D'ALÒ Nicolò|DALO Nicolò"));
+        QCOMPARE(emailKept, QStringLiteral("della seconda"));
+        QCOMPARE(afterMerge, 1);
+        QCOMPARE(afterUndo, 2);
+        QVERIFY(d.prompter.verifyDone());
+    }
+
     void notOfferedWithoutTheRights() {
         Desk d;
         QVERIFY(d.start(QStringLiteral("000100")));
         QVERIFY(!test::menuCommand(*d.runner, QStringLiteral("usm_import")));
+        QVERIFY(!test::menuCommand(*d.runner, QStringLiteral("usm_duplicates")));
         QVERIFY(test::menuCommand(*d.runner, QStringLiteral("usm_category")));
         QVERIFY(d.prompter.verifyDone());
     }
