@@ -203,6 +203,7 @@ private slots:
         ::kill(pid_t(run.processId()), SIGKILL);
         QVERIFY(run.waitForFinished(30000));
         const qint64 after = p.cards();
+        qInfo("cards after the kill: %lld", after);
         QVERIFY2(after == 0 || after == 30000, qPrintable(QString::number(after)));
         if (after == 0) {
             const AdminRun again = p.run({QStringLiteral("import"), p.file, QStringLiteral("--user"), QStringLiteral("SCRIVE")}, QStringLiteral("SCRIVEPW"));
