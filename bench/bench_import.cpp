@@ -57,8 +57,7 @@ void Import100kRows(benchmark::State& state) {
         const importing::ImportSource source = importing::readImportFile(file);
         importing::ImportMapping mapping = importing::automaticMapping(source.headings);
         mapping.keyField = fields::contatto::email;
-        const importing::ImportPlan plan =
-            importing::planImport(source, mapping, importing::cardsByKey(ib, mapping.keyField).cards);
+        const importing::ImportPlan plan = importing::planAgainstBase(ib, source, mapping);
         const importing::ImportOutcome out =
             importing::runImport(ib, plan, {file, QStringLiteral("BENCH"), QDateTime::currentDateTime(), false});
         if (!out.stored() || out.created != kRows) state.SkipWithError(qPrintable(out.message + out.why.text));

@@ -59,9 +59,7 @@ int importCards(const Invocation& in) {
             return fail(QStringLiteral("%1 non è un campo della scheda che si possa importare.").arg(parser.value(keyOption)));
         mapping.keyField = key;
     }
-    const importing::KeyedCards keyed = importing::cardsByKey(s.infoBase, mapping.keyField);
-    if (!keyed.result) return fail(keyed.result.text);
-    const importing::ImportPlan plan = importing::planImport(source, mapping, keyed.cards);
+    const importing::ImportPlan plan = importing::planAgainstBase(s.infoBase, source, mapping);
     if (!plan.ok()) return fail(plan.error);
     for (const QString& line : plan.skippedLines()) say(line);
     if (parser.isSet(dryRunOption)) {

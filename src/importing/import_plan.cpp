@@ -18,7 +18,7 @@ QString oneLine(const QString& text) {
 }
 
 // The value as the card will hold it, or the reason it cannot be taken.
-QString cardValue(const QString& field, const QString& raw, QString* refusal) {
+QString cardValue(const QString& field, const QString& raw, const ReferenceChoices* lists, QString* refusal) {
     const TableDef& def = schema::contatto();
     const FieldDef& fd = def.field(def.fieldIndex(field));
     QString value = fd.type == FieldType::Memo ? raw.trimmed() : oneLine(raw);
@@ -33,6 +33,15 @@ QString cardValue(const QString& field, const QString& raw, QString* refusal) {
         *refusal = caption + QLatin1Char(' ') + why;
         return {};
     }
+    const bool category = field == fields::contatto::categoria;
+    if (lists && !value.isEmpty() && (category || field == fields::contatto::classea || field == fields::contatto::classeb)) {
+        const QStringList& entries = category ? lists->categories : lists->classes;
+        for (const QString& entry : entries)
+            if (keys::sameText(entry, value)) return entry;
+        *refusal = QStringLiteral("%1 \"%2\" non è una voce della lista %3.")
+                       .arg(caption, value, category ? QStringLiteral("Categoria Contatto") : QStringLiteral("Classe Contatto"));
+        return {};
+    }
     return value;
 }
 
@@ -45,7 +54,8 @@ QStringList ImportPlan::skippedLines() const {
     return out;
 }
 
-ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, const CardsByKey& existing) {
+ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, const CardsByKey& existing,
+                      const ReferenceChoices* lists) {
     ImportPlan plan;
     QList<int> columns;
     for (int c = 0; c < source.headings.size(); ++c)
@@ -74,7 +84,7 @@ ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, 
             if (raw.trimmed().isEmpty()) continue;
             blank = false;
             QString refusal;
-            const QString value = cardValue(mapping.fieldOf(c), raw, &refusal);
+            const QString value = cardValue(mapping.fieldOf(c), raw, lists, &refusal);
             if (!refusal.isEmpty()) {
                 p.refused = true;
                 p.reason = refusal;

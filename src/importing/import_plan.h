@@ -43,7 +43,15 @@ struct ImportPlan {
 // the value) and the card's version.
 using CardsByKey = QHash<QString, CardAtValue>;
 
-ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, const CardsByKey& existing);
+// The descriptions of the category and class lists, as the card form offers them: an imported category or class
+// takes the list's own writing, and one that is not in its list is refused, since the form could not choose it.
+struct ReferenceChoices {
+    QStringList categories;
+    QStringList classes;
+};
+
+ImportPlan planImport(const ImportSource& source, const ImportMapping& mapping, const CardsByKey& existing,
+                      const ReferenceChoices* lists = nullptr);
 
 // The summary of a plan or of an import: how many cards created, updated and rows left out.
 QString planSummary(const ImportPlan& plan, bool dryRun);

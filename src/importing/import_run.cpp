@@ -56,6 +56,38 @@ KeyedCards cardsByKey(InfoBase& infoBase, const QString& keyField) {
     return out;
 }
 
+KeyedLists referenceChoices(InfoBase& infoBase) {
+    KeyedLists out;
+    for (const QString& name : {tables::category, tables::classify}) {
+        std::unique_ptr<Table> list = infoBase.openCursor(name);
+        if (!list) {
+            out.result = DbResult::error(QStringLiteral("no information base open"));
+            return out;
+        }
+        QStringList& into = name == tables::category ? out.lists.categories : out.lists.classes;
+        for (bool on = list->first(); on; on = list->next()) {
+            const QString description = list->text(fields::reflist::hdesc).trimmed();
+            if (!description.isEmpty()) into << description;
+        }
+        if (list->readFailed()) {
+            out.result = list->lastError();
+            return out;
+        }
+    }
+    return out;
+}
+
+ImportPlan planAgainstBase(InfoBase& infoBase, const ImportSource& source, const ImportMapping& mapping) {
+    const KeyedCards keyed = cardsByKey(infoBase, mapping.keyField);
+    const KeyedLists lists = referenceChoices(infoBase);
+    if (!keyed.result || !lists.result) {
+        ImportPlan failed;
+        failed.error = QStringLiteral("Impossibile leggere le schede e le liste dell'archivio.");
+        return failed;
+    }
+    return planImport(source, mapping, keyed.cards, &lists.lists);
+}
+
 ImportOutcome runImport(InfoBase& infoBase, const ImportPlan& plan, const ImportRequest& request) {
     if (!plan.ok()) return refused(plan.error);
     if (request.allOrNothing && plan.refused > 0)

@@ -44,6 +44,17 @@ struct KeyedCards {
 };
 KeyedCards cardsByKey(InfoBase& infoBase, const QString& keyField);
 
+// The category and class descriptions of the base, for a plan.
+struct KeyedLists {
+    ReferenceChoices lists;
+    DbResult result;
+};
+KeyedLists referenceChoices(InfoBase& infoBase);
+
+// The plan of a file against the cards and lists of the base as they are stored now: its error says so when they
+// cannot be read.
+ImportPlan planAgainstBase(InfoBase& infoBase, const ImportSource& source, const ImportMapping& mapping);
+
 // The imports of the base, the latest first.
 struct ImportRecord {
     qint64 number = 0;

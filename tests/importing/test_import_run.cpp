@@ -43,7 +43,7 @@ ImportPlan plan(test::Workplace& w, const QByteArray& csv, const QString& key = 
     const ImportSource source = readCsv(csv);
     ImportMapping mapping = automaticMapping(source.headings);
     mapping.keyField = key;
-    return planImport(source, mapping, cardsByKey(w.infoBase(), key).cards);
+    return planAgainstBase(w.infoBase(), source, mapping);
 }
 
 qint64 cardWith(test::Workplace& w, const QString& field, const QString& value) {
@@ -87,6 +87,23 @@ private slots:
         QCOMPARE(planSummary(p, true), QStringLiteral("Si creerebbero 2 schede nuove, si aggiornerebbero 1 schede esistenti, 4 righe scartate."));
         // Nothing was stored by the plan.
         QCOMPARE(w.cards().count(), 1);
+    }
+
+    void categoriesAndClassesTakeTheirListsWriting() {
+        test::Workplace w;
+        QVERIFY(w.open());
+        for (const auto& [table, description] : {std::pair{tables::category, QStringLiteral("SINDACI")},
+                                                 std::pair{tables::classify, QStringLiteral("Prefetti")}}) {
+            Table& list = w.table(table);
+            list.append();
+            list.setValue(fields::reflist::hcode, QStringLiteral("X"));
+            list.setValue(fields::reflist::hdesc, description);
+            QVERIFY(list.commit());
+        }
+        const ImportPlan p = plan(w, "Cognome;Categoria;Classe A\nUNO; sindaci ;prefetti\nDUE;Assessori;\n", {});
+        QCOMPARE(p.created, 1);
+        QCOMPARE(p.rows[0].values, (QList<QPair<QString, QString>>{{"cognome", "UNO"}, {"categoria", "SINDACI"}, {"classea", "Prefetti"}}));
+        QCOMPARE(p.skippedLines(), QStringList{"riga 3: Categoria \"Assessori\" non è una voce della lista Categoria Contatto."});
     }
 
     void keyHeldBySeveralCardsIsRefused() {

@@ -309,13 +309,7 @@ void ImportDialog::saveTheMapping() {
 }
 
 void ImportDialog::dryRun() {
-    const ImportMapping m = mapping();
-    const KeyedCards keyed = cardsByKey(m_context.infoBase, m.keyField);
-    if (!keyed.result) {
-        m_context.prompter.stop(QStringLiteral("Impossibile leggere le schede dell'archivio."));
-        return;
-    }
-    const ImportPlan plan = planImport(m_source, m, keyed.cards);
+    const ImportPlan plan = planAgainstBase(m_context.infoBase, m_source, mapping());
     if (!plan.ok()) {
         m_context.prompter.stop(plan.error);
         return;
@@ -325,13 +319,7 @@ void ImportDialog::dryRun() {
 
 bool ImportDialog::runTheImport() {
     if (!mayImport() || m_source.headings.isEmpty()) return false;
-    const ImportMapping m = mapping();
-    const KeyedCards keyed = cardsByKey(m_context.infoBase, m.keyField);
-    if (!keyed.result) {
-        m_context.prompter.stop(QStringLiteral("Impossibile leggere le schede dell'archivio."));
-        return false;
-    }
-    const ImportPlan plan = planImport(m_source, m, keyed.cards);
+    const ImportPlan plan = planAgainstBase(m_context.infoBase, m_source, mapping());
     if (!plan.ok()) {
         m_context.prompter.stop(plan.error);
         return false;
