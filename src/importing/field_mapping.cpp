@@ -98,3 +98,15 @@ ImportMapping mappingFromText(const QString& text, const QStringList& headings, 
 }
 
 } // namespace zev::importing
+
+namespace zev::importing {
+
+bool mappingFits(const QString& text, const QStringList& headings) {
+    const QJsonObject columns = QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("columns")).toObject();
+    if (columns.isEmpty()) return false;
+    for (auto it = columns.begin(); it != columns.end(); ++it)
+        if (!headings.contains(it.key())) return false;
+    return true;
+}
+
+} // namespace zev::importing

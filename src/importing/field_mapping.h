@@ -34,5 +34,7 @@ ImportMapping automaticMapping(const QStringList& headings);
 // heading it does not know is left out; a field it names that is no importable field is left out too.
 QString mappingText(const ImportMapping& mapping, const QStringList& headings);
 ImportMapping mappingFromText(const QString& text, const QStringList& headings, bool* ok = nullptr);
+// Whether a saved mapping was made for files like this one: every heading it maps is among the file's.
+bool mappingFits(const QString& text, const QStringList& headings);
 
 } // namespace zev::importing

@@ -1,5 +1,7 @@
 #include "importing/mapping_store.h"
 
+#include "importing/field_mapping.h"
+
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
 #include "infobase/tables/table.h"
@@ -38,6 +40,14 @@ std::optional<QString> savedMapping(InfoBase& infoBase, const QString& name, DbR
         return std::nullopt;
     }
     return t->text(m::mdef);
+}
+
+QString fittingMapping(InfoBase& infoBase, const QStringList& headings) {
+    std::unique_ptr<Table> t = mapsTable(infoBase);
+    if (!t) return {};
+    for (bool on = t->first(); on; on = t->next())
+        if (mappingFits(t->text(m::mdef), headings)) return t->text(m::mname).trimmed();
+    return {};
 }
 
 DbResult saveMapping(InfoBase& infoBase, const QString& name, const QString& text) {

@@ -230,6 +230,10 @@ private slots:
         QCOMPARE(again.fieldOfColumn, (QStringList{"email", "", "citta"}));
         QCOMPARE(again.keyField, QStringLiteral("email"));
         QVERIFY(!savedMapping(w.infoBase(), QStringLiteral("nessuno")));
+        // Offered for a file that has every heading a mapping names, and for no other.
+        QCOMPARE(fittingMapping(w.infoBase(), {QStringLiteral("Comune"), QStringLiteral("Sig."), QStringLiteral("Posta"), QStringLiteral("Note")}),
+                 QStringLiteral("Prefetture"));
+        QCOMPARE(fittingMapping(w.infoBase(), {QStringLiteral("Comune"), QStringLiteral("Posta")}), QString());
     }
 
     void previousVersionIsBroughtUpToDate() {

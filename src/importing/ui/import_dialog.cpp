@@ -221,8 +221,16 @@ bool ImportDialog::readFile(const QString& path) {
         return false;
     }
     showSource();
-    ImportMapping mapping = automaticMapping(m_source.headings);
-    showMapping(mapping);
+    // A mapping saved for files of these headings is offered at once; else the headings map themselves.
+    const QString fitting = m_source.kind == SourceKind::VCard ? QString() : fittingMapping(m_context.infoBase, m_source.headings);
+    const std::optional<QString> saved = fitting.isEmpty() ? std::nullopt : savedMapping(m_context.infoBase, fitting);
+    if (saved) {
+        m_mappingName->setEditText(fitting);
+        showMapping(mappingFromText(*saved, m_source.headings));
+        m_info->setText(m_info->text() + QStringLiteral(" Schema \"%1\" applicato.").arg(fitting));
+    } else {
+        showMapping(automaticMapping(m_source.headings));
+    }
     return true;
 }
 
