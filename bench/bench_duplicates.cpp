@@ -32,6 +32,20 @@ void FindDuplicates(benchmark::State& state) {
 }
 BENCHMARK(FindDuplicates)->Unit(benchmark::kMillisecond);
 
+// The store's part alone: the three reads of the cards that share a key.
+void MatchKeyReads(benchmark::State& state) {
+    const QString folder = seededFolder();
+    DataSession data;
+    InfoBase ib(data);
+    ib.openProgramFolder(folder);
+    ib.openContainer(folder);
+    for (auto _ : state) {
+        const MatchGroups groups = cardsSharingMatchKeys(*ib.container(), importing::kLargestKeyGroup);
+        state.counters["groups"] = double(groups.groups.size());
+    }
+}
+BENCHMARK(MatchKeyReads)->Unit(benchmark::kMillisecond);
+
 void Raw_CardsSharingNameKey(benchmark::State& state) {
     RawDb raw(paths::infoBaseFile(seededFolder()));
     for (auto _ : state) {

@@ -26,15 +26,24 @@ quint64 pairKey(qint64 a, qint64 b) { return (quint64(std::min(a, b)) << 32) ^ q
 
 } // namespace
 
-DuplicateScore scorePair(const MatchCard& a, const MatchCard& b) {
+void foldForMatching(MatchCard& card) {
+    card.foldedSurname = keys::matchText(card.cognome);
+    card.foldedName = keys::matchText(card.nome);
+    card.foldedBody = keys::matchText(card.ente);
+    card.foldedCity = keys::matchText(card.citta);
+}
+
+DuplicateScore scorePair(const MatchCard& a, const MatchCard& b, bool withReasons) {
     DuplicateScore s;
-    const auto add = [&s](int weight, const char* reason) {
+    const auto add = [&s, withReasons](int weight, const char* reason) {
         s.score += weight;
         if (weight > 0) ++s.agreeing;
-        s.reasons << QString::fromUtf8(reason);
+        if (withReasons) s.reasons << QString::fromUtf8(reason);
     };
-    const QString surnameA = keys::matchText(a.cognome), surnameB = keys::matchText(b.cognome);
-    const QString nameA = keys::matchText(a.nome), nameB = keys::matchText(b.nome);
+    const QString& surnameA = a.foldedSurname;
+    const QString& surnameB = b.foldedSurname;
+    const QString& nameA = a.foldedName;
+    const QString& nameB = b.foldedName;
     if (!a.nameKey.isEmpty() && a.nameKey == b.nameKey) {
         add(kSameName, "stesso cognome e nome");
     } else if (!surnameA.isEmpty() && surnameA == surnameB) {
@@ -50,10 +59,8 @@ DuplicateScore scorePair(const MatchCard& a, const MatchCard& b) {
     }
     if (!a.emailKey.isEmpty() && a.emailKey == b.emailKey) add(kSameEmail, "stessa e-mail");
     if (!a.phoneKey.isEmpty() && a.phoneKey == b.phoneKey) add(kSamePhone, "stesso telefono");
-    const QString bodyA = keys::matchText(a.ente);
-    if (!bodyA.isEmpty() && bodyA == keys::matchText(b.ente)) add(kSameBody, "stesso ente");
-    const QString cityA = keys::matchText(a.citta);
-    if (!cityA.isEmpty() && cityA == keys::matchText(b.citta)) add(kSameCity, "stessa città");
+    if (!a.foldedBody.isEmpty() && a.foldedBody == b.foldedBody) add(kSameBody, "stesso ente");
+    if (!a.foldedCity.isEmpty() && a.foldedCity == b.foldedCity) add(kSameCity, "stessa città");
     return s;
 }
 
@@ -71,12 +78,14 @@ DuplicateList findDuplicates(InfoBase& infoBase) {
     }
     QSet<quint64> notDuplicates;
     for (const auto& [a, b] : marked.pairs) notDuplicates.insert(pairKey(a, b));
-    const MatchGroups groups = cardsSharingMatchKeys(*db, kLargestKeyGroup);
+    MatchGroups groups = cardsSharingMatchKeys(*db, kLargestKeyGroup);
     if (!groups.result) {
         out.result = groups.result;
         return out;
     }
     out.tooLargeGroups = groups.tooLarge;
+    for (QList<MatchCard>& group : groups.groups)
+        for (MatchCard& card : group) foldForMatching(card);
     QSet<quint64> seen;
     for (const QList<MatchCard>& group : groups.groups)
         for (int i = 0; i < group.size(); ++i)
@@ -86,8 +95,8 @@ DuplicateList findDuplicates(InfoBase& infoBase) {
                 const quint64 key = pairKey(a.number, b.number);
                 if (a.number == b.number || seen.contains(key) || notDuplicates.contains(key)) continue;
                 seen.insert(key);
-                const DuplicateScore s = scorePair(a, b);
-                if (s.score >= kDuplicateThreshold && s.agreeing >= 2) out.pairs.append({a, b, s});
+                const DuplicateScore s = scorePair(a, b, false);
+                if (s.score >= kDuplicateThreshold && s.agreeing >= 2) out.pairs.append({a, b, scorePair(a, b)});
             }
     std::sort(out.pairs.begin(), out.pairs.end(), [](const DuplicatePair& x, const DuplicatePair& y) {
         if (x.score.score != y.score.score) return x.score.score > y.score.score;

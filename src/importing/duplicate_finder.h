@@ -25,8 +25,11 @@ struct DuplicateScore {
     QStringList reasons; // "stesso nome", "stessa e-mail", ...
     int agreeing = 0; // the signals that speak for the pair
 };
-// How much two cards look like one person.
-DuplicateScore scorePair(const MatchCard& a, const MatchCard& b);
+// The folded texts a score compares, made once for a card.
+void foldForMatching(MatchCard& card);
+// How much two cards look like one person; both folded first. The reasons are named only when asked for, since
+// most pairs weighed are never shown.
+DuplicateScore scorePair(const MatchCard& a, const MatchCard& b, bool withReasons = true);
 
 struct DuplicatePair {
     MatchCard first;  // the lower number

@@ -46,6 +46,8 @@ struct MatchCard {
     qint64 number = 0;
     QString cognome, nome, email, ente, citta, teluff, cell;
     QString nameKey, emailKey, phoneKey;
+    // The surname, first name, body and city folded as the match keys are, filled by whoever weighs the card.
+    QString foldedSurname, foldedName, foldedBody, foldedCity;
 };
 // The cards not marked deleted that share a match key with another card, one group per key value (of the name,
 // the e-mail and the telephone keys); a group of more than `largestGroup` cards (a switchboard, a shared mailbox)
