@@ -27,8 +27,8 @@ const char* const kAccessUsage =
     "On a base that has users, every command but init and create-admin takes --user CODE and reads that user's\n"
     "password from standard input (or asks for it on a terminal), never from the command line. It needs the\n"
     "right the desktop program needs: \"Stampa Reports\" for report and checkin-export, \"Inserimento Dati\" and\n"
-    "\"Variazione Dati\" for seed and checkin, the administrator's role for migrate, restore, rebuild, the users\n"
-    "list, person, erase and retention; any user may verify and read a card's history. After three wrong\n"
+    "\"Variazione Dati\" for seed, import and checkin, the administrator's role for migrate, restore, rebuild, the\n"
+    "users list, person, erase and retention; any user may verify and read a card's history. After three wrong\n"
     "passwords of a user code every attempt waits longer, up to 30 seconds, as at the login.\n";
 
 const QList<const Command*>& commands() {
@@ -36,7 +36,7 @@ const QList<const Command*>& commands() {
                                            &createAdminCommand(), &seedCommand(), &verifyCommand(),
                                            &rebuildCommand(), &reportCommand(), &historyCommand(),
                                            &personCommand(), &eraseCommand(), &retentionCommand(), &checkinCommand(),
-                                           &checkinExportCommand()};
+                                           &checkinExportCommand(), &importCommand()};
     return all;
 }
 

@@ -15,7 +15,7 @@ import pathlib
 import re
 import sys
 
-SUBSYSTEMS = {"access", "cards", "events", "calls", "reflists", "printing", "settings", "utilities", "seed", "privacy", "checkin"}
+SUBSYSTEMS = {"access", "cards", "events", "calls", "reflists", "printing", "settings", "utilities", "seed", "privacy", "checkin", "importing"}
 LEVEL = {"platform": 0, "infobase": 1, "core": 2, "subsystem": 3, "shell": 4}
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 # A statement split over several literals is still caught by the literal that opens it ("SELECT count(*), ... ").

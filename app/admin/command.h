@@ -51,5 +51,6 @@ const Command& eraseCommand();
 const Command& retentionCommand();
 const Command& checkinCommand();
 const Command& checkinExportCommand();
+const Command& importCommand();
 
 } // namespace zev::admin

@@ -141,8 +141,9 @@ bool CardEditing::duplicate(const Decide& decide) {
         const TableDef& def = m_cards.def();
         for (int i = 0; i < def.fields.size(); ++i) {
             const FieldDef& f = def.field(i);
-            // The copy gets a number of its own when it is stored; its notes stay empty.
-            if (f.name == fields::contatto::cnt_ide || f.name == fields::contatto::note) continue;
+            // The copy gets a number of its own when it is stored; its notes stay empty, and no import made it.
+            if (f.name == fields::contatto::cnt_ide || f.name == fields::contatto::note || f.name == fields::contatto::impid)
+                continue;
             m_cards.setValue(f.name, original.at(i));
         }
         for (const QString& field : {fields::contatto::cognome, fields::contatto::nome}) {

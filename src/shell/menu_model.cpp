@@ -85,13 +85,23 @@ MenuPad modificaPad() {
     return pad;
 }
 
-MenuPad archiviPad() {
+MenuPad archiviPad(const Session& session) {
     MenuPad pad{QStringLiteral("archivi"), QStringLiteral("Archivi di Base"), QLatin1Char('A'), {}};
     pad.entries.push_back(hidingBar(QStringLiteral("Categoria Contatto ..."), command_id::usm_category,
                                     QStringLiteral("x8.gif"), CommandKind::CloseThenOpen));
     pad.entries.push_back(separator());
     pad.entries.push_back(hidingBar(QStringLiteral("Classe Contatto ..."), command_id::usm_classify,
                                     QStringLiteral("leaf.bmp"), CommandKind::CloseThenOpen));
+    // Cards from a file: offered to a logged-in user who may add and change cards.
+    if (!session.gs_viewonly && !session.gs_username.isEmpty() && session.gs_new && session.gs_modify) {
+        pad.entries.push_back(separator());
+        pad.entries.push_back(hidingBar(QStringLiteral("Importazione Schede ..."), command_id::usm_import, QString(),
+                                        CommandKind::CloseThenOpen));
+        // Merging marks a card deleted: the deletion right too.
+        if (session.gs_kill)
+            pad.entries.push_back(hidingBar(QStringLiteral("Schede Doppie ..."), command_id::usm_duplicates, QString(),
+                                            CommandKind::CloseThenOpen));
+    }
     return pad;
 }
 
@@ -141,7 +151,7 @@ std::optional<MenuBarModel> menuBarModel(const QString& context, const Session& 
     if (sameText(context, QLatin1String(menu_context::BASE_CONTEXT))) {
         model.pads.push_back(talvoPad(administrator ? FirstPad::AdministratorFull : FirstPad::OtherRoles));
         model.pads.push_back(modificaPad());
-        model.pads.push_back(archiviPad());
+        model.pads.push_back(archiviPad(session));
         model.pads.push_back(stampaPad());
         model.pads.push_back(managerPad());
     } else if (sameText(context, QLatin1String(menu_context::BASE_BASE))) {

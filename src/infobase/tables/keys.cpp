@@ -1,5 +1,7 @@
 #include "infobase/tables/keys.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
 
 namespace zev::keys {
@@ -24,6 +26,33 @@ bool startsWithText(const QString& text, const QString& prefix) {
 
 bool containsText(const QString& text, const QString& fragment) {
     return upperTrimmed(text).contains(upperTrimmed(fragment));
+}
+
+QString matchText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber()) out += c.toUpper();
+    return out;
+}
+
+QString matchNameKey(const QString& cognome, const QString& nome) { return matchText(cognome) + matchText(nome); }
+
+QString matchEmailKey(const QString& email) {
+    const QString first = email.section(QRegularExpression(QStringLiteral("[;,\\s]+")), 0, 0, QString::SectionSkipEmpty);
+    return first.contains(QLatin1Char('@')) ? upperTrimmed(first) : QString();
+}
+
+QString matchPhoneKey(const QStringList& numbers) {
+    for (const QString& number : numbers) {
+        QString digits;
+        for (const QChar c : number)
+            if (c.isDigit()) digits += c;
+        if (digits.startsWith(QLatin1String("0039"))) digits = digits.mid(4);
+        else if (digits.startsWith(QLatin1String("39")) && digits.size() >= 11) digits = digits.mid(2);
+        if (digits.size() >= 6) return digits;
+    }
+    return {};
 }
 
 int compareText(const QString& a, const QString& b) {

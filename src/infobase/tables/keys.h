@@ -2,6 +2,7 @@
 // Keys of the index tags, computed the same way for storage, for seeks and for the rows in a buffer.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace zev::keys {
 
@@ -17,6 +18,16 @@ QString dayKey(const QDateTime& moment);
 bool sameText(const QString& a, const QString& b);
 bool startsWithText(const QString& text, const QString& prefix);
 bool containsText(const QString& text, const QString& fragment);
+
+// The match keys of the duplicate finder. A text in upper case with its accents taken off and only its letters
+// and digits kept ("D'ALÒ Nicolò" -> "DALONICOLO"); the name key is the surname's followed by the first name's.
+QString matchText(const QString& text);
+QString matchNameKey(const QString& cognome, const QString& nome);
+// The first address of an e-mail field, upper-trimmed; empty for a text without '@'.
+QString matchEmailKey(const QString& email);
+// The digits of the first telephone number among the fields given, without the Italian country prefix; empty
+// when none has six digits at least.
+QString matchPhoneKey(const QStringList& numbers);
 
 // Orders two text keys the way the database does (bytes of UTF-8).
 int compareText(const QString& a, const QString& b);

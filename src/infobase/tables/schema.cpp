@@ -84,6 +84,7 @@ TableDef makeContatto() {
                  << date(fields::contatto::de + nn) << text(fields::contatto::nt + nn, 40)
                  << flag(fields::contatto::pr + nn);
     }
+    t.fields << integer(fields::contatto::impid, 10);
     t.keys = {{QStringLiteral("k_v1"),
                [](const Row& r) {
                    return keys::nameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
@@ -99,7 +100,21 @@ TableDef makeContatto() {
                    for (const QString& f : cardSearchFields()) key += keys::upperTrimmed(r.text(f)) + QChar(kSearchSeparator);
                    return key;
                },
-               cardSearchFields(), false}};
+               cardSearchFields(), false},
+              // The match keys of the duplicate finder, each indexed: candidates come only from equal keys.
+              {QStringLiteral("k_mname"),
+               [](const Row& r) {
+                   return keys::matchNameKey(r.text(fields::contatto::cognome), r.text(fields::contatto::nome));
+               },
+               {fields::contatto::cognome, fields::contatto::nome}},
+              {QStringLiteral("k_memail"), [](const Row& r) { return keys::matchEmailKey(r.text(fields::contatto::email)); },
+               {fields::contatto::email}},
+              {QStringLiteral("k_mtel"),
+               [](const Row& r) {
+                   return keys::matchPhoneKey({r.text(fields::contatto::cell), r.text(fields::contatto::teluff),
+                                               r.text(fields::contatto::telcasa)});
+               },
+               {fields::contatto::cell, fields::contatto::teluff, fields::contatto::telcasa}}};
     t.tags = {{QStringLiteral("v0"), fields::contatto::cnt_ide, true},
               {QStringLiteral("v1"), QStringLiteral("k_v1"), false},
               {QStringLiteral("v2"), QStringLiteral("k_v2"), false}};
@@ -112,6 +127,9 @@ TableDef makeContatto() {
                            fields::contatto::np + nn},
                           QStringLiteral("\"%1\" = 1").arg(fields::contatto::e + nn)});
     }
+    // The cards of one import, for its undo.
+    t.indexes.append({QStringLiteral("imported"), {fields::contatto::impid},
+                      QStringLiteral("\"%1\" > 0").arg(fields::contatto::impid)});
     t.autoNumberField = fields::contatto::cnt_ide;
     t.keepsHistory = true;
     t.historyLeavesOut = {fields::contatto::modify, fields::contatto::modifyby};
@@ -213,6 +231,48 @@ TableDef makeCheckinLog() {
     return t;
 }
 
+TableDef makeImports() {
+    TableDef t;
+    t.name = tables::imports;
+    // iundo holds what the undo needs: the earlier values of the cards the import changed, as JSON.
+    t.fields = {integer(fields::imports::impid, 10),    moment(fields::imports::iwhen),
+                text(fields::imports::iuser, 20),       text(fields::imports::ifile, 254),
+                integer(fields::imports::icreated, 10), integer(fields::imports::iupdated, 10),
+                moment(fields::imports::iundone),       memo(fields::imports::iundo)};
+    t.tags = {{QStringLiteral("impid"), fields::imports::impid, true}};
+    t.autoNumberField = fields::imports::impid;
+    return t;
+}
+
+TableDef makeNotDuplicates() {
+    TableDef t;
+    t.name = tables::notDuplicates;
+    t.fields = {integer(fields::notDuplicates::cnt_a, 10), integer(fields::notDuplicates::cnt_b, 10),
+                moment(fields::notDuplicates::nwhen), text(fields::notDuplicates::nuser, 20)};
+    return t;
+}
+
+TableDef makeMerges() {
+    TableDef t;
+    t.name = tables::merges;
+    t.fields = {integer(fields::merges::mergeid, 10), moment(fields::merges::mwhen),  text(fields::merges::muser, 20),
+                integer(fields::merges::cnt_kept, 10), integer(fields::merges::cnt_gone, 10),
+                moment(fields::merges::mundone),       memo(fields::merges::mundo)};
+    t.tags = {{QStringLiteral("mergeid"), fields::merges::mergeid, true},
+              {QStringLiteral("cnt_gone"), fields::merges::cnt_gone, true}};
+    t.autoNumberField = fields::merges::mergeid;
+    return t;
+}
+
+TableDef makeImportMaps() {
+    TableDef t;
+    t.name = tables::importMaps;
+    t.fields = {text(fields::importMaps::mname, 40), memo(fields::importMaps::mdef)};
+    t.keys = {upperKey("k_mname", fields::importMaps::mname)};
+    t.tags = {{QStringLiteral("mname"), QStringLiteral("k_mname"), false}};
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = tables::gmemory;
@@ -260,6 +320,11 @@ const TableDef& users() { static const TableDef t = finished(makeUsers()); retur
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+const TableDef& imports() { static const TableDef t = finished(makeImports()); return t; }
+const TableDef& importMaps() { static const TableDef t = finished(makeImportMaps()); return t; }
+const TableDef& notDuplicates() { static const TableDef t = finished(makeNotDuplicates()); return t; }
+const TableDef& merges() { static const TableDef t = finished(makeMerges()); return t; }
+QList<const TableDef*> importTables() { return {&imports(), &importMaps(), &notDuplicates(), &merges()}; }
 const TableDef& checkinLog() { static const TableDef t = finished(makeCheckinLog()); return t; }
 const TableDef& history() { static const TableDef t = finished(makeHistory()); return t; }
 const TableDef& erasures() { static const TableDef t = finished(makeErasures()); return t; }
@@ -268,7 +333,11 @@ const QList<CardReference>& cardReferences() {
     static const QList<CardReference> references{{tables::contatto, fields::contatto::cnt_ide},
                                                  {tables::cagenda, fields::cagenda::cnt_rif},
                                                  {tables::history, fields::history::hcard},
-                                                 {tables::checkin, fields::checkin::cnt_ide}};
+                                                 {tables::checkin, fields::checkin::cnt_ide},
+                                                 {tables::notDuplicates, fields::notDuplicates::cnt_a},
+                                                 {tables::notDuplicates, fields::notDuplicates::cnt_b},
+                                                 {tables::merges, fields::merges::cnt_kept},
+                                                 {tables::merges, fields::merges::cnt_gone}};
     return references;
 }
 
@@ -278,7 +347,9 @@ QString cardColumnOf(const QString& table) {
     return {};
 }
 
-QList<const TableDef*> companionTables() { return {&loginFailures(), &history(), &erasures(), &checkinLog()}; }
+QList<const TableDef*> companionTables() {
+    return {&loginFailures(), &history(), &erasures(), &checkinLog(), &imports(), &importMaps(), &notDuplicates(), &merges()};
+}
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

@@ -87,6 +87,10 @@ inline const QString loginFailures = QStringLiteral("loginfail");
 inline const QString history = QStringLiteral("history");
 inline const QString erasures = QStringLiteral("erasures");
 inline const QString checkin = QStringLiteral("checkin");
+inline const QString imports = QStringLiteral("imports");
+inline const QString importMaps = QStringLiteral("impmaps");
+inline const QString notDuplicates = QStringLiteral("nodups");
+inline const QString merges = QStringLiteral("merges");
 } // namespace tables
 
 namespace fields {
@@ -123,6 +127,8 @@ inline const QString createdby = QStringLiteral("createdby");
 inline const QString modify = QStringLiteral("modify");
 inline const QString modifyby = QStringLiteral("modifyby");
 inline const QString howmany = QStringLiteral("howmany");
+// The number of the import that made or last changed the card by a file read in; 0 for none.
+inline const QString impid = QStringLiteral("impid");
 // The fields of an event slot are a prefix followed by the slot number ("e01", "np10").
 inline const QString e = QStringLiteral("e");   // invited
 inline const QString ce = QStringLiteral("ce"); // confirmed
@@ -206,6 +212,42 @@ inline const QString persons = QStringLiteral("persons");   // the persons an en
 inline const QString entrance = QStringLiteral("entrance"); // the entrance's name, as its station calls it
 inline const QString uname = QStringLiteral("uname");       // the user at the station
 } // namespace checkin
+// The imports of cards from files, one row each, and the column mappings saved by name for them.
+namespace imports {
+inline const QString impid = QStringLiteral("impid");
+inline const QString iwhen = QStringLiteral("iwhen");
+inline const QString iuser = QStringLiteral("iuser");
+inline const QString ifile = QStringLiteral("ifile");
+inline const QString icreated = QStringLiteral("icreated");
+inline const QString iupdated = QStringLiteral("iupdated");
+inline const QString iundone = QStringLiteral("iundone");
+inline const QString iundo = QStringLiteral("iundo");
+} // namespace imports
+
+namespace importMaps {
+inline const QString mname = QStringLiteral("mname");
+inline const QString mdef = QStringLiteral("mdef");
+} // namespace importMaps
+
+// Two cards a user said are not the same person, by their numbers, the lower first.
+namespace notDuplicates {
+inline const QString cnt_a = QStringLiteral("cnt_a");
+inline const QString cnt_b = QStringLiteral("cnt_b");
+inline const QString nwhen = QStringLiteral("nwhen");
+inline const QString nuser = QStringLiteral("nuser");
+} // namespace notDuplicates
+
+// The merges of two cards into the one of the lower number; the other card is marked deleted, and the record says
+// which card it went into and holds what the undo needs.
+namespace merges {
+inline const QString mergeid = QStringLiteral("mergeid");
+inline const QString mwhen = QStringLiteral("mwhen");
+inline const QString muser = QStringLiteral("muser");
+inline const QString cnt_kept = QStringLiteral("cnt_kept");
+inline const QString cnt_gone = QStringLiteral("cnt_gone");
+inline const QString mundone = QStringLiteral("mundone");
+inline const QString mundo = QStringLiteral("mundo");
+} // namespace merges
 
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
@@ -251,7 +293,9 @@ inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
 // refused logins per user code. 5: the change history, the register of erased cards, the years the history
-// keeps its rows, the index of the search key, and the check-in log of the door.
+// keeps its rows, the index of the search key, the check-in log of the door, the import number of each card,
+// the imports and their saved mappings, the match keys of the duplicate finder, the pairs marked as no
+// duplicates and the merges of cards.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
@@ -293,6 +337,15 @@ QString cardColumnOf(const QString& table);
 
 // The tables of the base beside the six shared ones, each made by the opening and copied with the base.
 QList<const TableDef*> companionTables();
+// The imports of cards from files, the saved column mappings, the pairs of cards marked as no duplicates and the
+// merges of cards.
+// Like the refused logins they sit beside the six
+// tables, opened by no table slot; a base that lacks them (written before they existed) is not damaged.
+const TableDef& imports();
+const TableDef& importMaps();
+const TableDef& notDuplicates();
+const TableDef& merges();
+QList<const TableDef*> importTables();
 
 // The six shared tables in the order the rebuild treats them.
 QList<const TableDef*> sharedTables();

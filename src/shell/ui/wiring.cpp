@@ -17,6 +17,8 @@
 #include "cards/web_link.h"
 #include "events/ui/event_status_dialog.h"
 #include "events/ui/gsets_dialog.h"
+#include "importing/ui/duplicates_dialog.h"
+#include "importing/ui/import_dialog.h"
 #include "platform/desktop_mail.h"
 #include "platform/desktop_shell.h"
 #include "platform/mail_client.h"
@@ -107,6 +109,12 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
     });
     runner.commands().set(QString::fromLatin1(command_id::usm_classify), [&runner, hooks] {
         usm_classify(runner.window(), runner.formContext(), hooks(printing::ReportKind::Classes));
+    });
+    runner.commands().set(QString::fromLatin1(command_id::usm_import), [&runner] {
+        importing::usm_import(runner.window(), runner.formContext(), runner.clock());
+    });
+    runner.commands().set(QString::fromLatin1(command_id::usm_duplicates), [&runner] {
+        importing::usm_duplicates(runner.window(), runner.formContext(), runner.clock());
     });
     runner.commands().set(QString::fromLatin1(command_id::users), [&runner, &services] {
         // Only the administrator's bar offers it; the command itself asks again, whoever runs it.
