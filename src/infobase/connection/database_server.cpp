@@ -130,11 +130,14 @@ DbResult ServerDatabase::reopen() {
         close();
         return DbResult::cannotOpen(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"), 0);
     }
+    // Several hosts go to libpq as one list, which it tries in turn (target_session_attrs says which one it keeps);
+    // the driver takes one port as a number, so several go as libpq's own keyword.
+    QStringList connect = target.options;
     if (!target.host.isEmpty()) m_db.setHostName(target.host);
-    if (!target.port.isEmpty()) m_db.setPort(target.port.toInt());
+    if (target.ports.size() == 1) m_db.setPort(target.port.toInt());
+    else if (!target.port.isEmpty()) connect << QStringLiteral("port=") + target.port;
     if (!target.user.isEmpty()) m_db.setUserName(target.user);
     if (!target.database.isEmpty()) m_db.setDatabaseName(target.database);
-    QStringList connect = target.options;
     if (std::none_of(connect.begin(), connect.end(), [](const QString& o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
         connect << QStringLiteral("connect_timeout=10");
     m_db.setConnectOptions(connect.join(QLatin1Char(';')));
