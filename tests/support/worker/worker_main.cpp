@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QThread>
 #include <cstdio>
@@ -119,6 +120,14 @@ int main(int argc, char** argv) {
         say(QStringLiteral("READY"));
         waitForLine();
         return 0;
+    }
+    if (command == QLatin1String("idle")) {
+        // Keeps the base open and does nothing, as a workstation left on its main window: only its event loop runs,
+        // until a line comes.
+        QSocketNotifier input(0, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        say(QStringLiteral("READY"));
+        return app.exec();
     }
     if (command == QLatin1String("alone")) {
         // Holds the base for this workstation alone, as a rebuild does, until told to stop.
