@@ -69,7 +69,7 @@ DbResult newerSchema(const Database& db, int version) {
 DbResult prepareContainer(Database& db) {
     // A container of the current schema version with all its tables needs no look at its columns.
     QList<const TableDef*> tables = schema::sharedTables();
-    tables << &schema::loginFailures();
+    tables << &schema::loginFailures() << &schema::commitMarks();
     // Every table there, with all its indexes (a rebuild cut short may have left a table without them).
     const auto complete = [&db, &tables] {
         return std::all_of(tables.begin(), tables.end(), [&db](const TableDef* t) {

@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace zev {
 
+struct UncertainCommit;
+
 class Database {
 public:
     enum class Backend { File, PostgreSql };
@@ -92,6 +94,11 @@ public:
     void setOnReconnect(std::function<void()> onReconnect) { m_onReconnect = std::move(onReconnect); }
     // How many times this database has been connected; a change means a new server session.
     quint64 connections() const { return m_connections; }
+    // Whether the last failure was the server's connection going (so an answer to COMMIT may have been lost).
+    virtual bool connectionLost() const { return false; }
+    // A change set whose COMMIT lost its connection, when its outcome could not be looked up yet: looked up before
+    // this database stores anything else.
+    std::shared_ptr<UncertainCommit>& uncertainCommit() { return m_uncertain; }
     bool outsideTransactions() const { return m_outsideTransactions; }
 
     virtual bool tableExists(const QString& table) = 0;
@@ -156,6 +163,7 @@ protected:
     bool m_outsideTransactions = false;
     quint64 m_writes = 0;
     std::unique_ptr<BusyState> m_busy;
+    std::shared_ptr<UncertainCommit> m_uncertain;
 };
 
 } // namespace zev

@@ -18,6 +18,10 @@ QAtomicInteger<quint64> g_serverConnections;
 const QString kServerOutOfReach = QStringLiteral("il server della Base Informativa non è raggiungibile (server spento, "
                                                  "rete interrotta o indirizzo errato).");
 
+const QString kStandbyRefused = QStringLiteral(
+    "il server indicato è un server di riserva (standby), di sola lettura: indicare il server principale, oppure "
+    "più server con target_session_attrs=read-write.");
+
 // How long a statement waits for a row or table that another workstation holds, before it fails as busy.
 constexpr int kLockTimeoutMs = 2000;
 
@@ -48,6 +52,7 @@ public:
     int indexCount(const QString& table) override;
     QStringList columnsOf(const QString& table) override;
     DbResult setNextRowId(const QString& table, qint64 last) override;
+    bool connectionLost() const override { return m_lost; }
 
 protected:
     // A connection the server dropped (restarted, the network gone) is made again before the next statement, but
@@ -193,6 +198,16 @@ DbResult ServerDatabase::configure() {
     // its values (measured: a prefix seek twice as slow), where one plan along the tag's index serves them all.
     if (r) r = exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     if (r && m_options.readOnly) r = exec(QStringLiteral("SET default_transaction_read_only = on"));
+    // A standby answers reads and refuses every write: a workstation working on one would find out only at its
+    // first store, so it is refused at once (a reader that asked for read-only may use it).
+    if (r && !m_options.readOnly) {
+        DbResult asked;
+        const QVariant recovering = scalar(QStringLiteral("SELECT pg_is_in_recovery()"), {}, &asked);
+        if (!asked) return asked;
+        if (recovering.toBool())
+            return DbResult::readOnly(QStringLiteral("%1 is a standby server (in recovery), read-only").arg(m_path), 0)
+                .saying(kStandbyRefused);
+    }
     return r;
 }
 

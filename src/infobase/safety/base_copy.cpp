@@ -122,7 +122,7 @@ DbResult copyTables(Database& from, Database& to, bool makeSchema, QString* refu
                                     kRefusal));
         // A new base is made whole, of this version, whatever the source's version had.
         QList<const TableDef*> made = schema::sharedTables();
-        made << &schema::loginFailures();
+        made << &schema::loginFailures() << &schema::commitMarks();
         for (const TableDef* t : made)
             if (r = to.ensureTable(*t); !r) return fail(r);
         if (r = to.setSchemaVersion(schema::kSchemaVersion); !r) return fail(r);

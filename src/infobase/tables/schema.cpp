@@ -168,6 +168,16 @@ TableDef makeLoginFailures() {
     return t;
 }
 
+TableDef makeCommitMarks() {
+    TableDef t;
+    t.name = tables::commitMarks;
+    // When it was stored, in seconds since 1970 (UTC), so that old marks are trimmed along an index.
+    t.fields = {text(fields::commitMarks::setid, 36), integer(fields::commitMarks::stored, 12)};
+    t.indexes.append({fields::commitMarks::setid, {fields::commitMarks::setid}, {}});
+    t.indexes.append({fields::commitMarks::stored, {fields::commitMarks::stored}, {}});
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = tables::gmemory;
@@ -215,6 +225,7 @@ const TableDef& users() { static const TableDef t = finished(makeUsers()); retur
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+const TableDef& commitMarks() { static const TableDef t = finished(makeCommitMarks()); return t; }
 
 QList<const TableDef*> sharedTables() {
     return {&users(), &gmemory(), &category(), &classify(), &contatto(), &cagenda()};

@@ -78,6 +78,7 @@ inline const QString users = QStringLiteral("users");
 inline const QString gmemory = QStringLiteral("gmemory");
 inline const QString memory = QStringLiteral("MEMORY");
 inline const QString loginFailures = QStringLiteral("loginfail");
+inline const QString commitMarks = QStringLiteral("commitmark");
 } // namespace tables
 
 namespace fields {
@@ -162,6 +163,11 @@ inline const QString failures = QStringLiteral("failures");
 inline const QString lastfail = QStringLiteral("lastfail");
 } // namespace loginFailures
 
+namespace commitMarks {
+inline const QString setid = QStringLiteral("setid");
+inline const QString stored = QStringLiteral("stored");
+} // namespace commitMarks
+
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
 inline const QString orga = QStringLiteral("orga");
@@ -203,8 +209,8 @@ namespace schema {
 inline constexpr int kEventCount = 10;
 
 // 2: the card file's search key k_search. 3: an index of the invited cards of each event. 4: the table of
-// refused logins per user code.
-inline constexpr int kSchemaVersion = 4;
+// refused logins per user code. 5: the marks of the change sets stored on a server.
+inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
 const QStringList& cardSearchFields();
@@ -222,6 +228,11 @@ const TableDef& memory();
 // them and across restarts. No table slot, cursor or form opens it: the store counts in it in short commits of
 // its own, apart from every edit. A base that lacks it (written before it existed) is not damaged.
 const TableDef& loginFailures();
+
+// On a server, one row per change set stored, written in the same transaction: after a connection lost during
+// COMMIT the workstation looks its set up here to know whether it was stored. The store alone writes and trims
+// it; no slot, cursor, copy or form opens it, and a base that lacks it is not damaged.
+const TableDef& commitMarks();
 
 // The six shared tables in the order the rebuild treats them.
 QList<const TableDef*> sharedTables();

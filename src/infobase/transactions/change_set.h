@@ -7,6 +7,7 @@
 #include "infobase/tables/row.h"
 
 #include <QPair>
+#include <QUuid>
 #include <functional>
 #include <map>
 #include <optional>
@@ -56,6 +57,9 @@ struct TableChanges {
 };
 
 struct ChangeSet {
+    // Names this set wherever it is written down: the server's mark that it was stored, so that a commit whose
+    // answer was lost with the connection can be looked up instead of sent again.
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::map<QString, TableChanges> tables;
     bool empty() const;
     TableChanges& of(const TableDef& def);

@@ -19,6 +19,7 @@ using namespace zev;
 
 namespace zev {
 int runCallCommand(const QString& command, const QStringList& args, DataSession& data, InfoBase& infoBase);
+int runCarryOnCommand(const QString& command, InfoBase& infoBase);
 }
 
 namespace {
@@ -318,6 +319,7 @@ int main(int argc, char** argv) {
         }
     }
     if (const int calls = runCallCommand(command, args, session, infoBase); calls >= 0) return calls;
+    if (const int carried = runCarryOnCommand(command, infoBase); carried >= 0) return carried;
     say(QStringLiteral("ERROR unknown command %1").arg(command));
     return 2;
 }
