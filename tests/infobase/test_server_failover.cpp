@@ -42,9 +42,14 @@ int presentSessions(const QString& admin) {
 
 // Reads the worker's lines until `until` says stop; the numbers it acknowledged go to `acked`.
 bool readUntil(test::Worker& worker, QList<qint64>& acked, QStringList& waits, const std::function<bool(const QString&)>& until) {
+    QString last;
     for (;;) {
         const QString line = worker.readLine(60000);
-        if (line.isEmpty()) return false;
+        if (line.isEmpty()) {
+            if (!last.isEmpty()) qWarning("the worker's last words: %s", qPrintable(last));
+            return false;
+        }
+        if (line.startsWith(QLatin1String("STILL "))) last = line;
         if (line.startsWith(QLatin1String("ACK "))) acked << line.mid(4).toLongLong();
         else if (line.startsWith(QLatin1String("WAIT "))) waits << line.mid(5);
         else if (line.startsWith(QLatin1String("ERROR"))) {

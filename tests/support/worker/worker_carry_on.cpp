@@ -4,6 +4,7 @@
 #include "infobase/infobase.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <cstdio>
 #include <poll.h>
@@ -29,6 +30,7 @@ int runCarryOnCommand(const QString& command, InfoBase& infoBase) {
     if (command != QLatin1String("carryon")) return -1;
     Table* cards = infoBase.open(QStringLiteral("contatto"));
     bool away = false;
+    QDeadlineTimer quiet(5000);
     for (int i = 0; !lineWaiting(); ++i) {
         cards->append();
         cards->setValue(QStringLiteral("cognome"), QStringLiteral("AVANTI"));
@@ -43,7 +45,11 @@ int runCarryOnCommand(const QString& command, InfoBase& infoBase) {
                 return 1;
             }
             if (!away) tell(QStringLiteral("WAIT %1").arg(r.detail));
-            if (qEnvironmentVariableIsSet("ZEV_WORKER_TRACE")) std::fprintf(stderr, "TRY %s\n", qPrintable(r.text));
+            // Every few seconds of waiting, the diagnostics of the last try, for a test that waits too long.
+            if (!away || quiet.hasExpired()) {
+                tell(QStringLiteral("STILL %1").arg(r.text.simplified()));
+                quiet.setRemainingTime(5000);
+            }
             away = true;
             if (lineWaiting()) return 0;
             QThread::msleep(100);
