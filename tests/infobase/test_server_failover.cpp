@@ -9,6 +9,7 @@
 #include "infobase/connection/server_admin.h"
 #include "infobase/infobase.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,9 +44,10 @@ int presentSessions(const QString& admin) {
 // Reads the worker's lines until `until` says stop; the numbers it acknowledged go to `acked`.
 bool readUntil(test::Worker& worker, QList<qint64>& acked, QStringList& waits, const std::function<bool(const QString&)>& until) {
     QString last;
+    QDeadlineTimer patience(90000);
     for (;;) {
         const QString line = worker.readLine(60000);
-        if (line.isEmpty()) {
+        if (line.isEmpty() || patience.hasExpired()) {
             if (!last.isEmpty()) qWarning("the worker's last words: %s", qPrintable(last));
             return false;
         }

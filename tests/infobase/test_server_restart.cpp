@@ -59,7 +59,8 @@ private slots:
 
         QVERIFY2(cluster.halt(), qPrintable(cluster.error()));
         QVERIFY2(cluster.resume(), qPrintable(cluster.error()));
-        QTRY_COMPARE_WITH_TIMEOUT(presentSessions(cluster.admin(), target), 1, 5 * ServerPresence::kKeepAliveMs);
+        QTRY_COMPARE_WITH_TIMEOUT(presentSessions(cluster.admin(), target), 1,
+                                  ServerPresence::kKeepAliveLongestMs + 2 * ServerPresence::kKeepAliveMs);
 
         DataSession otherSession;
         InfoBase other(otherSession);

@@ -96,6 +96,10 @@ public:
     quint64 connections() const { return m_connections; }
     // Whether the last failure was the server's connection going (so an answer to COMMIT may have been lost).
     virtual bool connectionLost() const { return false; }
+    // Whether the server has ended this idle connection (a restart), told without sending anything and without
+    // waiting: a statement on a connection whose network is gone could wait for minutes. A dropped connection is
+    // made again before the next statement.
+    virtual bool connectionDropped() { return false; }
     // A change set whose COMMIT lost its connection, when its outcome could not be looked up yet: looked up before
     // this database stores anything else.
     std::shared_ptr<UncertainCommit>& uncertainCommit() { return m_uncertain; }

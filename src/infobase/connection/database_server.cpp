@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace zev {
 
@@ -33,6 +34,12 @@ bool serverPreparable(const QString& sqlText) {
     return prepared.contains(head);
 }
 
+// The driver's handle is libpq's connection; Qt names its type by libpq's struct ("pg_conn*").
+bool isLibpqHandle(const QVariant& handle) {
+    return handle.isValid() &&
+           (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0);
+}
+
 } // namespace
 
 // A PostgreSQL server's database through the Qt driver: a connection that is made again when the server drops it,
@@ -53,6 +60,7 @@ public:
     QStringList columnsOf(const QString& table) override;
     DbResult setNextRowId(const QString& table, qint64 last) override;
     bool connectionLost() const override { return m_lost; }
+    bool connectionDropped() override;
 
 protected:
     // A connection the server dropped (restarted, the network gone) is made again before the next statement, but
@@ -163,9 +171,28 @@ DbResult ServerDatabase::reopen() {
 bool ServerDatabase::connectionBroken() const {
     if (!m_db.isValid() || !m_db.driver()) return true;
     const QVariant handle = m_db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return !m_db.isOpen();
+    if (!isLibpqHandle(handle)) return !m_db.isOpen();
     PGconn* connection = *static_cast<PGconn* const*>(handle.data());
     return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool ServerDatabase::connectionDropped() {
+    if (m_lost) return true;
+    if (m_inWrite || m_inRead || !m_db.isValid() || !m_db.driver()) return false;
+    const QVariant handle = m_db.driver()->handle();
+    if (!isLibpqHandle(handle)) return false;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+    if (!connection) return false;
+    // An idle connection has nothing to read but a notice or the server's goodbye: what is there is read, and
+    // the end of the stream marks the connection bad.
+    for (int reads = 0; reads < 4 && PQstatus(connection) == CONNECTION_OK; ++reads) {
+        pollfd waiting{PQsocket(connection), POLLIN, 0};
+        if (waiting.fd < 0 || ::poll(&waiting, 1, 0) <= 0) break;
+        if (!PQconsumeInput(connection)) break;
+    }
+    if (PQstatus(connection) != CONNECTION_BAD) return false;
+    m_lost = true;
+    return true;
 }
 
 DbResult ServerDatabase::ready() {

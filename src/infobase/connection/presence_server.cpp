@@ -3,6 +3,7 @@
 #include "infobase/connection/database.h"
 
 #include <QAbstractEventDispatcher>
+#include <algorithm>
 
 namespace zev {
 
@@ -29,7 +30,7 @@ void ServerPresence::keepAlive() {
     if (!m_keepAlive) {
         m_keepAlive = std::make_unique<QTimer>();
         m_keepAlive->setInterval(kKeepAliveMs);
-        QObject::connect(m_keepAlive.get(), &QTimer::timeout, [this] { renew(); });
+        QObject::connect(m_keepAlive.get(), &QTimer::timeout, [this] { keepAliveTick(); });
     }
     if (!m_keepAlive->isActive()) m_keepAlive->start();
 }
@@ -112,6 +113,16 @@ void ServerPresence::unlock(bool keepShared) {
     m_serverExclusive = m_serverShared = false;
     m_state = m_wanted = State::None;
     keepAlive();
+}
+
+void ServerPresence::keepAliveTick() {
+    // Nothing is sent while the lock's session is there: the check never waits on a network that has gone.
+    if (m_state != State::None && m_server && !m_server->connectionDropped()) return;
+    renew();
+    // While the server stays away, the tries come less often (each may wait for the connection's timeout).
+    if (!m_keepAlive) return;
+    const int interval = m_state == State::None ? std::min(m_keepAlive->interval() * 2, kKeepAliveLongestMs) : kKeepAliveMs;
+    if (interval != m_keepAlive->interval()) m_keepAlive->setInterval(interval);
 }
 
 void ServerPresence::renew() {
