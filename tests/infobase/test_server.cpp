@@ -14,6 +14,7 @@
 #include "infobase/safety/verification.h"
 #include "infobase/safety/verification_server.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -93,6 +94,25 @@ private slots:
                                      << "Valore \"\" non ammesso per il parametro di connessione \"application_name\": è vuoto.";
         QTest::newRow("service with a separator") << "service=zev;x" << false
                                                   << "Nome del servizio \"zev;x\" non valido: contiene un punto e virgola (;).";
+        // Every address form libpq takes: several hosts and ports, IPv6 in brackets, a socket folder, keywords.
+        QTest::newRow("two hosts") << "postgresql://zev@127.0.0.1:5432,127.0.0.1:5433/zev?target_session_attrs=read-write"
+                                   << true << "";
+        QTest::newRow("hosts, one port") << "postgresql://db1,db2,db3:5432/zev" << true << "";
+        QTest::newRow("ipv6") << "postgresql://zev@[::1]:5432,[2001:db8::7]/zev" << true << "";
+        QTest::newRow("socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/zev" << true << "";
+        QTest::newRow("hosts as parameters") << "postgresql:///zev?host=db1,db2&port=5432,5433" << true << "";
+        QTest::newRow("keywords") << "host=db1,db2 port=5432,5433 dbname=zev user=zev target_session_attrs=read-write"
+                                  << true << "";
+        QTest::newRow("keywords quoted") << "host='db1' dbname = zev service=zev" << true << "";
+        QTest::newRow("ports do not match") << "postgresql://db1:1,db2:2,db3/zev?port=1,2" << false << "2 porte per 3 server";
+        QTest::newRow("port not a number") << "postgresql://db1:54x2/zev" << false << "la porta \"54x2\"";
+        QTest::newRow("comma smuggled in a host") << "postgresql://db1%2Cevil/zev" << false << "contiene una virgola";
+        QTest::newRow("password keyword") << "host=db user=zev password=segreta" << false << pgpass;
+        QTest::newRow("password, second host") << "postgresql://zev:segreta@db1,db2/zev" << false << pgpass;
+        QTest::newRow("unknown keyword form") << "host=db options=-cx" << false
+                                              << "Parametro di connessione non ammesso: \"options\".";
+        QTest::newRow("not keyword=value") << "host=db zev" << false << "\"zev\" non è nella forma parola=valore";
+        QTest::newRow("unclosed bracket") << "postgresql://[::1/zev" << false << "Indirizzo del server non valido";
     }
     // No password ever passes into the workstation's settings; the refusal points to .pgpass. A refusal says what
     // was refused and why.
@@ -104,6 +124,40 @@ private slots:
         QCOMPARE(t.valid, valid);
         QVERIFY2(t.error.contains(error), qPrintable(t.error));
         if (valid) QVERIFY(!t.connectOptions().contains(QLatin1String("password")));
+    }
+
+    // Hosts and ports are handed over as the lists they are: the driver reads one host from each entry.
+    void targetParts() {
+        ServerTarget t = ServerTarget::parse(QStringLiteral("postgresql://zev@[::1]:5432,db2:5433/ib?sslmode=require"));
+        QVERIFY2(t.valid, qPrintable(t.error));
+        QCOMPARE(t.hosts, QStringList({QStringLiteral("::1"), QStringLiteral("db2")}));
+        QCOMPARE(t.port, QStringLiteral("5432,5433"));
+        QCOMPARE(t.user, QStringLiteral("zev"));
+        QCOMPARE(t.database, QStringLiteral("ib"));
+        QCOMPARE(t.connectOptions(), QStringLiteral("sslmode=require"));
+        t = ServerTarget::parse(QStringLiteral("host=/tmp/s user=zev dbname=ib port=5432"));
+        QVERIFY2(t.valid, qPrintable(t.error));
+        QCOMPARE(t.host, QStringLiteral("/tmp/s"));
+        QCOMPARE(t.port, QStringLiteral("5432"));
+        QCOMPARE(t.database, QStringLiteral("ib"));
+        QVERIFY(InfoBaseLocation::parse(QStringLiteral("host=db dbname=zev")).isPostgreSql());
+    }
+
+    // A target of two servers, the first gone: the workstation works on the one that answers for writing.
+    void severalHostsConnect() {
+        const QString database = test::newTestServerDatabase();
+        const QUrl live(database);
+        const QString dead = QStringLiteral("1"); // nothing listens there
+        const QString twoHosts = QStringLiteral("postgresql://%1@127.0.0.1:%2,127.0.0.1:%3%4?target_session_attrs=read-write")
+                                     .arg(live.userName(), dead, QString::number(live.port()), live.path());
+        DataSession session;
+        InfoBase base(session);
+        QVERIFY(base.openProgramFolder(QDir::tempPath() + QStringLiteral("/zev-two-hosts-") +
+                                       QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/')));
+        const DbResult r = base.openContainer(twoHosts, InfoBase::Opening::Create);
+        QVERIFY2(r, qPrintable(r.text));
+        QVERIFY(base.open(QStringLiteral("contatto")));
+        QVERIFY(base.container()->writable());
     }
 
     // A password written into an old setting by hand is never shown or logged.

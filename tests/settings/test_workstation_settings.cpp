@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QTest>
+#include <QUrl>
 #include <QToolButton>
 
 using namespace zev;
@@ -556,6 +557,24 @@ private slots:
         QVERIFY(!f.prompter.prompts().last().text.contains(QLatin1String("segreta")));
         QCOMPARE(storedMemory(f.place, "ibpath").toString(), before);
         QCOMPARE(f.edit("ibpath")->text(), target);
+    }
+
+    // A target of several servers, as libpq takes it, is tried and stored like one of a single server: here the
+    // first server is gone and the second holds the base.
+    void severalServersStored() {
+        Fixture f;
+        QVERIFY(f.open());
+        if (!f.place.onServer()) QSKIP("a server's target is tried on the server (pg.settings.test_workstation_settings)");
+        const QUrl live(f.place.infoFolder());
+        const QString target = QStringLiteral("postgresql://%1@127.0.0.1:1,127.0.0.1:%2%3?target_session_attrs=read-write")
+                                   .arg(live.userName(), QString::number(live.port()), live.path());
+        retype(f.edit("ibpath"), target);
+        QCOMPARE(f.widget<QLabel>(QStringLiteral("ibkind"))->text(),
+                 QStringLiteral("Base Informativa sul server PostgreSQL ") + target);
+        f.clickExit();
+        QVERIFY(!f.form->isVisible());
+        f.prompter.verifyDone();
+        QCOMPARE(storedMemory(f.place, "ibpath").toString(), target);
     }
 
     // A target with a password typed and the form left from its window frame: the password never waits in the

@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace zev {
 
+struct UncertainCommit;
+
 class Database {
 public:
     enum class Backend { File, PostgreSql };
@@ -92,6 +94,15 @@ public:
     void setOnReconnect(std::function<void()> onReconnect) { m_onReconnect = std::move(onReconnect); }
     // How many times this database has been connected; a change means a new server session.
     quint64 connections() const { return m_connections; }
+    // Whether the last failure was the server's connection going (so an answer to COMMIT may have been lost).
+    virtual bool connectionLost() const { return false; }
+    // Whether the server has ended this idle connection (a restart), told without sending anything and without
+    // waiting: a statement on a connection whose network is gone could wait for minutes. A dropped connection is
+    // made again before the next statement.
+    virtual bool connectionDropped() { return false; }
+    // A change set whose COMMIT lost its connection, when its outcome could not be looked up yet: looked up before
+    // this database stores anything else.
+    std::shared_ptr<UncertainCommit>& uncertainCommit() { return m_uncertain; }
     bool outsideTransactions() const { return m_outsideTransactions; }
     // Who stores what this connection stores: the change history names them in every row it writes.
     struct ChangeAuthor {
@@ -167,6 +178,7 @@ protected:
     int m_keepsHistory = -1;
     quint64 m_writes = 0;
     std::unique_ptr<BusyState> m_busy;
+    std::shared_ptr<UncertainCommit> m_uncertain;
 };
 
 } // namespace zev

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace zev {
 
@@ -18,6 +19,10 @@ QAtomicInteger<quint64> g_serverConnections;
 const QString kServerOutOfReach = QStringLiteral("il server della Base Informativa non è raggiungibile (server spento, "
                                                  "rete interrotta o indirizzo errato).");
 
+const QString kStandbyRefused = QStringLiteral(
+    "il server indicato è un server di riserva (standby), di sola lettura: indicare il server principale, oppure "
+    "più server con target_session_attrs=read-write.");
+
 // How long a statement waits for a row or table that another workstation holds, before it fails as busy.
 constexpr int kLockTimeoutMs = 2000;
 
@@ -27,6 +32,12 @@ bool serverPreparable(const QString& sqlText) {
                                       QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
     const QString head = sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     return prepared.contains(head);
+}
+
+// The driver's handle is libpq's connection; Qt names its type by libpq's struct ("pg_conn*").
+bool isLibpqHandle(const QVariant& handle) {
+    return handle.isValid() &&
+           (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0);
 }
 
 } // namespace
@@ -48,6 +59,8 @@ public:
     int indexCount(const QString& table) override;
     QStringList columnsOf(const QString& table) override;
     DbResult setNextRowId(const QString& table, qint64 last) override;
+    bool connectionLost() const override { return m_lost; }
+    bool connectionDropped() override;
 
 protected:
     // A connection the server dropped (restarted, the network gone) is made again before the next statement, but
@@ -130,11 +143,14 @@ DbResult ServerDatabase::reopen() {
         close();
         return DbResult::cannotOpen(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"), 0);
     }
+    // Several hosts go to libpq as one list, which it tries in turn (target_session_attrs says which one it keeps);
+    // the driver takes one port as a number, so several go as libpq's own keyword.
+    QStringList connect = target.options;
     if (!target.host.isEmpty()) m_db.setHostName(target.host);
-    if (!target.port.isEmpty()) m_db.setPort(target.port.toInt());
+    if (target.ports.size() == 1) m_db.setPort(target.port.toInt());
+    else if (!target.port.isEmpty()) connect << QStringLiteral("port=") + target.port;
     if (!target.user.isEmpty()) m_db.setUserName(target.user);
     if (!target.database.isEmpty()) m_db.setDatabaseName(target.database);
-    QStringList connect = target.options;
     if (std::none_of(connect.begin(), connect.end(), [](const QString& o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
         connect << QStringLiteral("connect_timeout=10");
     m_db.setConnectOptions(connect.join(QLatin1Char(';')));
@@ -155,9 +171,28 @@ DbResult ServerDatabase::reopen() {
 bool ServerDatabase::connectionBroken() const {
     if (!m_db.isValid() || !m_db.driver()) return true;
     const QVariant handle = m_db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return !m_db.isOpen();
+    if (!isLibpqHandle(handle)) return !m_db.isOpen();
     PGconn* connection = *static_cast<PGconn* const*>(handle.data());
     return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool ServerDatabase::connectionDropped() {
+    if (m_lost) return true;
+    if (m_inWrite || m_inRead || !m_db.isValid() || !m_db.driver()) return false;
+    const QVariant handle = m_db.driver()->handle();
+    if (!isLibpqHandle(handle)) return false;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+    if (!connection) return false;
+    // An idle connection has nothing to read but a notice or the server's goodbye: what is there is read, and
+    // the end of the stream marks the connection bad.
+    for (int reads = 0; reads < 4 && PQstatus(connection) == CONNECTION_OK; ++reads) {
+        pollfd waiting{PQsocket(connection), POLLIN, 0};
+        if (waiting.fd < 0 || ::poll(&waiting, 1, 0) <= 0) break;
+        if (!PQconsumeInput(connection)) break;
+    }
+    if (PQstatus(connection) != CONNECTION_BAD) return false;
+    m_lost = true;
+    return true;
 }
 
 DbResult ServerDatabase::ready() {
@@ -190,6 +225,16 @@ DbResult ServerDatabase::configure() {
     // its values (measured: a prefix seek twice as slow), where one plan along the tag's index serves them all.
     if (r) r = exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     if (r && m_options.readOnly) r = exec(QStringLiteral("SET default_transaction_read_only = on"));
+    // A standby answers reads and refuses every write: a workstation working on one would find out only at its
+    // first store, so it is refused at once (a reader that asked for read-only may use it).
+    if (r && !m_options.readOnly) {
+        DbResult asked;
+        const QVariant recovering = scalar(QStringLiteral("SELECT pg_is_in_recovery()"), {}, &asked);
+        if (!asked) return asked;
+        if (recovering.toBool())
+            return DbResult::readOnly(QStringLiteral("%1 is a standby server (in recovery), read-only").arg(m_path), 0)
+                .saying(kStandbyRefused);
+    }
     return r;
 }
 

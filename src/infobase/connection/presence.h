@@ -3,6 +3,7 @@
 // file beside the database; the rebuild and the repair need the lock exclusively, and so learn that
 // another workstation is using the base. The operating system drops the lock of a process that dies.
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 namespace zev {
@@ -80,13 +81,26 @@ public:
     void unlock(bool keepShared = false) override;
     void renew() override;
 
+    // How often the keep-alive asks the server whether the session that holds the lock is still there.
+    static constexpr int kKeepAliveMs = 2000;
+    // The longest pause between tries while the server stays away.
+    static constexpr int kKeepAliveLongestMs = 8000;
+
 private:
     bool setLock(bool exclusive) override;
     bool openServer();
     bool serverCall(const QString& function, bool* answer);
+    void keepAlive();
+    void keepAliveTick();
 
     std::unique_ptr<Database> m_server; // the connection that holds the server's lock
     bool m_serverShared = false, m_serverExclusive = false;
+    // What this workstation holds, or held until the server dropped it: what the keep-alive takes again.
+    State m_wanted = State::None;
+    // A workstation that sits idle across a server's restart sends no statement that would take its lock again,
+    // so the lock's own connection looks, every few seconds, whether the server ended its session (without sending
+    // anything), and takes the lock again when it did, while the process runs its event loop.
+    std::unique_ptr<QTimer> m_keepAlive;
 };
 
 } // namespace zev

@@ -11,10 +11,12 @@ struct ServerTarget {
     bool valid = false;
     QString error;       // why the text is refused, in the office's language
     QString text;        // as written, without surrounding blanks
-    QString host, port, user, database;
+    QString host, port, user, database; // host and port: one, or a list separated by ',' as libpq takes them
+    QStringList hosts, ports;            // the same, one entry per server tried in turn (a port may be empty)
     QStringList options; // further libpq keywords, "key=value"
 
-    // The text names a server (not a folder), whether or not it is well written.
+    // The text names a server (not a folder), whether or not it is well written: a postgresql:// (or postgres://)
+    // address, or libpq's keyword form that starts with host=, hostaddr=, port=, dbname=, user= or service=.
     static bool looksLikeServer(const QString& text);
     static ServerTarget parse(const QString& text);
     // The libpq keywords other than host, port, user and dbname, separated by ';' as the Qt driver wants them.

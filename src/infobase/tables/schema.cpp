@@ -273,6 +273,16 @@ TableDef makeImportMaps() {
     return t;
 }
 
+TableDef makeCommitMarks() {
+    TableDef t;
+    t.name = tables::commitMarks;
+    // When it was stored, in seconds since 1970 (UTC), so that old marks are trimmed along an index.
+    t.fields = {text(fields::commitMarks::setid, 36), integer(fields::commitMarks::stored, 12)};
+    t.indexes.append({fields::commitMarks::setid, {fields::commitMarks::setid}, {}});
+    t.indexes.append({fields::commitMarks::stored, {fields::commitMarks::stored}, {}});
+    return t;
+}
+
 TableDef makeGmemory() {
     TableDef t;
     t.name = tables::gmemory;
@@ -320,6 +330,7 @@ const TableDef& users() { static const TableDef t = finished(makeUsers()); retur
 const TableDef& gmemory() { static const TableDef t = finished(makeGmemory()); return t; }
 const TableDef& memory() { static const TableDef t = finished(makeMemory()); return t; }
 const TableDef& loginFailures() { static const TableDef t = finished(makeLoginFailures()); return t; }
+const TableDef& commitMarks() { static const TableDef t = finished(makeCommitMarks()); return t; }
 const TableDef& imports() { static const TableDef t = finished(makeImports()); return t; }
 const TableDef& importMaps() { static const TableDef t = finished(makeImportMaps()); return t; }
 const TableDef& notDuplicates() { static const TableDef t = finished(makeNotDuplicates()); return t; }
@@ -348,7 +359,8 @@ QString cardColumnOf(const QString& table) {
 }
 
 QList<const TableDef*> companionTables() {
-    return {&loginFailures(), &history(), &erasures(), &checkinLog(), &imports(), &importMaps(), &notDuplicates(), &merges()};
+    return {&loginFailures(), &history(), &erasures(), &checkinLog(), &imports(), &importMaps(), &notDuplicates(), &merges(),
+            &commitMarks()};
 }
 
 QList<const TableDef*> sharedTables() {

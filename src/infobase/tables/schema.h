@@ -91,6 +91,7 @@ inline const QString imports = QStringLiteral("imports");
 inline const QString importMaps = QStringLiteral("impmaps");
 inline const QString notDuplicates = QStringLiteral("nodups");
 inline const QString merges = QStringLiteral("merges");
+inline const QString commitMarks = QStringLiteral("commitmark");
 } // namespace tables
 
 namespace fields {
@@ -248,6 +249,10 @@ inline const QString cnt_gone = QStringLiteral("cnt_gone");
 inline const QString mundone = QStringLiteral("mundone");
 inline const QString mundo = QStringLiteral("mundo");
 } // namespace merges
+namespace commitMarks {
+inline const QString setid = QStringLiteral("setid");
+inline const QString stored = QStringLiteral("stored");
+} // namespace commitMarks
 
 // The global configuration; "de" followed by the slot number is the description of an event.
 namespace gmemory {
@@ -295,7 +300,7 @@ inline constexpr int kEventCount = 10;
 // refused logins per user code. 5: the change history, the register of erased cards, the years the history
 // keeps its rows, the index of the search key, the check-in log of the door, the import number of each card,
 // the imports and their saved mappings, the match keys of the duplicate finder, the pairs marked as no
-// duplicates and the merges of cards.
+// duplicates, the merges of cards, and the marks of the change sets stored on a server.
 inline constexpr int kSchemaVersion = 5;
 
 // The fields of a card that the advanced search looks into, and the character that parts them in k_search.
@@ -346,6 +351,10 @@ const TableDef& importMaps();
 const TableDef& notDuplicates();
 const TableDef& merges();
 QList<const TableDef*> importTables();
+// On a server, one row per change set stored, written in the same transaction: after a connection lost during
+// COMMIT the workstation looks its set up here to know whether it was stored. The store alone writes and trims
+// it; no slot, cursor, copy or form opens it, and a base that lacks it is not damaged.
+const TableDef& commitMarks();
 
 // The six shared tables in the order the rebuild treats them.
 QList<const TableDef*> sharedTables();

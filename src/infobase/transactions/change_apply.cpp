@@ -2,6 +2,7 @@
 // version check that keeps one workstation from silently overwriting another's change.
 #include "infobase/transactions/change_set.h"
 #include "infobase/transactions/change_history.h"
+#include "infobase/transactions/commit_marks.h"
 #include "infobase/connection/database.h"
 #include "infobase/queries/checkin_log.h"
 #include "infobase/tables/filter_sql.h"
@@ -265,9 +266,48 @@ DbResult resolveNumberLinks(TableChanges& tc, const std::map<QString, std::vecto
 
 } // namespace
 
+namespace {
+
+const QString kOutcomeUnknown = QStringLiteral(
+    "la connessione al server si è interrotta mentre la modifica veniva registrata e il server non ha ancora potuto "
+    "dire se è stata registrata: confermare di nuovo quando il server risponde (non sarà registrata due volte).");
+
+DbResult outcomeUnknown(const DbResult& why, const QString& setId) {
+    return DbResult::cannotOpen(QStringLiteral("the outcome of change set %1 is not known: %2").arg(setId, why.text), 0)
+        .saying(kOutcomeUnknown);
+}
+
+// Before anything else is stored: a set whose COMMIT lost its answer is looked up. Success when `set` is that
+// same change and it was stored (what storing it made is handed back); a failure while it cannot be told.
+std::optional<DbResult> settleUncertain(Database& db, ChangeSet& set, std::map<QString, std::vector<StoredRow>>* stored,
+                                        qint64* setRows) {
+    std::shared_ptr<UncertainCommit>& pending = db.uncertainCommit();
+    if (!pending) return std::nullopt;
+    DbResult why;
+    switch (commitmarks::lookUp(db, pending->set.id, &why)) {
+    case commitmarks::Outcome::Unknown: return outcomeUnknown(why, pending->set.id);
+    case commitmarks::Outcome::NotStored: pending.reset(); return std::nullopt;
+    case commitmarks::Outcome::Stored: break;
+    }
+    const std::shared_ptr<UncertainCommit> earlier = std::move(pending);
+    pending.reset();
+    if (commitmarks::sameChanges(earlier->set, set)) {
+        if (stored) *stored = earlier->done;
+        if (setRows) *setRows = earlier->setRows;
+        return DbResult::success();
+    }
+    // Something else is confirmed now: the earlier change is stored, and this one was based on what it replaced.
+    const QString table = earlier->set.tables.empty() ? QString() : earlier->set.tables.begin()->first;
+    return DbResult::conflictIn(table, QStringLiteral("change set %1, whose answer was lost, was stored after all")
+                                           .arg(earlier->set.id));
+}
+
+} // namespace
+
 DbResult apply(Database& db, ChangeSet& set, std::map<QString, std::vector<StoredRow>>* stored, qint64* setRows) {
     if (setRows) *setRows = 0;
     if (set.empty()) return DbResult::success();
+    if (std::optional<DbResult> settled = settleUncertain(db, set, stored, setRows)) return *settled;
     DbResult r = db.beginWrite();
     if (!r) return r;
     auto fail = [&](const DbResult& why) {
@@ -293,7 +333,23 @@ DbResult apply(Database& db, ChangeSet& set, std::map<QString, std::vector<Store
             if (!r) return fail(r);
         }
     }
+    // On a server the set leaves its mark in the same transaction, for the case that COMMIT's answer is lost.
+    if (db.isPostgreSql() && !(r = commitmarks::write(db, set.id))) return fail(r);
     r = db.commitWrite();
+    if (!r && db.isPostgreSql() && db.connectionLost()) {
+        // Sent, perhaps stored, the answer lost: the mark says which.
+        DbResult why;
+        switch (commitmarks::lookUp(db, set.id, &why)) {
+        case commitmarks::Outcome::Stored: r = DbResult::success(); break;
+        case commitmarks::Outcome::NotStored:
+            r.text += QStringLiteral(" (change set %1 not stored)").arg(set.id);
+            break;
+        case commitmarks::Outcome::Unknown:
+            db.uncertainCommit() = std::make_shared<UncertainCommit>(UncertainCommit{set, done, setRows ? *setRows : 0});
+            r = outcomeUnknown(why, set.id);
+            break;
+        }
+    }
     if (!r) return fail(r);
     if (stored) *stored = std::move(done);
     return DbResult::success();

@@ -57,9 +57,11 @@ struct TableChanges {
 };
 
 struct ChangeSet {
-    std::map<QString, TableChanges> tables;
-    // Names the set in what is written about it (the change history), on every workstation alike.
+    // Names this set wherever it is written down: the change history, on every workstation alike, and the
+    // server's mark that it was stored, so that a commit whose answer was lost with the connection can be looked up
+    // instead of sent again.
     QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::map<QString, TableChanges> tables;
     bool empty() const;
     TableChanges& of(const TableDef& def);
 };

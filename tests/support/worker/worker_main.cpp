@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QThread>
 #include <cstdio>
@@ -19,6 +20,7 @@ using namespace zev;
 
 namespace zev {
 int runCallCommand(const QString& command, const QStringList& args, DataSession& data, InfoBase& infoBase);
+int runCarryOnCommand(const QString& command, InfoBase& infoBase);
 }
 
 namespace {
@@ -120,6 +122,14 @@ int main(int argc, char** argv) {
         say(QStringLiteral("READY"));
         waitForLine();
         return 0;
+    }
+    if (command == QLatin1String("idle")) {
+        // Keeps the base open and does nothing, as a workstation left on its main window: only its event loop runs,
+        // until a line comes.
+        QSocketNotifier input(0, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        say(QStringLiteral("READY"));
+        return app.exec();
     }
     if (command == QLatin1String("alone")) {
         // Holds the base for this workstation alone, as a rebuild does, until told to stop.
@@ -345,6 +355,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const int calls = runCallCommand(command, args, session, infoBase); calls >= 0) return calls;
+    if (const int carried = runCarryOnCommand(command, infoBase); carried >= 0) return carried;
     say(QStringLiteral("ERROR unknown command %1").arg(command));
     return 2;
 }
