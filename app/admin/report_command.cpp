@@ -41,6 +41,7 @@ int report(const Invocation& in) {
     env.container = s.infoBase.container();
     env.programFolder = s.infoBase.programFolder();
     env.workingFolder = printing::workingFolderOf(s.infoBase);
+    env.homeCountry = printing::homeCountryOf(s.infoBase);
     printing::ReportRunner runner(env);
     const printing::ReportChain chain = printing::chainFor(command.request, printing::chainContextOf(s.infoBase));
     QElapsedTimer timer;

@@ -9,6 +9,7 @@ namespace zev {
 namespace {
 
 const QString kOrga = fields::gmemory::orga;
+const QString kCountry = fields::gmemory::hcountry;
 
 // Writes one field only when it differs, so that an unchanged row stays unchanged in the buffer.
 void setIfChanged(Table& gmemory, const QString& field, const QString& value) {
@@ -32,6 +33,7 @@ GlobalSettings readGlobalSettings(const Table& gmemory) {
     GlobalSettings s;
     if (!gmemory.onRow()) return s;
     s.orga = gmemory.text(kOrga);
+    s.country = gmemory.text(kCountry);
     for (int e = 1; e <= kEventCount; ++e)
         s.events[e - 1] = gmemory.text(eventNameField(e));
     return s;
@@ -40,6 +42,7 @@ GlobalSettings readGlobalSettings(const Table& gmemory) {
 bool bufferGlobalSettings(Table& gmemory, const GlobalSettings& s) {
     if (!gmemory.onRow()) return false;
     setIfChanged(gmemory, kOrga, s.orga);
+    setIfChanged(gmemory, kCountry, s.country);
     for (int e = 1; e <= kEventCount; ++e)
         setIfChanged(gmemory, eventNameField(e), s.events[e - 1]);
     return true;

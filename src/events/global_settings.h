@@ -14,6 +14,7 @@ class Table;
 struct GlobalSettings {
     QString orga;                            // name of the organisation
     std::array<QString, kEventCount> events; // de01 .. de10, as stored
+    QString country;                         // hcountry: the office's own, printed on no address in it
 
     bool operator==(const GlobalSettings&) const = default;
 };

@@ -21,6 +21,16 @@ ChainContext chainContextOf(InfoBase& infoBase) {
     return context;
 }
 
+QString homeCountryOf(InfoBase& infoBase) {
+    Table* gmemory = infoBase.open(tables::gmemory);
+    if (!gmemory) return QStringLiteral("ITALIA");
+    if (gmemory->onRow())
+        gmemory->refresh();
+    else
+        gmemory->first();
+    return gmemory->onRow() ? gmemory->text(fields::gmemory::hcountry) : QStringLiteral("ITALIA");
+}
+
 SpreadsheetFormat exportFormatOf(InfoBase& infoBase) {
     Table* memory = infoBase.memory();
     return memory && memory->onRow() && memory->integer(fields::memory::expformat) == 1 ? SpreadsheetFormat::Xlsx

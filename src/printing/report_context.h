@@ -12,6 +12,8 @@ namespace zev::printing {
 
 // The event names of gmemory and MEMORY's print header and footer; blanks where a table is not open.
 ChainContext chainContextOf(InfoBase& infoBase);
+// gmemory.hcountry as stored now (another workstation may have changed it since this one last read the row).
+QString homeCountryOf(InfoBase& infoBase);
 // MEMORY.expformat: .XLSX when the workstation chose it, otherwise Excel 5.0.
 SpreadsheetFormat exportFormatOf(InfoBase& infoBase);
 // MEMORY.garbage without surrounding blanks.

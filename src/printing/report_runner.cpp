@@ -419,6 +419,7 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     options.today = today;
     options.progress = m_env.hooks.progress;
     options.firstLabel = firstLabel;
+    options.homeCountry = m_env.homeCountry;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
     Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     RunOutcome out;
@@ -497,6 +498,7 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     options.today = m_env.today.isValid() ? m_env.today : QDate::currentDate();
     options.progress = m_env.hooks.progress;
     options.firstLabel = firstLabel;
+    options.homeCountry = m_env.homeCountry;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
     Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
     pages.printerChosen(chain.printer);

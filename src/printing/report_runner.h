@@ -90,6 +90,8 @@ struct RunEnvironment {
     ReportDisplay* display = nullptr;                  // preview and printer
     RunHooks hooks;
     QDate today; // the export's file date and the pages' date; today when not set
+    // The office's own country (gmemory.hcountry): an address in it is printed without a country line.
+    QString homeCountry = QStringLiteral("ITALIA");
 };
 
 struct RunOutcome {

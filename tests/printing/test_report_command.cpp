@@ -197,6 +197,31 @@ private slots:
                  QStringList{});
     }
 
+    // The labels leave out the country the office's settings name as its own, and print any other.
+    void labelsFollowTheOfficesCountry() {
+        CommandPlace f;
+        QVERIFY(f.prepare());
+        {
+            test::Station other(f.place.infoFolder());
+            QVERIFY(other.valid());
+            QVERIFY(other.storeCard(f.numbers.value(QStringLiteral("Verdi")), QStringLiteral("paese"),
+                                    QStringLiteral("SVIZZERA")));
+            QVERIFY(other.storeCard(f.numbers.value(QStringLiteral("de Luca")), QStringLiteral("paese"),
+                                    QStringLiteral("ITALIA")));
+            Table& g = other.table(QStringLiteral("gmemory"));
+            QVERIFY(g.first());
+            g.setValue(QStringLiteral("hcountry"), QStringLiteral("Svizzera"));
+            QVERIFY(g.commit());
+        }
+        const QString pdf = f.out.filePath(QStringLiteral("etichette.pdf"));
+        const AdminRun run = f.report({"labels", "--category", "sport", "--out", pdf});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString text = zev::testing::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Verdi"), Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("SVIZZERA"), Qt::CaseInsensitive), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("ITALIA")), 1);
+    }
+
     // Every barcode of the invitation labels decodes to the card number of its label.
     void invitationBarcodesDecodeToCardNumbers() {
         CommandPlace f;

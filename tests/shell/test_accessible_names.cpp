@@ -1,7 +1,8 @@
-// Every control a person reaches has a name a screen reader can say. Through the real session driver and main
-// window with every subsystem wired: the card file and the call register in their states, every command of the
-// menu bar, every button of the manager forms, and each window any of them opens, walked through QAccessible. The
-// walk is generic: a form added later is checked the day it can be reached from the main window.
+// Every control a person reaches has a name a screen reader can say, and no two controls of one print dialog say
+// the same. Through the real session driver and main window with every subsystem wired: the card file and the call
+// register in their states, every command of the menu bar, every button of the manager forms, and each window any
+// of them opens, walked through QAccessible. The walk is generic: a form added later is checked the day it can be
+// reached from the main window.
 #include "access/login_rules.h"
 #include "access/ui/first_admin_dialog.h"
 #include "access/ui/login_dialog.h"
@@ -92,6 +93,9 @@ public:
             m_walked.insert(name);
             for (const QString& control : test::unnamedFocusableControls(window))
                 m_unnamed.insert(control);
+            if (name.startsWith(QLatin1String("print")))
+                for (const QString& shared : test::sharedNames(window))
+                    m_shared.insert(name + QStringLiteral(": ") + shared);
             // Once, a button of the window opens the window behind it, which the watch then walks as well: the
             // first print dialog's preview, the user administration's user editor.
             const QString opener = m_opensOnce.value(name.startsWith(QLatin1String("print")) ? QStringLiteral("print") : name);
@@ -134,6 +138,12 @@ public:
         out.sort();
         return out;
     }
+    // The names two controls of one print dialog share, with the dialog they were met in.
+    QStringList shared() const {
+        QStringList out(m_shared.begin(), m_shared.end());
+        out.sort();
+        return out;
+    }
 
 private:
     QWidget* m_main;
@@ -142,6 +152,7 @@ private:
     QSet<QString> m_walked;
     QSet<QString> m_unnamed;
     QMap<QString, QString> m_unnamedMain;
+    QSet<QString> m_shared;
     QHash<QString, QString> m_opensOnce{{QStringLiteral("print"), QStringLiteral("PreviewInfo")},
                                         {QStringLiteral("users"), QStringLiteral("AddUser")}};
 };
@@ -282,6 +293,11 @@ void TestAccessibleNames::everyWindowOfTheSessionNamesItsControls() {
     for (const QString& control : unnamed)
         qWarning("without a name: %s", qPrintable(control));
     QVERIFY2(unnamed.isEmpty(), qPrintable(QString::number(unnamed.size()) + QStringLiteral(" controls without a name")));
+    // Nor do two controls of one print dialog answer the same name, which would leave a listing of it ambiguous.
+    const QStringList shared = watch.shared() + session.shared();
+    for (const QString& name : shared)
+        qWarning("shared name: %s", qPrintable(name));
+    QVERIFY2(shared.isEmpty(), qPrintable(QString::number(shared.size()) + QStringLiteral(" names shared by controls")));
 }
 
 void TestAccessibleNames::firstAdministratorNamesItsControls() {
@@ -293,6 +309,8 @@ void TestAccessibleNames::firstAdministratorNamesItsControls() {
     dialog.show();
     const QStringList unnamed = test::unnamedFocusableControls(&dialog);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+    const QStringList shared = test::sharedNames(&dialog);
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(u'\n')));
 }
 
 QTEST_MAIN(TestAccessibleNames)

@@ -1,6 +1,7 @@
 #include "support/accessible_walk.h"
 
 #include <QAccessible>
+#include <QMap>
 #include <QMetaEnum>
 #include <QObject>
 #include <QWidget>
@@ -47,6 +48,19 @@ QStringList unnamedFocusableControls(QAccessibleInterface* root) {
 
 QStringList unnamedFocusableControls(QWidget* window) {
     return unnamedFocusableControls(QAccessible::queryAccessibleInterface(window));
+}
+
+QStringList sharedNames(QWidget* window) {
+    QMap<QString, QStringList> byName;
+    walk(QAccessible::queryAccessibleInterface(window), QString(), 0, [&byName](QAccessibleInterface* iface, const QString& path) {
+        if (!iface->state().focusable || !iface->object()) return;
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        if (!name.isEmpty()) byName[name] << path;
+    });
+    QStringList out;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        if (it.value().size() > 1) out << QLatin1Char('"') + it.key() + QStringLiteral("\": ") + it.value().join(QStringLiteral(", "));
+    return out;
 }
 
 int focusableControlCount(QWidget* window) {

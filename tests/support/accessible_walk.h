@@ -14,6 +14,10 @@ namespace zev::test {
 QStringList unnamedFocusableControls(QWidget* window);
 // The same for any accessible object and what lies below it.
 QStringList unnamedFocusableControls(QAccessibleInterface* root);
+// The names that more than one focusable control of `window` answers, each with the paths of the controls that
+// answer it, so that a screen reader's listing of the window tells them apart. The cells of a grid, read with their
+// row and column, are left out.
+QStringList sharedNames(QWidget* window);
 // How many focusable controls the walk met (for a message that says how much was looked at).
 int focusableControlCount(QWidget* window);
 

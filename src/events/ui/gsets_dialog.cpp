@@ -40,6 +40,8 @@ GsetsDialog::GsetsDialog(FormContext context, AskDecision decision, QWidget* par
     int row = 0;
     m_orga = addField(grid, row++, kOrga, QStringLiteral("Ente"), m_editable);
     m_orga->setText(m_edit.settings().orga);
+    m_country = addField(grid, row++, fields::gmemory::hcountry, QStringLiteral("Paese dell'Ente"), m_editable);
+    m_country->setText(m_edit.settings().country);
 
     auto* heading = new QLabel(QStringLiteral("Descrizione Eventi"), this);
     heading->setObjectName(QStringLiteral("eventsHeading"));
@@ -109,13 +111,14 @@ QLineEdit* GsetsDialog::addField(QGridLayout* grid, int row, const QString& fiel
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * std::min(edit->maxLength(), 42));
     label->setBuddy(edit);
     grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1, 1, field == kOrga ? 2 : 1);
+    grid->addWidget(edit, row, 1, 1, field == kOrga || field == fields::gmemory::hcountry ? 2 : 1);
     return edit;
 }
 
 GlobalSettings GsetsDialog::edited() const {
     GlobalSettings s;
     s.orga = m_orga->text();
+    s.country = m_country->text();
     for (int e = 0; e < kEventCount; ++e)
         s.events[e] = m_events[e]->text();
     return s;

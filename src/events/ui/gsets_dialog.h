@@ -36,6 +36,7 @@ private:
     AskDecision m_decision;
     GlobalSettingsEdit m_edit;
     QLineEdit* m_orga = nullptr;
+    QLineEdit* m_country = nullptr;
     std::array<QLineEdit*, kEventCount> m_events{};
     bool m_editable = false;
 };

@@ -12,7 +12,11 @@ QString Dialect::columnDefinition(const FieldDef& field) const {
     switch (field.type) {
     case FieldType::Integer:
     case FieldType::Flag: return quote(field.name) + QLatin1Char(' ') + integerType() + QStringLiteral(" NOT NULL DEFAULT 0");
-    default: return quote(field.name) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+    default: {
+        QString initial = field.initial;
+        initial.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return quote(field.name) + QStringLiteral(" TEXT NOT NULL DEFAULT '") + initial + QLatin1Char('\'');
+    }
     }
 }
 

@@ -289,6 +289,10 @@ TableDef makeGmemory() {
     t.fields = {text(fields::gmemory::orga, 80)};
     for (int e = 1; e <= kEventCount; ++e) t.fields << text(fields::gmemory::de + slotNumber(e), 40);
     t.fields << integer(fields::gmemory::sfrom, 4) << integer(fields::gmemory::sto, 4) << integer(fields::gmemory::hkeep, 3);
+    // A base written before the office named its country gets the one it always printed without.
+    FieldDef country = text(fields::gmemory::hcountry, 30);
+    country.initial = QStringLiteral("ITALIA");
+    t.fields << country;
     return t;
 }
 

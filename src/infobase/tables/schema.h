@@ -16,6 +16,9 @@ struct FieldDef {
     QString name;
     FieldType type;
     int width = 0; // characters for Text, digits for Integer; 0 means unbounded (Memo)
+    // A Text field's value in a new row the store writes without it, and in the rows of a base written before the
+    // field existed; blank when empty.
+    QString initial;
 };
 
 class Row;
@@ -262,6 +265,8 @@ inline const QString sfrom = QStringLiteral("sfrom");
 inline const QString sto = QStringLiteral("sto");
 // How many years the change history keeps its rows, purged by the rebuild; 0 keeps them for ever.
 inline const QString hkeep = QStringLiteral("hkeep");
+// The office's own country: an address in it is printed without a country line.
+inline const QString hcountry = QStringLiteral("hcountry");
 } // namespace gmemory
 
 // The workstation's own table.

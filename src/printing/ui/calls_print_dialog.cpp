@@ -1,6 +1,7 @@
 #include "printing/ui/calls_print_dialog.h"
 
 #include "platform/clock.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/prompter.h"
 #include "platform/ui/pictures.h"
 #include "printing/ui/print_layout_helpers.h"
@@ -38,12 +39,14 @@ CallsPrintDialog::CallsPrintDialog(QWidget* parent, PrintContext& context)
     fromLabel->setObjectName(QStringLiteral("LDal"));
     auto* toLabel = new QLabel(QStringLiteral("Al"), period);
     toLabel->setObjectName(QStringLiteral("LAl"));
+    nameByLabel(fromLabel, m_from);
+    nameByLabel(toLabel, m_to);
     grid->addWidget(fromLabel, 0, 0);
     grid->addWidget(m_from, 0, 1);
-    grid->addWidget(pickerButton(QStringLiteral("Sel_cdal"), m_from), 0, 2);
+    grid->addWidget(pickerButton(QStringLiteral("Sel_cdal"), m_from, fromLabel->text()), 0, 2);
     grid->addWidget(toLabel, 0, 3);
     grid->addWidget(m_to, 0, 4);
-    grid->addWidget(pickerButton(QStringLiteral("Sel_cal"), m_to), 0, 5);
+    grid->addWidget(pickerButton(QStringLiteral("Sel_cal"), m_to, toLabel->text()), 0, 5);
     grid->setColumnStretch(6, 1);
     optionsLayout()->addWidget(period);
 
@@ -61,10 +64,12 @@ QLineEdit* CallsPrintDialog::dateField(const QString& name) {
     return field;
 }
 
-QToolButton* CallsPrintDialog::pickerButton(const QString& name, QLineEdit* field) {
+QToolButton* CallsPrintDialog::pickerButton(const QString& name, QLineEdit* field, const QString& which) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setToolTip(QStringLiteral(" Seleziona Data"));
+    // The two pickers look alike: the name says which date each one chooses.
+    nameControl(button, QStringLiteral("Seleziona Data – ") + which);
     button->setIcon(
         imagoIcon(m_context.session.gs_imago, QStringLiteral("cal.bmp"), QStyle::SP_FileDialogContentsView));
     connect(button, &QToolButton::clicked, this, [this, field] {

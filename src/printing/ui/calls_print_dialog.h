@@ -17,7 +17,7 @@ protected:
 
 private:
     QLineEdit* dateField(const QString& name);
-    QToolButton* pickerButton(const QString& name, QLineEdit* field);
+    QToolButton* pickerButton(const QString& name, QLineEdit* field, const QString& which);
     // The date a field holds: null when it is empty; false after a message when it is no date.
     bool readDate(QLineEdit* field, QDate* date);
 

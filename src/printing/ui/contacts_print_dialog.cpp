@@ -29,6 +29,7 @@ ContactsPrintDialog::ContactsPrintDialog(QWidget* parent, PrintContext& context)
     m_categoryFilter = namedCheckBox(QStringLiteral("CategoryFilter"), QStringLiteral("Considera Filtro "), category);
     m_category = makeCategoryList(context.infoBase, category);
     nameControl(m_category, QStringLiteral("Categoria"));
+    nameControl(m_categoryFilter, filterBoxName(QStringLiteral("Categoria")));
     auto* categoryRow = new QHBoxLayout(category);
     categoryRow->addWidget(m_categoryFilter);
     categoryRow->addWidget(m_category, 1);
@@ -37,6 +38,7 @@ ContactsPrintDialog::ContactsPrintDialog(QWidget* parent, PrintContext& context)
     m_classFilter = namedCheckBox(QStringLiteral("ClassFilter"), QStringLiteral("Considera Filtro "), classe);
     m_class = makeClassList(context.infoBase, classe);
     nameControl(m_class, QStringLiteral("Classe"));
+    nameControl(m_classFilter, filterBoxName(QStringLiteral("Classe")));
     auto* classRow = new QHBoxLayout(classe);
     classRow->addWidget(m_classFilter);
     classRow->addWidget(m_class, 1);

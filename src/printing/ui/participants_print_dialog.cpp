@@ -46,6 +46,7 @@ ParticipantsPrintDialog::ParticipantsPrintDialog(QWidget* parent, PrintContext& 
     m_categoryFilter = namedCheckBox(QStringLiteral("CategoryFilter"), filterCaption, category);
     m_category = makeCategoryList(context.infoBase, category);
     nameControl(m_category, QStringLiteral("Categoria"));
+    nameControl(m_categoryFilter, filterBoxName(QStringLiteral("Categoria")));
     auto* categoryRow = new QHBoxLayout(category);
     categoryRow->addWidget(m_categoryFilter);
     categoryRow->addWidget(m_category, 1);
@@ -54,6 +55,7 @@ ParticipantsPrintDialog::ParticipantsPrintDialog(QWidget* parent, PrintContext& 
     m_classFilter = namedCheckBox(QStringLiteral("ClassFilter"), filterCaption, classe);
     m_class = makeClassList(context.infoBase, classe);
     nameControl(m_class, QStringLiteral("Classe"));
+    nameControl(m_classFilter, filterBoxName(QStringLiteral("Classe")));
     auto* classRow = new QHBoxLayout(classe);
     classRow->addWidget(m_classFilter);
     classRow->addWidget(m_class, 1);
@@ -61,6 +63,7 @@ ParticipantsPrintDialog::ParticipantsPrintDialog(QWidget* parent, PrintContext& 
     auto* events = headedGroup(QStringLiteral("LFiltriEvento"), QStringLiteral(" Filtri Evento "), this);
     auto* grid = new QGridLayout(events);
     m_eventFilter = namedCheckBox(QStringLiteral("EventFilter"), filterCaption, events);
+    nameControl(m_eventFilter, filterBoxName(QStringLiteral("Evento")));
     grid->addWidget(m_eventFilter, 0, 0, 1, 2);
     m_events = new EventBoxes(events);
     m_events->addTo(grid, 1, 0);

@@ -2,6 +2,7 @@
 
 #include "infobase/infobase.h"
 #include "infobase/tables/schema.h"
+#include "platform/ui/accessible_names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -70,8 +71,13 @@ void EventBoxes::addTo(QGridLayout* grid, int row, int column) {
 void EventBoxes::showEventNames(InfoBase& infoBase) {
     Table* settings = infoBase.table(tables::gmemory);
     if (!settings || !settings->onRow()) return;
-    for (int i = 0; i < kEventCount; ++i)
-        m_boxes[i]->setText(settings->text(fields::gmemory::de + schema::slotNumber(i + 1)).trimmed());
+    for (int i = 0; i < kEventCount; ++i) {
+        const QString name = settings->text(fields::gmemory::de + schema::slotNumber(i + 1)).trimmed();
+        m_boxes[i]->setText(name);
+        // A box is told apart by its event's number, whether the event has a name, none, or another's.
+        nameControl(m_boxes[i], name.isEmpty() ? QStringLiteral("Evento %1").arg(i + 1)
+                                               : QStringLiteral("Evento %1 – ").arg(i + 1) + name);
+    }
 }
 
 int EventBoxes::firstTicked() const {

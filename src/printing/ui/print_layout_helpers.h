@@ -19,6 +19,10 @@ inline QCheckBox* namedCheckBox(const QString& name, const QString& caption, QWi
     return box;
 }
 
+// What a screen reader says for a "Considera Filtro" box, which reads the same in every frame of a dialog: the
+// caption and what the frame filters by ("Considera Filtro – Categoria").
+inline QString filterBoxName(const QString& what) { return QStringLiteral("Considera Filtro – ") + what; }
+
 // The captions of the three sort orders.
 inline QStringList orderCaptions() {
     return {QStringLiteral("Cognome, Nome e Titolo"), QStringLiteral("Categoria, Cognome, Nome e Titolo"),

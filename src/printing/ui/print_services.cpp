@@ -119,6 +119,7 @@ void PrintServices::run(const printing::ReportRequest& request) {
     env.container = m_infoBase.container();
     env.workingFolder = printing::workingFolderOf(m_infoBase);
     env.format = printing::exportFormatOf(m_infoBase);
+    env.homeCountry = printing::homeCountryOf(m_infoBase);
     env.today = m_clock.today();
     m_runClock.start();
     m_last = m_runner->runChannel(request, printing::chainContextOf(m_infoBase));
