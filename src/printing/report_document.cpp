@@ -12,7 +12,7 @@ QPageLayout ReportDocument::pageLayout() const {
 
 bool ReportDocument::countsAside() {
     if (m_pageCount >= 0) return false;
-    if (!m_counter && !m_counting.joinable() && m_pages.rows() >= m_asideFrom) m_counter = m_pages.counter();
+    if (!m_counter && !m_counting.joinable() && m_pages.rows() >= kCountAsideFrom) m_counter = m_pages.counter();
     return m_counter != nullptr;
 }
 

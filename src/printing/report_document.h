@@ -34,7 +34,6 @@ public:
 
     // Lists of fewer rows count on the caller's thread: the count costs less than drawing page 1 twice.
     static constexpr qint64 kCountAsideFrom = 2000;
-    void setCountAsideFrom(qint64 rows) { m_asideFrom = rows; }
     // Called on the counting thread before the count starts (a test holds the count there).
     void setBeforeCounting(std::function<void()> hold) { m_beforeCounting = std::move(hold); }
 
@@ -48,7 +47,6 @@ private:
     bool takeCount();
 
     ReportPages& m_pages;
-    qint64 m_asideFrom = kCountAsideFrom;
     std::function<void()> m_beforeCounting;
     std::unique_ptr<ReportPages::Counter> m_counter;
     std::thread m_counting;
