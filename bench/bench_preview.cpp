@@ -29,8 +29,15 @@ public:
     double drawMs = 0;
     bool drawn = false;
 
+    bool aside = false; // as the window does with a long list: page 1 drawn while the pages are counted aside
+    double firstPageMs = 0; // from the preview's start to page 1 drawn
+
     void preview(ReportPages& rows) override {
         ReportDocument doc(rows);
+        if (aside) {
+            previewAside(doc);
+            return;
+        }
         QElapsedTimer t;
         t.start();
         pages = doc.pageCount();
@@ -46,6 +53,30 @@ public:
         drawMs = t.nsecsElapsed() / 1e6;
     }
     bool print(ReportPages&, QString*) override { return false; }
+
+    void previewAside(ReportDocument& doc) {
+        QElapsedTimer t;
+        t.start();
+        drawn = doc.countsAside();
+        if (!drawn) return;
+        doc.startCounting({});
+        const double dpm = 96 / 25.4;
+        QImage image(int(210 * dpm), int(297 * dpm), QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(int(dpm * 1000));
+        image.setDotsPerMeterY(int(dpm * 1000));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            drawn = doc.paintPage(0, painter, dpm);
+        }
+        firstPageMs = t.nsecsElapsed() / 1e6;
+        pages = doc.pageCount(); // waits for the count
+        countMs = t.nsecsElapsed() / 1e6;
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawn = drawn && pages > 0 && doc.paintPage(0, painter, dpm); // page 1 again, with its count
+        drawMs = t.nsecsElapsed() / 1e6 - countMs;
+    }
 };
 
 struct PreviewDesk {
@@ -69,9 +100,10 @@ struct PreviewDesk {
     }
 };
 
-void previewOfTheAddressBook(benchmark::State& state, int page) {
+void previewOfTheAddressBook(benchmark::State& state, int page, bool aside = false) {
     PreviewDesk desk;
     desk.display.page = page;
+    desk.display.aside = aside;
     ReportRequest request;
     request.kind = ReportKind::Contacts;
     request.channel = Channel::Preview;
@@ -86,11 +118,17 @@ void previewOfTheAddressBook(benchmark::State& state, int page) {
     state.counters["pages"] = desk.display.pages;
     state.counters["count_ms"] = desk.display.countMs;
     state.counters["draw_ms"] = desk.display.drawMs;
+    if (aside) state.counters["first_page_ms"] = desk.display.firstPageMs;
     state.counters["rss_MB"] = residentMegabytes();
 }
 
 void BM_PreviewFirstPage(benchmark::State& state) {
     previewOfTheAddressBook(state, 0);
+}
+// Page 1 drawn while the pages are counted on another thread; first_page_ms is what the person waits for once the
+// work table is made, count_ms when "di N" appears.
+void BM_PreviewFirstPageAside(benchmark::State& state) {
+    previewOfTheAddressBook(state, 0, true);
 }
 void BM_PreviewMiddlePage(benchmark::State& state) {
     previewOfTheAddressBook(state, -1);
@@ -99,4 +137,5 @@ void BM_PreviewMiddlePage(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreviewFirstPageAside)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PreviewMiddlePage)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,6 +2,7 @@
 // A document of pages drawn on demand: the preview draws the pages a person looks at, the printer gets them all.
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -26,6 +27,15 @@ public:
     virtual QString error() const = 0;
     // The printer chosen for the next print(), before it is called; a PDF file is no printer (empty name).
     virtual void printerChosen(const QString& printer) { (void)printer; }
+
+    // Whether startCounting() counts the pages on another thread, so that page 1 can be drawn before the count is
+    // known (a long list); false: pageCount() counts them on the caller's thread.
+    virtual bool countsAside() { return false; }
+    // Starts that count; `ended` is called on the counting thread when it is over. Until then only page 0 can be
+    // drawn, its page count shown as pending; pageCount() waits for the count and draws nothing.
+    virtual void startCounting(std::function<void()> ended) { (void)ended; }
+    // Stops a count still running and waits for its thread (the window that asked for it is closing).
+    virtual void stopCounting() {}
 };
 
 } // namespace zev

@@ -10,8 +10,47 @@ QPageLayout ReportDocument::pageLayout() const {
     return QPageLayout(layout.pageSize, layout.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+bool ReportDocument::countsAside() {
+    if (m_pageCount >= 0) return false;
+    if (!m_counter && !m_counting.joinable() && m_pages.rows() >= kCountAsideFrom) m_counter = m_pages.counter();
+    return m_counter != nullptr;
+}
+
+void ReportDocument::startCounting(std::function<void()> ended) {
+    if (m_counting.joinable() || !countsAside()) return;
+    m_stop = false;
+    m_countEnded = false;
+    ++m_passes;
+    m_counting = std::thread([this, ended = std::move(ended)] {
+        if (m_beforeCounting) m_beforeCounting();
+        m_counted = m_counter->run(m_stop);
+        m_countEnded = true;
+        if (ended) ended();
+    });
+}
+
+void ReportDocument::stopCounting() {
+    if (!m_counting.joinable()) return;
+    m_stop = true;
+    m_counting.join();
+    m_counter.reset();
+}
+
+bool ReportDocument::takeCount() {
+    m_counting.join();
+    m_pages.counted(*m_counter, m_counted);
+    m_counter.reset();
+    if (!m_counted.ok) {
+        m_error = m_counted.error;
+        return false;
+    }
+    m_pageCount = m_counted.pages;
+    return true;
+}
+
 int ReportDocument::pageCount() {
     if (m_pageCount >= 0) return m_pageCount;
+    if (m_counting.joinable()) return takeCount() ? m_pageCount : -1;
     ++m_passes;
     const RenderResult counted = m_pages.count();
     if (!counted.ok) {
@@ -23,6 +62,21 @@ int ReportDocument::pageCount() {
 }
 
 bool ReportDocument::paintPage(int index, QPainter& painter, double dotsPerMm) {
+    if (m_counting.joinable() && !m_countEnded && index == 0) {
+        // Page 1 while the count runs: drawn again with the count once it is known.
+        SinglePageCanvas canvas(painter, dotsPerMm, 0);
+        ++m_passes;
+        const RenderResult r = m_pages.renderBeforeCount(canvas);
+        if (!r.ok) {
+            m_error = r.error;
+            return false;
+        }
+        if (!canvas.drawn()) {
+            m_error = QStringLiteral("La pagina 1 della stampa non si è potuta disegnare.");
+            return false;
+        }
+        return true;
+    }
     const int pages = pageCount();
     if (pages < 0) return false;
     if (index < 0 || index >= pages) {

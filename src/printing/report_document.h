@@ -6,6 +6,9 @@
 #include "platform/paged_document.h"
 #include "printing/report_runner.h"
 
+#include <atomic>
+#include <thread>
+
 namespace zev {
 class Prompter;
 }
@@ -16,6 +19,7 @@ class ReportDocument final : public PagedDocument {
 public:
     // The pages must outlive the document; their rows are read again for every page drawn.
     explicit ReportDocument(ReportPages& pages) : m_pages(pages) {}
+    ~ReportDocument() override { stopCounting(); }
 
     QString title() const override { return m_pages.title(); }
     QPageLayout pageLayout() const override;
@@ -24,6 +28,14 @@ public:
     bool print(QPagedPaintDevice& device, int first = 0, int last = -1) override;
     QString error() const override { return m_error; }
     void printerChosen(const QString& printer) override { m_pages.printerChosen(printer); }
+    bool countsAside() override;
+    void startCounting(std::function<void()> ended) override;
+    void stopCounting() override;
+
+    // Lists of fewer rows count on the caller's thread: the count costs less than drawing page 1 twice.
+    static constexpr qint64 kCountAsideFrom = 2000;
+    // Called on the counting thread before the count starts (a test holds the count there).
+    void setBeforeCounting(std::function<void()> hold) { m_beforeCounting = std::move(hold); }
 
     // What the last print() did: pages, rows, barcodes that could not be drawn.
     const RenderResult& lastPrint() const { return m_lastPrint; }
@@ -31,7 +43,16 @@ public:
     int passes() const { return m_passes; }
 
 private:
+    // The count running aside, taken over by pageCount() once it has ended.
+    bool takeCount();
+
     ReportPages& m_pages;
+    std::function<void()> m_beforeCounting;
+    std::unique_ptr<ReportPages::Counter> m_counter;
+    std::thread m_counting;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_countEnded{false};
+    RenderResult m_counted;
     int m_pageCount = -1;
     int m_passes = 0;
     RenderResult m_lastPrint;

@@ -1,5 +1,7 @@
 #include "printing/report_renderer.h"
 
+#include <atomic>
+
 #include "printing/barcode.h"
 #include "printing/text_fit.h"
 #include "utilities/dates.h"
@@ -178,7 +180,8 @@ public:
         m_rowsBefore = 0;
         m_painter = nullptr;
         m_pageOpen = false;
-        m_base.set("PageCount", QString::number(pageCount).toStdString());
+        m_base.set("PageCount",
+                   (pageCount < 0 ? kPendingPageCount : QString::number(pageCount)).toStdString());
         const qint64 total = m_rows.count();
         // Counting a list whose pages all hold the same number of rows is a division.
         if (!canvas) {
@@ -281,7 +284,8 @@ public:
                 previousKeys = keys;
                 previous = std::move(row);
             }
-            if (m_options.progress && done % 500 == 0 && canvas && !m_options.progress(done, total)) {
+            if (done % 500 == 0 && ((m_options.progress && canvas && !m_options.progress(done, total)) ||
+                                    (m_options.stop && m_options.stop->load(std::memory_order_relaxed)))) {
                 result.stopped = true;
                 result.error = QStringLiteral("stampa interrotta");
                 return result;
@@ -708,7 +712,10 @@ RenderResult renderReport(const Layout& layout, RowSource& rows, const ReportVar
     QString error;
     if (!run.prepare(&error)) return fail(error);
     int pageCount = options.knownPageCount;
-    if (pageCount <= 0 && run.usesPageCount()) {
+    if (options.countPending && pageCount <= 0) {
+        run.openColumns(); // the sizes learnt so far, if any; nothing is read to find them
+        pageCount = -1;
+    } else if (pageCount <= 0 && run.usesPageCount()) {
         const RenderResult counted = run.countAndSize();
         if (!counted.ok) return fail(counted.error);
         pageCount = counted.pages;

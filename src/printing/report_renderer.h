@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <memory>
 #include <functional>
 
@@ -34,6 +35,11 @@ struct RenderOptions {
     // The pages of the whole report when an earlier counting pass gave them (a preview drawing one page);
     // 0: counted here when the layout prints PageCount.
     int knownPageCount = 0;
+    // The count is still being made elsewhere (a preview showing page 1 at once): PageCount prints
+    // kPendingPageCount, the columns keep the sizes known so far, and no row past the pages drawn is read.
+    bool countPending = false;
+    // Set by another thread to end the pass at its next few hundred rows (RenderResult::stopped); none: runs on.
+    const std::atomic<bool>* stop = nullptr;
     // Labels: the first label of the first sheet to use (0: its top left one; a sheet partly used starts further
     // on), and the printer's offset, added to every label's place.
     int firstLabel = 0;
@@ -45,6 +51,9 @@ struct RenderOptions {
     // pass works it all out.
     std::shared_ptr<RenderMemo> memo;
 };
+
+// What PageCount prints while the count is not known yet.
+inline const QString kPendingPageCount = QStringLiteral("…");
 
 // The name under which a layout reads a card's country only when it is not the office's own, and the field it
 // comes from.

@@ -73,6 +73,7 @@ public:
         return true;
     }
     QString error() const override { return m_error; }
+    const report_work::Source& source() const { return m_source; }
 
 private:
     Database& m_work;
@@ -112,7 +113,58 @@ public:
     RenderResult count() override { return countPages(m_layout, m_rows, m_variables, m_options); }
     QString title() const override { return m_title.isEmpty() ? QFileInfo(m_layout.name).completeBaseName() : m_title; }
 
+    // The rows opened afresh on the thread that calls it, through a connection of their own: the store's
+    // connections and cursors belong to the thread that made them, so a count beside the drawing cannot share
+    // m_rows. Without it the pages count only on this thread.
+    using Reopen = std::function<std::unique_ptr<RowSource>(QString* error)>;
+    void setReopen(Reopen reopen) { m_reopen = std::move(reopen); }
+
+    RenderResult renderBeforeCount(PageCanvas& canvas) override {
+        RenderOptions options = m_options;
+        options.countPending = true;
+        return renderReport(m_layout, m_rows, m_variables, canvas, options);
+    }
+    std::unique_ptr<Counter> counter() override {
+        if (!m_reopen) return nullptr;
+        return std::make_unique<AsideCounter>(m_layout, m_variables, m_options, m_reopen);
+    }
+    void counted(Counter& counter, const RenderResult& result) override {
+        if (!result.ok) return;
+        // The counter drew on the same layout, so its memo's items are ours.
+        *m_options.memo = *static_cast<AsideCounter&>(counter).memo;
+    }
+
 private:
+    class AsideCounter final : public Counter {
+    public:
+        AsideCounter(const Layout& layout, const ReportVariables& variables, RenderOptions options, Reopen reopen)
+            : m_layout(layout), m_variables(variables), m_options(std::move(options)), m_reopen(std::move(reopen)) {
+            m_options.progress = nullptr;
+            m_options.memo = memo;
+        }
+        RenderResult run(const std::atomic<bool>& stop) override {
+            QString error;
+            std::unique_ptr<RowSource> rows = m_reopen(&error);
+            if (!rows) {
+                RenderResult failed;
+                failed.error = error;
+                return failed;
+            }
+            m_options.stop = &stop;
+            RenderResult r = countPages(m_layout, *rows, m_variables, m_options);
+            m_options.stop = nullptr;
+            return r; // the rows' connection closes here, on the thread that opened it
+        }
+        std::shared_ptr<RenderMemo> memo = std::make_shared<RenderMemo>();
+
+    private:
+        const Layout& m_layout;
+        ReportVariables m_variables;
+        RenderOptions m_options;
+        Reopen m_reopen;
+    };
+
+    Reopen m_reopen;
     Layout m_layout;
     RowSource& m_rows;
     const ReportVariables& m_variables;
@@ -422,6 +474,24 @@ RunOutcome ReportRunner::printing(const ReportChain& chain, Channel channel, con
     options.homeCountry = m_env.homeCountry;
     const std::unique_ptr<ResultRows> rows = layoutRows(*built->work, chain, source, *layout.layout, built->count);
     Pages pages(*layout.layout, *rows, m_variables, options, chain.documentTitle());
+    if (channel == Channel::Preview) {
+        const QString file = workFile(chain);
+        const QString table = chain.workTable, order = chain.sortResult;
+        const report_work::Source read = rows->source();
+        const qint64 count = built->count;
+        pages.setReopen([file, table, order, read, count](QString* why) -> std::unique_ptr<RowSource> {
+            DbResult r;
+            std::unique_ptr<Database> work = report_work::openToRead(file, &r);
+            if (!work) {
+                if (why)
+                    *why = QStringLiteral("Il file di lavoro della stampa non si può rileggere: %1")
+                                 .arg(QDir::toNativeSeparators(file));
+                return nullptr;
+            }
+            auto reader = std::make_unique<ResultRows>(*work, table, order, read, count);
+            return std::make_unique<OwnedResult>(std::move(work), std::move(reader));
+        });
+    }
     RunOutcome out;
     out.rows = built->count;
     if (channel == Channel::Preview) {

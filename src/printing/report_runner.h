@@ -24,6 +24,7 @@
 
 #include <QDate>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,23 @@ public:
     }
     // The pages, from a pass that places the bands and draws none.
     virtual RenderResult count();
+    // As render(), before the count is known: PageCount prints kPendingPageCount and the column sizes are those
+    // known so far, so that the first pages show at once; they are drawn again once counted().
+    virtual RenderResult renderBeforeCount(PageCanvas& canvas) { return render(canvas); }
+    // A count that runs on another thread while this one draws, reading the rows through a connection of its own
+    // and learning into a memo of its own; nullptr when the pages count only on this thread (count()).
+    class Counter {
+    public:
+        virtual ~Counter() = default;
+        // On the counting thread; `stop` set ends it early (RenderResult::stopped).
+        virtual RenderResult run(const std::atomic<bool>& stop) = 0;
+    };
+    virtual std::unique_ptr<Counter> counter() { return nullptr; }
+    // Back on this thread once `counter` has run: the passes to come take what it learnt.
+    virtual void counted(Counter& counter, const RenderResult& result) {
+        (void)counter;
+        (void)result;
+    }
     // The name of the run for the preview's title and the print job.
     virtual QString title() const { return layout().name; }
     // The printer the pages are about to go to: labels move by its calibration offset (an empty name: none).

@@ -24,6 +24,8 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -490,6 +492,126 @@ private slots:
         click(d.get(), QStringLiteral("PreviewInfo"));
         QVERIFY(looked);
         QVERIFY(d->isVisible());
+        QVERIFY(desk.prompter.verifyDone());
+    }
+
+    // A long list: page 1 shows while the pages are still being counted on another thread, with "di …" where the
+    // count goes; once counted, page 1 is drawn again with it and a page drawn alone is that page of the whole print.
+    void aLongListShowsPageOneBeforeItsPagesAreCounted() {
+        PrintDesk desk;
+        addCards(desk, int(printing::ReportDocument::kCountAsideFrom));
+        auto d = makeDialog(QStringLiteral("print04_lista_contatti"), desk.context());
+        d->show();
+        QTemporaryDir dir;
+        bool looked = false;
+        desk.prompter.expectPreview([&](PagedDocument& doc) {
+            looked = true;
+            auto* report = dynamic_cast<printing::ReportDocument*>(&doc);
+            QVERIFY(report);
+            QSemaphore hold;
+            report->setBeforeCounting([&hold] { hold.acquire(); });
+            // Let the count go however the checks below end, or the window's close would wait for it forever.
+            const auto release = qScopeGuard([&hold] { hold.release(); });
+            PreviewWindow window(doc, desk.prompter);
+            QVERIFY(window.counting());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* page = window.findChild<QLabel*>(QStringLiteral("page"));
+            auto* of = window.findChild<QLabel*>(QStringLiteral("pageCount"));
+            QVERIFY(page && of);
+            QVERIFY(!page->pixmap().isNull()); // drawn while the count is held
+            QCOMPARE(of->text(), QStringLiteral("di …"));
+            QVERIFY(!window.findChild<QToolButton*>(QStringLiteral("nextPage"))->isEnabled());
+            QCOMPARE(report->passes(), 2); // the count started, page 1 drawn
+            const QString before = previewPageText(doc, 0, dir.filePath(QStringLiteral("before.pdf")));
+            QVERIFY2(before.contains(QStringLiteral("1 di …")), qPrintable(before));
+            QVERIFY(before.contains(QStringLiteral("ROSSI001")));
+
+            hold.release();
+            QTRY_VERIFY(!window.counting());
+            const int pages = window.pageCount();
+            QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+            QCOMPARE(of->text(), QStringLiteral("di %1").arg(pages));
+            QVERIFY(window.findChild<QToolButton*>(QStringLiteral("nextPage"))->isEnabled());
+            QCOMPARE(report->passes(), 4); // page 1 drawn again with its count (and once more above, into the PDF)
+            const QString after = previewPageText(doc, 0, dir.filePath(QStringLiteral("after.pdf")));
+            QVERIFY2(after.contains(QStringLiteral("1 di %1").arg(pages)), qPrintable(after));
+
+            // What the count learnt on its thread (where each page starts) serves the pages drawn alone.
+            const QString all = dir.filePath(QStringLiteral("all.pdf"));
+            {
+                QPdfWriter writer(all);
+                writer.setResolution(300);
+                QVERIFY(doc.print(writer));
+            }
+            for (int n : {1, 3, pages / 2, pages}) {
+                const QString whole =
+                    zev::testing::runTool(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
+                                           QStringLiteral("-l"), QString::number(n), all, QStringLiteral("-")})
+                        .out;
+                QVERIFY(whole.contains(QStringLiteral("%1 di %2").arg(n).arg(pages)));
+                QCOMPARE(previewPageText(doc, n - 1, dir.filePath(QStringLiteral("p%1.pdf").arg(n))), whole);
+            }
+        });
+        click(d.get(), QStringLiteral("PreviewInfo"));
+        QVERIFY(looked);
+        QVERIFY(desk.prompter.verifyDone());
+    }
+
+    // Closing the window while its pages are counted ends the count; nothing waits for it afterwards.
+    void closingThePreviewWhileCountingEndsTheCount() {
+        PrintDesk desk;
+        addCards(desk, int(printing::ReportDocument::kCountAsideFrom));
+        auto d = makeDialog(QStringLiteral("print04_lista_contatti"), desk.context());
+        d->show();
+        desk.prompter.expectPreview([&](PagedDocument& doc) {
+            auto* report = dynamic_cast<printing::ReportDocument*>(&doc);
+            QVERIFY(report);
+            QSemaphore started;
+            report->setBeforeCounting([&started] { started.release(); });
+            {
+                PreviewWindow window(doc, desk.prompter);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(window.counting());
+                QVERIFY(started.tryAcquire(1, 30000));
+            } // closed with the count perhaps still running
+            // The document goes on as one counted on this thread.
+            QVERIFY(doc.pageCount() >= 3);
+        });
+        click(d.get(), QStringLiteral("PreviewInfo"));
+        QVERIFY(desk.prompter.verifyDone());
+    }
+
+    // The count rereads the result through its own connection: a work file gone meanwhile is said, not shown as a
+    // list of one page.
+    void aCountThatCannotRereadTheRowsSaysSo() {
+        PrintDesk desk;
+        addCards(desk, int(printing::ReportDocument::kCountAsideFrom));
+        auto d = makeDialog(QStringLiteral("print04_lista_contatti"), desk.context());
+        d->show();
+        const QDir cache(desk.place.programFolder() + QStringLiteral("cache"));
+        desk.prompter.expectPreview([&](PagedDocument& doc) {
+            auto* report = dynamic_cast<printing::ReportDocument*>(&doc);
+            QVERIFY(report);
+            report->setBeforeCounting([&cache] {
+                for (const QString& name : cache.entryList({QStringLiteral("*.db")}, QDir::Files))
+                    QFile::remove(cache.filePath(name));
+            });
+            const QString said = QStringLiteral("Il file di lavoro della stampa non si può rileggere");
+            desk.prompter.expectAny();
+            PreviewWindow window(doc, desk.prompter);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(!window.counting());
+            QCOMPARE(window.pageCount(), 0);
+            QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("printPreview"))->isEnabled());
+            auto* page = window.findChild<QLabel*>(QStringLiteral("page"));
+            QVERIFY2(page->text().startsWith(said), qPrintable(page->text()));
+            QVERIFY(page->pixmap().isNull());
+        });
+        click(d.get(), QStringLiteral("PreviewInfo"));
         QVERIFY(desk.prompter.verifyDone());
     }
 

@@ -187,7 +187,8 @@ PrintOutcome TestPrompter::printDocument(PagedDocument& document) {
 }
 
 void TestPrompter::previewDocument(PagedDocument& document) {
-    m_previews.append({document.title(), document.pageCount()});
+    // A long list is counted while its window shows page 1: its count is not known yet (-1).
+    m_previews.append({document.title(), document.countsAside() ? -1 : document.pageCount()});
     if (m_previewLooks.isEmpty()) {
         fail(QStringLiteral("Unexpected preview of %1").arg(shown(document.title())));
         return;

@@ -254,6 +254,22 @@ std::unique_ptr<Database> open(const QString& file, DbResult* error, bool* fresh
     return work;
 }
 
+std::unique_ptr<Database> openToRead(const QString& file, DbResult* error) {
+    DbResult r;
+    Database::Options options;
+    options.create = false;
+    options.readOnly = true;
+    options.setJournalMode = false;
+    std::unique_ptr<Database> work = Database::openSqlite(file, options, &r);
+    if (work) {
+        const qint64 mark = work->scalar(QStringLiteral("PRAGMA user_version"), {}, &r).toLongLong();
+        if (r && mark != kFinishedMark) r = DbResult::error(QStringLiteral("work file not finished: %1").arg(file));
+        if (!r) work.reset();
+    }
+    if (error) *error = work ? DbResult::success() : r;
+    return work;
+}
+
 DbResult setFinished(Database& work, bool finished) {
     return work.exec(QStringLiteral("PRAGMA user_version=%1").arg(finished ? kFinishedMark : 0));
 }

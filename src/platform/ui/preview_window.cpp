@@ -156,6 +156,16 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
         resize(1000, 800);
     }
 
+    if (m_document.countsAside()) {
+        // A long list: page 1 shows at once while the pages are counted on another thread.
+        m_counting = true;
+        m_pages = 1;
+        m_page = 0;
+        m_document.startCounting(
+            [this] { QMetaObject::invokeMethod(this, &PreviewWindow::countEnded, Qt::QueuedConnection); });
+        updateControls();
+        return;
+    }
     // Only the count is known before the window shows: no page is drawn yet.
     m_pages = m_document.pageCount();
     if (m_pages < 0) {
@@ -164,6 +174,29 @@ PreviewWindow::PreviewWindow(PagedDocument& document, Prompter& prompter, QWidge
     }
     m_page = m_pages > 0 ? 0 : -1;
     updateControls();
+}
+
+PreviewWindow::~PreviewWindow() {
+    m_document.stopCounting();
+}
+
+void PreviewWindow::countEnded() {
+    if (!m_counting) return;
+    m_counting = false;
+    m_cache.clear(); // page 1 was drawn before the count and the type sizes were known
+    m_pages = m_document.pageCount();
+    if (m_pages < 0) {
+        m_pages = 0;
+        m_page = -1;
+        m_view->setPixmap({});
+        m_view->setText(m_document.error());
+        updateControls();
+        m_prompter.stop(m_document.error());
+        return;
+    }
+    m_page = m_pages > 0 ? std::clamp(m_page, 0, m_pages - 1) : -1;
+    updateControls();
+    if (m_shown) render();
 }
 
 double PreviewWindow::screenDotsPerMm() const {
@@ -260,7 +293,7 @@ void PreviewWindow::updateControls() {
     m_number->setValue(m_page + 1);
     m_number->blockSignals(false);
     m_number->setEnabled(any);
-    m_of->setText(QStringLiteral("di %1").arg(m_pages));
+    m_of->setText(m_counting ? QStringLiteral("di …") : QStringLiteral("di %1").arg(m_pages));
     m_first->setEnabled(any && m_page > 0);
     m_previous->setEnabled(any && m_page > 0);
     m_next->setEnabled(any && m_page < m_pages - 1);

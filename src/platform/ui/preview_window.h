@@ -21,10 +21,13 @@ class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
     PreviewWindow(PagedDocument& document, Prompter& prompter, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
 
     // The page shown, 0-based; -1 when the document has no page to show.
     int currentPage() const { return m_page; }
     int pageCount() const { return m_pages; }
+    // Whether the pages are still being counted (page 1 shown, "di …" in place of the count).
+    bool counting() const { return m_counting; }
     void showPage(int index);
     // Magnification: 1 is the paper's own size on the screen.
     double zoom() const { return m_zoom; }
@@ -52,6 +55,7 @@ private:
     void render();
     void updateControls();
     void chooseZoom(int comboIndex);
+    void countEnded();
 
     PagedDocument& m_document;
     Prompter& m_prompter;
@@ -60,6 +64,7 @@ private:
     double m_zoom = 1;
     Fit m_fit = Fit::Width;
     bool m_shown = false;
+    bool m_counting = false;
     QList<Cached> m_cache; // the last few pages drawn, newest last
 
     QScrollArea* m_scroll;

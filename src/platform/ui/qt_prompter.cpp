@@ -165,8 +165,9 @@ PrintOutcome QtPrompter::printDocument(PagedDocument& document) {
 }
 
 void QtPrompter::previewDocument(PagedDocument& document) {
-    // A document whose pages cannot be counted has none to show: its fault is said instead.
-    if (document.pageCount() < 0) {
+    // A document whose pages cannot be counted has none to show: its fault is said instead. A long one is
+    // counted while the window shows its first page.
+    if (!document.countsAside() && document.pageCount() < 0) {
         stop(document.error());
         return;
     }

@@ -62,6 +62,11 @@ public:
         if (m_until == Until::Counted || !r.ok || r.pages == 0) close();
         return r;
     }
+    printing::RenderResult renderBeforeCount(printing::PageCanvas& canvas) override {
+        return shown(m_pages.renderBeforeCount(canvas));
+    }
+    std::unique_ptr<Counter> counter() override { return m_pages.counter(); }
+    void counted(Counter& counter, const printing::RenderResult& result) override { m_pages.counted(counter, result); }
     QString title() const override { return m_pages.title(); }
     void printerChosen(const QString& printer) override { m_pages.printerChosen(printer); }
 
