@@ -90,6 +90,8 @@ struct RunEnvironment {
     ReportDisplay* display = nullptr;                  // preview and printer
     RunHooks hooks;
     QDate today; // the export's file date and the pages' date; today when not set
+    // The threads that draw a long PDF file (runToFile); 0: as many as the machine has cores, up to eight; 1: one.
+    int pdfThreads = 0;
 };
 
 struct RunOutcome {
