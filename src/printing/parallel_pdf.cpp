@@ -120,15 +120,18 @@ RenderResult renderPdfInParts(const PdfInParts& job, const QString& file) {
         out.error = QStringLiteral("stampa interrotta");
         return out;
     }
+    // A part that failed stops the others: its reason is the one told, not their stopping.
+    for (const auto& p : parts) {
+        if (!p->result.ok && !p->result.stopped) {
+            removeParts();
+            out.error = p->result.error;
+            return out;
+        }
+    }
     for (const auto& p : parts) {
         if (p->result.stopped) {
             removeParts();
             out.stopped = true;
-            out.error = p->result.error;
-            return out;
-        }
-        if (!p->result.ok) {
-            removeParts();
             out.error = p->result.error;
             return out;
         }
