@@ -45,19 +45,30 @@ RenderResult renderPdfInParts(const PdfInParts& job, const QString& file) {
     const int threads = std::max(1, std::min(job.threads, job.pages));
     const int perPart = (job.pages + threads - 1) / std::max(1, threads);
     const QFileInfo target(file);
+    const QDir folder(job.partsFolder.isEmpty() ? target.absolutePath() : job.partsFolder);
+    if (!job.partsFolder.isEmpty()) removeDeadPartials(folder.path());
     std::vector<std::unique_ptr<Part>> parts;
     for (int first = 0; first < job.pages; first += perPart) {
         auto part = std::make_unique<Part>();
         part->first = first;
         part->last = first + perPart >= job.pages ? -1 : first + perPart - 1;
         part->file = partialPathFor(
-            target.dir().filePath(target.completeBaseName() + QStringLiteral(".%1.pdf").arg(parts.size() + 1)));
+            folder.filePath(target.completeBaseName() + QStringLiteral(".%1.pdf").arg(parts.size() + 1)));
         parts.push_back(std::move(part));
     }
     const auto removeParts = [&parts] {
         for (const auto& p : parts) QFile::remove(p->file);
     };
 
+    // The target is there from the start, as when one thread draws into it: a person (or the next run) sees which
+    // run is writing into the folder.
+    {
+        QFile placed(file);
+        if (!placed.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            out.error = failedText(*job.layout, QStringLiteral("il file non si può scrivere"));
+            return out;
+        }
+    }
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable changed;
@@ -117,6 +128,7 @@ RenderResult renderPdfInParts(const PdfInParts& job, const QString& file) {
 
     if (out.stopped) {
         removeParts();
+        QFile::remove(file);
         out.error = QStringLiteral("stampa interrotta");
         return out;
     }
@@ -124,6 +136,7 @@ RenderResult renderPdfInParts(const PdfInParts& job, const QString& file) {
     for (const auto& p : parts) {
         if (!p->result.ok && !p->result.stopped) {
             removeParts();
+            QFile::remove(file);
             out.error = p->result.error;
             return out;
         }
@@ -131,6 +144,7 @@ RenderResult renderPdfInParts(const PdfInParts& job, const QString& file) {
     for (const auto& p : parts) {
         if (p->result.stopped) {
             removeParts();
+            QFile::remove(file);
             out.stopped = true;
             out.error = p->result.error;
             return out;

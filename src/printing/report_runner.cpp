@@ -546,6 +546,7 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
             job.options = counting;
             job.pages = counted.pages;
             job.threads = std::min(threads, counted.pages / kPagesPerThread);
+            job.partsFolder = cacheFolder(m_env.programFolder);
             const QString work = workFile(chain);
             const qint64 count = built->count;
             job.openRows = [&, work, count](QString* why) -> std::unique_ptr<RowSource> {
