@@ -155,6 +155,15 @@ void AddressBookPdf(benchmark::State& state) {
 }
 BENCHMARK(AddressBookPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
+// The same document drawn on one thread, as the yardstick of the threads.
+void AddressBookPdfOneThread(benchmark::State& state) {
+    PrintDesk& d = desk();
+    d.runner->environment().pdfThreads = 1;
+    runToFile(state, d.chain(ReportRequest{}), QStringLiteral("rubrica-1.pdf"));
+    d.runner->environment().pdfThreads = 0;
+}
+BENCHMARK(AddressBookPdfOneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+
 // The preview's first page: the list built, the pages counted, page 1 drawn at screen resolution.
 class FirstPageCanvas : public PageCanvas {
 public:

@@ -9,12 +9,15 @@
 #include "platform/shell.h"
 #include "printing/label_calibration.h"
 #include "printing/layout_parser.h"
+#include "printing/parallel_pdf.h"
 #include "printing/partial_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSet>
+#include <QThread>
+#include <algorithm>
 #include <filesystem>
 
 namespace zev::printing {
@@ -255,6 +258,29 @@ QString workFailure(const DbResult& r) {
     default: return QStringLiteral("lettura o scrittura non riuscita.");
     }
 }
+
+// A reader of the final result with the work file connection it reads through, for a thread of its own.
+class ReaderRows : public RowSource {
+public:
+    ReaderRows(std::unique_ptr<Database> work, std::unique_ptr<RowSource> rows)
+        : m_work(std::move(work)), m_rows(std::move(rows)) {}
+    QStringList fields() const override { return m_rows->fields(); }
+    qint64 count() const override { return m_rows->count(); }
+    bool rewind() override { return m_rows->rewind(); }
+    bool next(QVariantList& values) override { return m_rows->next(values); }
+    bool skip(qint64 n) override { return m_rows->skip(n); }
+    QString error() const override { return m_rows->error(); }
+
+private:
+    std::unique_ptr<Database> m_work; // outlives the rows that read through it
+    std::unique_ptr<RowSource> m_rows;
+};
+
+// Fewer pages than this are drawn on one thread: starting threads and joining parts would cost more than it saves.
+constexpr int kPagesInParts = 48;
+// The fewest pages a thread is given, and the most threads a print takes of a machine others use too.
+constexpr int kPagesPerThread = 16;
+constexpr int kMostPdfThreads = 8;
 
 } // namespace
 
@@ -575,7 +601,44 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
     // Written beside its place and renamed over, as the exports are.
     removeDeadPartials(QFileInfo(file).absolutePath());
     const QString temporary = partialPathFor(QFileInfo(file).absoluteFilePath());
-    const RenderResult r = renderPdf(pages, temporary);
+    RenderResult r;
+    bool drawn = false;
+    const int threads =
+        m_env.pdfThreads > 0 ? m_env.pdfThreads : std::min(QThread::idealThreadCount(), kMostPdfThreads);
+    if (threads > 1 && pagesDrawnApart(*layout.layout)) {
+        // A long document is drawn a range of pages per thread; the counting pass tells where each range starts.
+        RenderOptions counting = options;
+        counting.labelOffsetMm = printerOffset(m_env.programFolder, chain.printer).mm();
+        counting.memo = std::make_shared<RenderMemo>();
+        const RenderResult counted = countPages(*layout.layout, *rows, m_variables, counting);
+        if (counted.ok && counted.pages >= kPagesInParts) {
+            PdfInParts job;
+            job.layout = &*layout.layout;
+            job.variables = &m_variables;
+            job.options = counting;
+            job.pages = counted.pages;
+            job.threads = std::min(threads, counted.pages / kPagesPerThread);
+            job.partsFolder = cacheFolder(m_env.programFolder);
+            const QString work = workFile(chain);
+            const qint64 count = built->count;
+            job.openRows = [&, work, count](QString* why) -> std::unique_ptr<RowSource> {
+                DbResult opened;
+                std::unique_ptr<Database> reader = report_work::openReader(work, &opened);
+                if (!reader) {
+                    if (why) *why = QStringLiteral("il file di lavoro non si può rileggere");
+                    qWarning("%s", qPrintable(opened.text));
+                    return nullptr;
+                }
+                std::unique_ptr<RowSource> read = layoutRows(*reader, chain, source, *layout.layout, count);
+                return std::make_unique<ReaderRows>(std::move(reader), std::move(read));
+            };
+            r = renderPdfInParts(job, temporary);
+            drawn = r.ok || r.stopped;
+            // What failed on the way is told to the diagnostics; the document is then drawn on this thread alone.
+            if (!drawn) qWarning("PDF in parts not made, drawn on one thread: %s", qPrintable(r.error));
+        }
+    }
+    if (!drawn) r = renderPdf(pages, temporary);
     RunOutcome out;
     out.file = file;
     out.rows = r.rows;

@@ -110,6 +110,8 @@ struct RunEnvironment {
     QDate today; // the export's file date and the pages' date; today when not set
     // The office's own country (gmemory.hcountry): an address in it is printed without a country line.
     QString homeCountry = QStringLiteral("ITALIA");
+    // The threads that draw a long PDF file (runToFile); 0: as many as the machine has cores, up to eight; 1: one.
+    int pdfThreads = 0;
 };
 
 struct RunOutcome {

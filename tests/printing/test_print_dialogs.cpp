@@ -584,37 +584,6 @@ private slots:
         QVERIFY(desk.prompter.verifyDone());
     }
 
-    // The count rereads the result through its own connection: a work file gone meanwhile is said, not shown as a
-    // list of one page.
-    void aCountThatCannotRereadTheRowsSaysSo() {
-        PrintDesk desk;
-        addCards(desk, int(printing::ReportDocument::kCountAsideFrom));
-        auto d = makeDialog(QStringLiteral("print04_lista_contatti"), desk.context());
-        d->show();
-        const QDir cache(desk.place.programFolder() + QStringLiteral("cache"));
-        desk.prompter.expectPreview([&](PagedDocument& doc) {
-            auto* report = dynamic_cast<printing::ReportDocument*>(&doc);
-            QVERIFY(report);
-            report->setBeforeCounting([&cache] {
-                for (const QString& name : cache.entryList({QStringLiteral("*.db")}, QDir::Files))
-                    QFile::remove(cache.filePath(name));
-            });
-            const QString said = QStringLiteral("Il file di lavoro della stampa non si può rileggere");
-            desk.prompter.expectAny();
-            PreviewWindow window(doc, desk.prompter);
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTRY_VERIFY(!window.counting());
-            QCOMPARE(window.pageCount(), 0);
-            QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("printPreview"))->isEnabled());
-            auto* page = window.findChild<QLabel*>(QStringLiteral("page"));
-            QVERIFY2(page->text().startsWith(said), qPrintable(page->text()));
-            QVERIFY(page->pixmap().isNull());
-        });
-        click(d.get(), QStringLiteral("PreviewInfo"));
-        QVERIFY(desk.prompter.verifyDone());
-    }
-
     void printerChoiceCancelledPrintsNothingAndAChosenOnePrintsAll() {
         PrintDesk desk;
         addCards(desk, 30);

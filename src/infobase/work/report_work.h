@@ -62,6 +62,9 @@ std::unique_ptr<Database> open(const QString& file, DbResult* error, bool* fresh
 std::unique_ptr<Database> openToRead(const QString& file, DbResult* error);
 // Marks the work file as being written (false) or complete (true); open() makes an unfinished one afresh.
 DbResult setFinished(Database& work, bool finished);
+// Another reader of a complete work file, for a thread of its own (a connection belongs to the thread that opens
+// it): never made afresh, never written; nullptr with `error` set when the file is missing or unfinished.
+std::unique_ptr<Database> openReader(const QString& file, DbResult* error);
 // Closes the work file and removes it with its journal, so that a run that failed leaves no half-made file.
 void discard(std::unique_ptr<Database> work, const QString& file);
 
