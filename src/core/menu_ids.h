@@ -23,6 +23,7 @@ inline constexpr char usm_category[] = "usm_category";
 inline constexpr char usm_classify[] = "usm_classify";
 inline constexpr char usm_import[] = "usm_import";
 inline constexpr char usm_duplicates[] = "usm_duplicates";
+inline constexpr char usm_door[] = "usm_door";
 inline constexpr char print03_lista_etichette[] = "print03_lista_etichette";
 inline constexpr char print02_lista_evento_semplice[] = "print02_lista_evento_semplice";
 inline constexpr char print02_lista_evento[] = "print02_lista_evento";

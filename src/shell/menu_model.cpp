@@ -131,13 +131,19 @@ MenuPad stampaPad() {
     return pad;
 }
 
-MenuPad managerPad() {
+MenuPad managerPad(const Session& session) {
     MenuPad pad{QStringLiteral("manager"), QStringLiteral("MANAGER >>"), QLatin1Char('G'), {}};
     pad.entries.push_back(switchBar(QStringLiteral("1  >> Schedario ..."), QLatin1Char('1'),
                                     command_id::manager_ucm_zev, QStringLiteral("UCM_ZEV")));
     pad.entries.push_back(separator());
     pad.entries.push_back(switchBar(QStringLiteral("2  >> Telefonate ..."), QLatin1Char('2'),
                                     command_id::manager_ucm_agenda, QStringLiteral("UCM_AGENDA")));
+    // The door of an event: offered to a logged-in user who may change cards (an entry marks the card present).
+    if (!session.gs_viewonly && !session.gs_username.isEmpty() && session.gs_modify) {
+        pad.entries.push_back(separator());
+        pad.entries.push_back(hidingBar(QStringLiteral("Ingressi all'Evento ..."), command_id::usm_door, QString(),
+                                        CommandKind::CloseThenOpen));
+    }
     return pad;
 }
 
@@ -153,7 +159,7 @@ std::optional<MenuBarModel> menuBarModel(const QString& context, const Session& 
         model.pads.push_back(modificaPad());
         model.pads.push_back(archiviPad(session));
         model.pads.push_back(stampaPad());
-        model.pads.push_back(managerPad());
+        model.pads.push_back(managerPad(session));
     } else if (sameText(context, QLatin1String(menu_context::BASE_BASE))) {
         model.pads.push_back(talvoPad(administrator ? FirstPad::AdministratorEditing : FirstPad::OtherRoles));
         model.pads.push_back(modificaPad());

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -360,6 +361,45 @@ private slots:
     }
 
     // The real main window: the card form's event status button, the summary's "Ingressi ...", the door.
+    // "Ingressi all'Evento ..." in MANAGER >> opens the door for a user who may change cards.
+    void openedFromTheMenuBar() {
+        test::Workplace place;
+        test::AdmittedSession dialogs;
+        TestPrompter prompter;
+        FakeClock clock{kEvening};
+        QVERIFY(place.openAsWorkstationOf(QStringLiteral("ROSSI")));
+        const qint64 card = place.addCard({{"cognome", "AMATO"}, {"nome", "Lia"}, {"e02", 1}, {"np02", 2}});
+        QVERIFY(card);
+        place.close();
+        auto runner = std::make_unique<SessionRunner>(dialogs, prompter, clock);
+        Wiring wiring = wireSubsystems(*runner);
+        QCOMPARE(runner->start(place.programFolder()), SessionRunner::Start::Running);
+        runner->window()->show();
+        QAction* bar = test::menuCommand(*runner, QStringLiteral("usm_door"));
+        QVERIFY(bar);
+        QCOMPARE(bar->text().remove(QLatin1Char('&')), QStringLiteral("Ingressi all'Evento ..."));
+        bool opened = false;
+        whenModal(QStringLiteral("DoorScreen"), [&](QWidget* door) {
+            opened = true;
+            auto* event = door->findChild<QComboBox*>(QStringLiteral("DoorEvent"));
+            QVERIFY(event);
+            event->setCurrentIndex(1);
+            door->findChild<QLineEdit*>(QStringLiteral("DoorEntrance"))->setText(QStringLiteral("Sud"));
+            door->findChild<QAbstractButton*>(QStringLiteral("DoorOpen"))->click();
+            scanKeys(door->findChild<QLineEdit*>(QStringLiteral("DoorScan")), QString::number(card));
+            (void)QTest::qWaitFor([door] {
+                return door->findChild<QLabel*>(QStringLiteral("DoorResult"))->text() == QLatin1String("Benvenuto");
+            });
+            door->findChild<QAbstractButton*>(QStringLiteral("DoorClose"))->click();
+        });
+        bar->trigger();
+        QVERIFY(opened);
+        QVERIFY(prompter.verifyDone());
+        Database& db = *runner->infoBase().container();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT slot FROM checkin WHERE cnt_ide = ? AND kind = 'E'"), {card}).toInt(), 2);
+        runner.reset();
+    }
+
     void openedFromTheEventStatusSummary() {
         test::Workplace place;
         test::AdmittedSession dialogs;

@@ -55,6 +55,8 @@ void WiredServicesDeleter::operator()(WiredServices* services) const { delete se
 
 namespace {
 
+EventStatusExtras eventStatusExtras(SessionRunner& runner, const FormContext& forms);
+
 void wireSettings(SessionRunner& runner) {
     runner.commands().set(QString::fromLatin1(command_id::gsets), [&runner] {
         QWidget* parent = runner.window();
@@ -115,6 +117,9 @@ void wireReferenceLists(SessionRunner& runner, WiredServices& services) {
     });
     runner.commands().set(QString::fromLatin1(command_id::usm_duplicates), [&runner] {
         importing::usm_duplicates(runner.window(), runner.formContext(), runner.clock());
+    });
+    runner.commands().set(QString::fromLatin1(command_id::usm_door), [&runner] {
+        eventStatusExtras(runner, runner.formContext()).openDoor(runner.window(), 0);
     });
     runner.commands().set(QString::fromLatin1(command_id::users), [&runner, &services] {
         // Only the administrator's bar offers it; the command itself asks again, whoever runs it.
