@@ -19,6 +19,12 @@ struct Invocation {
 
     QString value(const QString& name) const { return options.value(name); }
     bool isSet(const QString& name) const { return options.isSet(name); }
+    // The card number given with --card; 0 when none, or not a number above 0, was given.
+    qint64 cardNumber() const {
+        bool numeric = false;
+        const qint64 number = options.value(QStringLiteral("card")).toLongLong(&numeric);
+        return numeric && number > 0 ? number : 0;
+    }
     Access access() const {
         return {options.isSet(QStringLiteral("user")), options.value(QStringLiteral("user")),
                 options.isSet(QStringLiteral("password"))};

@@ -8,9 +8,8 @@ namespace zev::admin {
 namespace {
 
 int erase(const Invocation& in) {
-    bool numeric = false;
-    const qint64 number = in.value(QStringLiteral("card")).toLongLong(&numeric);
-    if (!numeric || number <= 0) return fail(QStringLiteral("--card needs a card number"));
+    const qint64 number = in.cardNumber();
+    if (number == 0) return fail(QStringLiteral("--card needs a card number"));
     Station s;
     DbResult r = s.open(true);
     if (!r) return fail(r.text);

@@ -9,9 +9,8 @@ namespace zev::admin {
 namespace {
 
 int history(const Invocation& in) {
-    bool numeric = false;
-    const qint64 number = in.value(QStringLiteral("card")).toLongLong(&numeric);
-    if (!numeric || number <= 0) return fail(QStringLiteral("--card needs a card number"));
+    const qint64 number = in.cardNumber();
+    if (number == 0) return fail(QStringLiteral("--card needs a card number"));
     Station s;
     DbResult r = s.open(true);
     if (!r) return fail(r.text);

@@ -8,9 +8,8 @@ namespace zev::admin {
 namespace {
 
 int person(const Invocation& in) {
-    bool numeric = false;
-    const qint64 number = in.value(QStringLiteral("card")).toLongLong(&numeric);
-    if (!numeric || number <= 0) return fail(QStringLiteral("--card needs a card number"));
+    const qint64 number = in.cardNumber();
+    if (number == 0) return fail(QStringLiteral("--card needs a card number"));
     const QString out = in.value(QStringLiteral("out")).trimmed();
     if (!out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return fail(QStringLiteral("--out needs a file ending in .pdf"));
     Station s;
