@@ -623,7 +623,7 @@ RunOutcome ReportRunner::runToFile(const ReportChain& chain, const QString& file
             const qint64 count = built->count;
             job.openRows = [&, work, count](QString* why) -> std::unique_ptr<RowSource> {
                 DbResult opened;
-                std::unique_ptr<Database> reader = report_work::openReader(work, &opened);
+                std::unique_ptr<Database> reader = report_work::openToRead(work, &opened);
                 if (!reader) {
                     if (why) *why = QStringLiteral("il file di lavoro non si può rileggere");
                     qWarning("%s", qPrintable(opened.text));

@@ -270,22 +270,6 @@ std::unique_ptr<Database> openToRead(const QString& file, DbResult* error) {
     return work;
 }
 
-std::unique_ptr<Database> openReader(const QString& file, DbResult* error) {
-    DbResult r;
-    std::unique_ptr<Database> work;
-    if (QFileInfo::exists(file)) work = Database::openSqlite(file, {}, &r);
-    if (work) r = work->exec(QStringLiteral("PRAGMA query_only=ON"));
-    if (work && r) {
-        const qint64 mark = work->scalar(QStringLiteral("PRAGMA user_version"), {}, &r).toLongLong();
-        if (r && mark != kFinishedMark) r = DbResult::damaged(QStringLiteral("work file not finished"));
-    } else if (!work && r) {
-        r = DbResult::cannotOpen(QStringLiteral("work file missing: %1").arg(file));
-    }
-    if (!r) work.reset();
-    if (error) *error = r;
-    return work;
-}
-
 DbResult setFinished(Database& work, bool finished) {
     return work.exec(QStringLiteral("PRAGMA user_version=%1").arg(finished ? kFinishedMark : 0));
 }

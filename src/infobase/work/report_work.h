@@ -57,14 +57,12 @@ inline const QString kOrganisationKey = QStringLiteral("@v2");
 // journal. It is made afresh when it is missing, cannot be opened, is not a database or was left unfinished by a
 // run that died: what it held is made again by the next run anyway. `fresh` tells whether it was made now.
 std::unique_ptr<Database> open(const QString& file, DbResult* error, bool* fresh = nullptr);
-// A second connection to a complete work file, for reading only (a thread counting a preview's pages while the
-// first one draws); nullptr when the file is missing or unfinished. Never makes, changes or removes the file.
+// A second connection to a complete work file, for reading only, for a thread of its own (a connection belongs to
+// the thread that opens it: a preview counting its pages while the first one draws, a PDF drawn in parts); nullptr
+// with `error` set when the file is missing or unfinished. Never makes, changes or removes the file.
 std::unique_ptr<Database> openToRead(const QString& file, DbResult* error);
 // Marks the work file as being written (false) or complete (true); open() makes an unfinished one afresh.
 DbResult setFinished(Database& work, bool finished);
-// Another reader of a complete work file, for a thread of its own (a connection belongs to the thread that opens
-// it): never made afresh, never written; nullptr with `error` set when the file is missing or unfinished.
-std::unique_ptr<Database> openReader(const QString& file, DbResult* error);
 // Closes the work file and removes it with its journal, so that a run that failed leaves no half-made file.
 void discard(std::unique_ptr<Database> work, const QString& file);
 
